@@ -1,0 +1,127 @@
+// Errors of spdxkit. Every fallible operation returns its error as a value;
+// nothing is thrown out of the library.
+//
+// An Error is one of seven fixed values (ErrEmptyExpression, ...), either
+// bare or wrapped with a detail, or a LicenseError that names the text the
+// lenient parser could not map, or a plain message from the reference
+// expression engine. Classify with Is(); print with Message().
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace spdxkit {
+
+enum class ErrorCode : std::uint8_t {
+  EmptyExpression = 1,
+  UnexpectedToken,
+  UnbalancedParens,
+  InvalidLicenseID,
+  InvalidException,
+  MissingOperand,
+  InvalidLicense,
+};
+
+// One of the seven fixed error values. Two values are equal when they are the
+// same fixed value.
+class ErrorValue {
+ public:
+  constexpr explicit ErrorValue(ErrorCode code) noexcept : code_(code) {}
+  constexpr ErrorCode Code() const noexcept { return code_; }
+  constexpr std::string_view Text() const noexcept {
+    switch (code_) {
+      case ErrorCode::EmptyExpression: return "empty expression";
+      case ErrorCode::UnexpectedToken: return "unexpected token";
+      case ErrorCode::UnbalancedParens: return "unbalanced parentheses";
+      case ErrorCode::InvalidLicenseID: return "invalid license identifier";
+      case ErrorCode::InvalidException: return "invalid exception identifier";
+      case ErrorCode::MissingOperand: return "missing operand";
+      case ErrorCode::InvalidLicense: return "invalid license";
+    }
+    return {};
+  }
+  friend constexpr bool operator==(ErrorValue, ErrorValue) noexcept = default;
+
+ private:
+  ErrorCode code_;
+};
+
+inline constexpr ErrorValue ErrEmptyExpression{ErrorCode::EmptyExpression};
+inline constexpr ErrorValue ErrUnexpectedToken{ErrorCode::UnexpectedToken};
+inline constexpr ErrorValue ErrUnbalancedParens{ErrorCode::UnbalancedParens};
+inline constexpr ErrorValue ErrInvalidLicenseID{ErrorCode::InvalidLicenseID};
+inline constexpr ErrorValue ErrInvalidException{ErrorCode::InvalidException};
+inline constexpr ErrorValue ErrMissingOperand{ErrorCode::MissingOperand};
+inline constexpr ErrorValue ErrInvalidLicense{ErrorCode::InvalidLicense};
+
+// The lenient parser's failure: License is the text it could not map, Err
+// classifies it (ErrInvalidLicenseID or ErrInvalidException).
+struct LicenseError {
+  std::string License;
+  ErrorValue Err = ErrInvalidLicenseID;
+
+  std::string Error() const { return std::string(Err.Text()) + ": " + License; }
+  ErrorValue Unwrap() const noexcept { return Err; }
+};
+
+class Error {
+ public:
+  enum class Form : std::uint8_t {
+    Bare,     // a fixed value itself
+    Wrapped,  // a fixed value with a detail: "<text>: <detail>"
+    License,  // a LicenseError
+    Engine,   // a plain message of the reference engine; wraps no fixed value
+  };
+
+  static Error Bare(ErrorValue value) { return Error(Form::Bare, value, {}); }
+  static Error Wrapped(ErrorValue value, std::string detail) {
+    return Error(Form::Wrapped, value, std::move(detail));
+  }
+  static Error FromLicenseError(LicenseError error) {
+    return Error(Form::License, error.Err, std::move(error.License));
+  }
+  static Error Engine(std::string message) {
+    return Error(Form::Engine, ErrInvalidLicense, std::move(message));
+  }
+
+  Form GetForm() const noexcept { return form_; }
+
+  // The fixed value this error is or wraps; none for engine messages.
+  std::optional<ErrorValue> Cause() const noexcept {
+    if (form_ == Form::Engine) return std::nullopt;
+    return value_;
+  }
+  // Whether this error is, or wraps, the given fixed value.
+  bool Is(ErrorValue value) const noexcept {
+    return form_ != Form::Engine && value_ == value;
+  }
+  // The detail of a wrapped error, the License text of a LicenseError, or the
+  // engine's message; empty for a bare value.
+  std::string_view Detail() const noexcept { return text_; }
+  // The LicenseError this error carries, if it is one.
+  std::optional<LicenseError> AsLicenseError() const {
+    if (form_ != Form::License) return std::nullopt;
+    return LicenseError{text_, value_};
+  }
+  std::string Message() const {
+    switch (form_) {
+      case Form::Bare: return std::string(value_.Text());
+      case Form::Wrapped:
+      case Form::License: return std::string(value_.Text()) + ": " + text_;
+      case Form::Engine: return text_;
+    }
+    return {};
+  }
+
+ private:
+  Error(Form form, ErrorValue value, std::string text)
+      : form_(form), value_(value), text_(std::move(text)) {}
+
+  Form form_;
+  ErrorValue value_;
+  std::string text_;
+};
+
+}  // namespace spdxkit

@@ -1,0 +1,24 @@
+// The identifier catalogue: case-insensitive lookup of SPDX license and
+// exception identifiers, answering with the list's own spelling.
+//
+// Keys are folded with the Unicode simple lower-case mapping, code point by
+// code point (stray bytes become U+FFFD); nothing is trimmed. The tables are
+// built once, on the first lookup from any thread, and only read afterwards.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace spdxkit::catalogue {
+
+// The canonical license identifier (current or deprecated), or empty.
+std::string_view lookupLicense(std::string_view text);
+
+// The canonical exception identifier, or empty.
+std::string_view lookupException(std::string_view text);
+
+// The length in bytes of the longest license identifier; no longer text can
+// be one.
+std::size_t longestLicenseLength() noexcept;
+
+}  // namespace spdxkit::catalogue

@@ -1,0 +1,5 @@
+# Every dependency is a Debian package; scripts/install-deps installs them.
+find_package(ICU REQUIRED COMPONENTS uc)
+find_package(tl-expected REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)

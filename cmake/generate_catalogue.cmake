@@ -1,0 +1,83 @@
+# Turns the SPDX License List data files into a C++ source of constant tables.
+cmake_policy(VERSION 3.25)
+# Run as: cmake -DLICENSES=... -DEXCEPTIONS=... -DOUTPUT=... -P generate_catalogue.cmake
+# Written in CMake so that the build needs no other interpreter; moving to a new
+# SPDX release is a change of the data files alone.
+
+function(read_rows path out_var)
+  file(STRINGS "${path}" lines ENCODING UTF-8)
+  set(rows "")
+  foreach(line IN LISTS lines)
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    list(APPEND rows "${line}")
+  endforeach()
+  set(${out_var} "${rows}" PARENT_SCOPE)
+endfunction()
+
+# Raw string literals keep names with quotes and non-ASCII text verbatim.
+set(open "R\"spdx(")
+set(close ")spdx\"")
+
+read_rows("${LICENSES}" license_rows)
+set(license_body "")
+set(current 0)
+set(deprecated 0)
+foreach(row IN LISTS license_rows)
+  string(REPLACE "\t" ";" cols "${row}")
+  list(LENGTH cols n)
+  if(n LESS 3)
+    message(FATAL_ERROR "malformed license row: ${row}")
+  endif()
+  list(GET cols 0 id)
+  list(GET cols 1 name)
+  list(GET cols 2 osi)
+  set(since "")
+  if(n GREATER 3)
+    list(GET cols 3 since)
+  endif()
+  if(since STREQUAL "")
+    math(EXPR current "${current} + 1")
+  else()
+    math(EXPR deprecated "${deprecated} + 1")
+  endif()
+  string(APPEND license_body "    {${open}${id}${close}, ${open}${name}${close}, ${osi}, ${open}${since}${close}},\n")
+endforeach()
+
+read_rows("${EXCEPTIONS}" exception_rows)
+set(exception_body "")
+foreach(row IN LISTS exception_rows)
+  string(REPLACE "\t" ";" cols "${row}")
+  list(LENGTH cols n)
+  if(n LESS 2)
+    message(FATAL_ERROR "malformed exception row: ${row}")
+  endif()
+  list(GET cols 0 id)
+  list(GET cols 1 name)
+  set(since "")
+  if(n GREATER 2)
+    list(GET cols 2 since)
+  endif()
+  string(APPEND exception_body "    {${open}${id}${close}, ${open}${name}${close}, ${open}${since}${close}},\n")
+endforeach()
+
+file(WRITE "${OUTPUT}.tmp" "// Generated from catalogue/data/*.tsv by cmake/generate_catalogue.cmake. Do not edit.
+#include \"catalogue/list_data.h\"
+
+namespace spdxkit::catalogue {
+namespace {
+constexpr LicenseRecord kLicenses[] = {
+${license_body}};
+constexpr ExceptionRecord kExceptions[] = {
+${exception_body}};
+}  // namespace
+
+std::span<const LicenseRecord> licenseRecords() noexcept { return kLicenses; }
+std::span<const ExceptionRecord> exceptionRecords() noexcept { return kExceptions; }
+std::size_t currentLicenseCount() noexcept { return ${current}; }
+std::size_t deprecatedLicenseCount() noexcept { return ${deprecated}; }
+}  // namespace spdxkit::catalogue
+")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

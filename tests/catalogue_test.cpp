@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/list_data.h"
+#include "unicode/text.h"
+
+namespace spdxkit::catalogue {
+namespace {
+
+TEST(Catalogue, CarriesTheWholeList) {
+  EXPECT_EQ(currentLicenseCount(), 695u);
+  EXPECT_EQ(deprecatedLicenseCount(), 32u);
+  EXPECT_EQ(exceptionRecords().size(), 84u);
+  // No two identifiers fold to one key, and none holds white space: both are
+  // assumptions of the lookups and of the name normalization.
+  std::set<std::string> keys;
+  for (const auto& r : licenseRecords()) {
+    EXPECT_TRUE(keys.insert(unicode::toLower(r.id)).second) << r.id;
+    EXPECT_EQ(r.id.find(' '), std::string_view::npos);
+  }
+  for (const auto& r : exceptionRecords()) EXPECT_TRUE(keys.insert(unicode::toLower(r.id)).second);
+  const auto nokia = lookupException("nokia-qt-exception-1.1");
+  EXPECT_EQ(nokia, "Nokia-Qt-exception-1.1");
+}
+
+TEST(Catalogue, LooksUpWithoutRegardToCase) {
+  struct Case {
+    std::string_view text, license, exception;
+  } cases[] = {
+      {"mit", "MIT", ""},
+      {"MIT", "MIT", ""},
+      {"Gpl-2.0-ONLY", "GPL-2.0-only", ""},
+      {"apache-2.0", "Apache-2.0", ""},
+      {"GPL-2.0", "GPL-2.0", ""},
+      {"agpl-3.0", "AGPL-3.0", ""},
+      {"gpl-2.0+", "GPL-2.0+", ""},
+      {"apache-2.0+", "", ""},
+      {"wxwindows", "wxWindows", ""},
+      {"wxwindows-exception-3.1", "", "WxWindows-exception-3.1"},
+      {"classpath-exception-2.0", "", "Classpath-exception-2.0"},
+      {"NONE", "", ""},
+      {"NOASSERTION", "", ""},
+      {"", "", ""},
+      {" MIT", "", ""},
+      {"FAKEYLICENSE", "", ""},
+      {"bsd-3-clause-no-nuclear-license-2014", "BSD-3-Clause-No-Nuclear-License-2014", ""},
+      {"m\xC4\xB0t", "MIT", ""},  // capital I with dot above folds to i
+      {"MIT\xFF", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lookupLicense(c.text), c.license) << c.text;
+    EXPECT_EQ(lookupException(c.text), c.exception) << c.text;
+  }
+  EXPECT_EQ(lookupLicense("zp\xE2\x84\xAA" "-2.1"), "");  // Kelvin sign is no "l"
+  EXPECT_EQ(lookupException("\xE2\x84\xAA" "iCad-libraries-exception"), "KiCad-libraries-exception");
+}
+
+}  // namespace
+}  // namespace spdxkit::catalogue
