@@ -1,0 +1,26 @@
+// The reference expression engine: an SPDX expression reader of its own,
+// apart from the library's parser, that validates lists of expressions and
+// lists the distinct licenses of one. It shares only the SPDX list data with
+// the catalogue, and its errors are plain messages.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+namespace spdxkit::engine {
+
+struct ValidationResult {
+  bool valid = true;
+  std::vector<std::string> invalid;  // failing entries in input order, duplicates kept
+};
+
+ValidationResult validate(std::span<const std::string_view> expressions);
+
+// On failure, the engine's message.
+tl::expected<std::vector<std::string>, std::string> extract(std::string_view expression);
+
+}  // namespace spdxkit::engine
