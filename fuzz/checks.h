@@ -1,0 +1,28 @@
+// Properties that every input must satisfy, one check per entry point that
+// reads untrusted text. Each check returns an empty string when the input
+// passes and otherwise says which property broke. The fuzz targets run them
+// on generated inputs; tests/hostile replays them over the seeds and every
+// past finding.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <spdxkit/spdxkit.h>
+
+namespace spdxkit::checks {
+
+std::string checkParseStrict(std::string_view input);
+std::string checkParse(std::string_view input);
+std::string checkNormalize(std::string_view input);
+std::string checkExtract(std::string_view input);
+std::string checkTokenizer(std::string_view input);
+
+// Shared by the checks.
+bool isValidUtf8(std::string_view text) noexcept;
+// The properties of any tree that a parse returned for `input`.
+std::string checkTree(std::string_view input, const Expression& tree);
+// Quotes text with \xNN escapes for bytes outside printable ASCII.
+std::string quote(std::string_view text);
+
+}  // namespace spdxkit::checks
