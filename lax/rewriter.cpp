@@ -1,0 +1,101 @@
+#include "lax/rewriter.h"
+
+#include "catalogue/catalogue.h"
+#include "lax/grouping.h"
+#include "lax/lax.h"
+#include "unicode/text.h"
+
+namespace spdxkit::lax {
+namespace {
+
+using Status = tl::expected<void, Error>;
+
+// A two-state machine: the pending words name a license, or, after WITH, an
+// exception. Any operator or parenthesis first flushes them by that state.
+class Rewriter {
+ public:
+  Result<std::string> run(std::span<const TokenForNorm> tokens) {
+    for (const TokenForNorm& token : tokens) {
+      if (token.isPlus) {
+        // A plus mark belongs to the word before it; with none, it is dropped.
+        if (!pending_.empty()) pending_.appendPlus();
+        continue;
+      }
+      if (token.isWord()) {
+        pending_.append(token.value);
+        continue;
+      }
+      if (Status flushed = flush(); !flushed) return tl::unexpected(std::move(flushed.error()));
+      if (token.isOp) {
+        result_.push_back(' ');
+        result_ += token.value;
+        expectException_ = token.value == "WITH";
+      } else if (token.value == "(") {
+        writeBlankIfNeeded();
+        result_.push_back('(');
+      } else {
+        result_.push_back(')');
+      }
+    }
+    if (Status flushed = flush(); !flushed) return tl::unexpected(std::move(flushed.error()));
+    // An operator that opens the text leaves a blank at its start.
+    return std::string(unicode::trimSpace(result_));
+  }
+
+ private:
+  Status flush() {
+    if (expectException_) {
+      expectException_ = false;
+      return flushException();
+    }
+    return flushLicense();
+  }
+
+  Status flushLicense() {
+    if (pending_.empty()) return {};
+    Result<std::string> normalized = normalizeLicenseWords(pending_, cache_);
+    if (!normalized) return tl::unexpected(std::move(normalized.error()));
+    writeBlankIfNeeded();
+    result_ += *normalized;
+    pending_.clear();
+    return {};
+  }
+
+  // With no words after WITH nothing is written, and the strict parser
+  // reports the missing exception.
+  Status flushException() {
+    if (pending_.empty()) return {};
+    std::string hyphenated(pending_.joined());
+    for (char& c : hyphenated) {
+      if (c == ' ') c = '-';  // the joining blanks: words hold no blank
+    }
+    const std::string_view exception = catalogue::lookupException(hyphenated);
+    if (exception.empty()) {
+      return tl::unexpected(Error::FromLicenseError({std::string(pending_.joined()), ErrInvalidException}));
+    }
+    result_.push_back(' ');
+    result_ += exception;
+    pending_.clear();
+    return {};
+  }
+
+  void writeBlankIfNeeded() {
+    if (!result_.empty() && result_.back() != '(') result_.push_back(' ');
+  }
+
+  std::string result_;
+  WordRun pending_;
+  bool expectException_ = false;
+  NameCache cache_;
+};
+
+}  // namespace
+
+Result<std::string> normalizeTokens(std::span<const TokenForNorm> tokens) { return Rewriter().run(tokens); }
+
+Result<std::string> normalizeExpressionString(std::string_view expression) {
+  const std::vector<TokenForNorm> tokens = tokenizeForNormalization(expression);
+  return normalizeTokens(tokens);
+}
+
+}  // namespace spdxkit::lax
