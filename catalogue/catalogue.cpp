@@ -16,12 +16,9 @@ namespace {
 constexpr std::size_t kMaxKey = 96;
 
 std::uint64_t hashKey(std::string_view key) noexcept {
-  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (const char c : key) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
-  }
-  return h;
+  std::uint64_t h = key.size() * 0x9E3779B97F4A7C15ull;
+  for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+  return h ^ (h >> 29);
 }
 
 // Open addressing over folded keys; a slot holds an index into `ids`.
@@ -95,13 +92,13 @@ std::string_view lookupIn(const IdTable& table, std::string_view text) {
   if (text.empty() || text.size() > 3 * table.longest()) return {};
   char buffer[kMaxKey];
   if (text.size() <= kMaxKey) {
-    std::size_t n = 0;
-    for (; n < text.size(); ++n) {
+    unsigned char high = 0;
+    for (std::size_t n = 0; n < text.size(); ++n) {
       const auto c = static_cast<unsigned char>(text[n]);
-      if (c >= 0x80) break;
-      buffer[n] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      high |= c;
+      buffer[n] = static_cast<char>(c + ((static_cast<unsigned>(c - 'A') < 26u) << 5));
     }
-    if (n == text.size()) return table.find(std::string_view(buffer, n));
+    if (high < 0x80) return table.find(std::string_view(buffer, text.size()));
   }
   return table.find(unicode::toLower(text));
 }

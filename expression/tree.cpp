@@ -1,5 +1,5 @@
-// Copying, rendering, listing and destroying trees with explicit stacks, so
-// that a chain of a million operands costs heap, not call stack.
+// Copying, comparing, rendering, listing and destroying trees with explicit
+// stacks, so that a chain of a million operands costs heap, not call stack.
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -8,73 +8,60 @@
 
 namespace spdxkit {
 
-struct ExpressionBuilder {
-  static Expression hollow() noexcept { return Expression(Expression::Hollow{}); }
-  static std::unique_ptr<ExpressionNode>& node(Expression& e) noexcept { return e.node_; }
-  static const ExpressionNode* node(const Expression& e) noexcept { return e.node_.get(); }
+struct ExpressionAccess {
+  template <class Branch>
+  static std::unique_ptr<Branch>* branch(Expression& e) noexcept {
+    return std::get_if<std::unique_ptr<Branch>>(&e.node_);
+  }
+  static bool isBranch(const Expression& e) noexcept {
+    return e.node_.index() == 2 || e.node_.index() == 3;
+  }
+  static bool holdsBranch(const Expression& e) noexcept { return e.holdsBranch(); }
 };
 
 namespace {
 
-using Builder = ExpressionBuilder;
+using Access = ExpressionAccess;
+
+// The children of a branch, or nulls for a leaf (or an emptied branch).
+struct Children {
+  const Expression* left = nullptr;
+  const Expression* right = nullptr;
+  bool isAnd = false;
+  explicit operator bool() const noexcept { return left != nullptr; }
+};
+
+Children childrenOf(const Expression& e) noexcept {
+  if (const auto* a = e.As<AndExpression>()) return {&a->Left, &a->Right, true};
+  if (const auto* o = e.As<OrExpression>()) return {&o->Left, &o->Right, false};
+  return {};
+}
+
+// Takes a branch apart bottom-up. Recursion is bounded; subtrees below that
+// depth move to a heap stack, which small trees never allocate.
+constexpr int kMaxDestroyDepth = 64;
 
 template <class Branch>
-const Branch* asBranch(const ExpressionNode* node) noexcept {
-  return node ? std::get_if<Branch>(&node->value) : nullptr;
-}
+void releaseBranch(std::unique_ptr<Branch>& branch, int depth, std::vector<Expression>& deep);
 
-// Detaches the children of every branch before it dies, so no destructor
-// recurses.
-void destroy(std::unique_ptr<ExpressionNode> root) noexcept {
-  std::vector<std::unique_ptr<ExpressionNode>> pending;
-  pending.push_back(std::move(root));
-  while (!pending.empty()) {
-    std::unique_ptr<ExpressionNode> node = std::move(pending.back());
-    pending.pop_back();
-    if (!node) continue;
-    auto detach = [&](auto& branch) {
-      pending.push_back(std::move(Builder::node(branch.Left)));
-      pending.push_back(std::move(Builder::node(branch.Right)));
-    };
-    if (auto* a = std::get_if<AndExpression>(&node->value)) detach(*a);
-    if (auto* o = std::get_if<OrExpression>(&node->value)) detach(*o);
+void release(Expression& e, int depth, std::vector<Expression>& deep) {
+  if (!Access::holdsBranch(e)) return;
+  if (depth >= kMaxDestroyDepth) {
+    deep.push_back(std::move(e));  // leaves e holding an empty branch pointer
+    return;
   }
+  if (auto* a = Access::branch<AndExpression>(e)) releaseBranch(*a, depth, deep);
+  if (auto* o = Access::branch<OrExpression>(e)) releaseBranch(*o, depth, deep);
 }
 
-bool isBranch(const ExpressionNode* node) noexcept {
-  return asBranch<AndExpression>(node) || asBranch<OrExpression>(node);
+template <class Branch>
+void releaseBranch(std::unique_ptr<Branch>& branch, int depth, std::vector<Expression>& deep) {
+  if (!branch) return;
+  release(branch->Left, depth + 1, deep);
+  release(branch->Right, depth + 1, deep);
+  branch.reset();  // its children now hold no branches
 }
 
-std::unique_ptr<ExpressionNode> copyTree(const ExpressionNode* root) {
-  if (!root) return nullptr;
-  struct Job {
-    const ExpressionNode* from;
-    std::unique_ptr<ExpressionNode>* to;
-  };
-  std::unique_ptr<ExpressionNode> result;
-  std::vector<Job> jobs{{root, &result}};
-  while (!jobs.empty()) {
-    const Job job = jobs.back();
-    jobs.pop_back();
-    if (!job.from) continue;
-    auto copyBranch = [&](const auto& branch) {
-      using Branch = std::decay_t<decltype(branch)>;
-      *job.to = std::make_unique<ExpressionNode>(
-          ExpressionNode{Branch{Builder::hollow(), Builder::hollow()}});
-      auto& copy = std::get<Branch>((*job.to)->value);
-      jobs.push_back({Builder::node(branch.Right), &Builder::node(copy.Right)});
-      jobs.push_back({Builder::node(branch.Left), &Builder::node(copy.Left)});
-    };
-    if (auto* a = asBranch<AndExpression>(job.from)) {
-      copyBranch(*a);
-    } else if (auto* o = asBranch<OrExpression>(job.from)) {
-      copyBranch(*o);
-    } else {
-      *job.to = std::make_unique<ExpressionNode>(*job.from);
-    }
-  }
-  return result;
-}
 
 void appendLicenseRef(std::string& out, const LicenseRef& ref) {
   if (!ref.DocumentRef.empty()) {
@@ -87,44 +74,103 @@ void appendLicenseRef(std::string& out, const LicenseRef& ref) {
   out += ref.LicenseRef;
 }
 
-void appendLeaf(std::string& out, const ExpressionNode& node) {
-  if (auto* l = std::get_if<License>(&node.value)) {
+void appendLeaf(std::string& out, const Expression& e) {
+  if (const auto* l = e.As<License>()) {
     out += l->ID;
     if (l->Plus) out += '+';
     if (!l->Exception.empty()) {
       out += " WITH ";
       out += l->Exception;
     }
-  } else if (auto* r = std::get_if<LicenseRef>(&node.value)) {
+  } else if (const auto* r = e.As<LicenseRef>()) {
     appendLicenseRef(out, *r);
-  } else if (auto* s = std::get_if<SpecialValue>(&node.value)) {
+  } else if (const auto* s = e.As<SpecialValue>()) {
     out += s->Value;
   }
 }
 
 // Under AND an OR child is enclosed; under OR an AND child and a license with
 // an exception are.
-bool enclosedUnder(bool parentIsAnd, const ExpressionNode* child) noexcept {
-  if (!child) return false;
-  if (parentIsAnd) return asBranch<OrExpression>(child) != nullptr;
-  if (asBranch<AndExpression>(child)) return true;
-  auto* l = std::get_if<License>(&child->value);
+bool enclosedUnder(bool parentIsAnd, const Expression& child) noexcept {
+  if (parentIsAnd) return child.GetKind() == Expression::Kind::Or;
+  if (child.GetKind() == Expression::Kind::And) return true;
+  const auto* l = child.As<License>();
   return l && !l->Exception.empty();
 }
 
 }  // namespace
 
-Expression::Expression(License node) : node_(std::make_unique<ExpressionNode>(ExpressionNode{std::move(node)})) {}
-Expression::Expression(LicenseRef node)
-    : node_(std::make_unique<ExpressionNode>(ExpressionNode{std::move(node)})) {}
-Expression::Expression(AndExpression node)
-    : node_(std::make_unique<ExpressionNode>(ExpressionNode{std::move(node)})) {}
-Expression::Expression(OrExpression node)
-    : node_(std::make_unique<ExpressionNode>(ExpressionNode{std::move(node)})) {}
-Expression::Expression(SpecialValue node)
-    : node_(std::make_unique<ExpressionNode>(ExpressionNode{std::move(node)})) {}
+Expression::Expression(AndExpression&& node) : node_(std::make_unique<AndExpression>(std::move(node))) {}
+Expression::Expression(const AndExpression& node) : Expression(Expression(node.Left), Expression(node.Right), true) {}
+Expression::Expression(OrExpression&& node) : node_(std::make_unique<OrExpression>(std::move(node))) {}
+Expression::Expression(const OrExpression& node) : Expression(Expression(node.Left), Expression(node.Right), false) {}
 
-Expression::Expression(const Expression& other) : node_(copyTree(other.node_.get())) {}
+Expression::Expression(Expression&& left, Expression&& right, bool isAnd) : node_(SpecialValue{}) {
+  if (isAnd) {
+    node_ = std::unique_ptr<AndExpression>(new AndExpression{std::move(left), std::move(right)});
+  } else {
+    node_ = std::unique_ptr<OrExpression>(new OrExpression{std::move(left), std::move(right)});
+  }
+}
+
+Expression Expression::And(Expression&& left, Expression&& right) {
+  return Expression(std::move(left), std::move(right), true);
+}
+
+Expression Expression::Or(Expression&& left, Expression&& right) {
+  return Expression(std::move(left), std::move(right), false);
+}
+
+void Expression::destroyBranches() noexcept {
+  std::vector<Expression> deep;
+  release(*this, 0, deep);
+  while (!deep.empty()) {
+    Expression subtree = std::move(deep.back());
+    deep.pop_back();
+    release(subtree, 0, deep);
+  }
+}
+
+Expression::Expression(const Expression& other) : node_(SpecialValue{}) {
+  // Copies branch by branch into placeholders, parents before children.
+  struct Job {
+    const Expression* from;
+    Expression* to;
+  };
+  std::vector<Job> jobs{{&other, this}};
+  while (!jobs.empty()) {
+    const Job job = jobs.back();
+    jobs.pop_back();
+    const Children children = childrenOf(*job.from);
+    if (!children) {
+      if (Access::isBranch(*job.from)) {  // an emptied (moved-from) branch
+        job.to->node_ = std::unique_ptr<AndExpression>();
+      } else {
+        std::visit(
+            [&](const auto& leaf) {
+              using Leaf = std::decay_t<decltype(leaf)>;
+              if constexpr (!std::is_same_v<Leaf, std::unique_ptr<AndExpression>> &&
+                            !std::is_same_v<Leaf, std::unique_ptr<OrExpression>>) {
+                job.to->node_ = leaf;
+              }
+            },
+            job.from->node_);
+      }
+      continue;
+    }
+    auto place = [&](auto branch) {
+      auto node = std::make_unique<decltype(branch)>(std::move(branch));
+      jobs.push_back({children.right, &node->Right});
+      jobs.push_back({children.left, &node->Left});
+      job.to->node_ = std::move(node);
+    };
+    if (children.isAnd) {
+      place(AndExpression{SpecialValue{}, SpecialValue{}});
+    } else {
+      place(OrExpression{SpecialValue{}, SpecialValue{}});
+    }
+  }
+}
 
 Expression& Expression::operator=(const Expression& other) {
   if (this != &other) *this = Expression(other);
@@ -133,29 +179,20 @@ Expression& Expression::operator=(const Expression& other) {
 
 Expression& Expression::operator=(Expression&& other) noexcept {
   if (this != &other) {
-    std::unique_ptr<ExpressionNode> old = std::move(node_);
+    if (holdsBranch()) destroyBranches();
     node_ = std::move(other.node_);
-    if (isBranch(old.get())) destroy(std::move(old));
   }
   return *this;
 }
 
-Expression::~Expression() {
-  if (isBranch(node_.get())) destroy(std::move(node_));
-}
-
-Expression::Kind Expression::GetKind() const noexcept {
-  return static_cast<Kind>(node_ ? node_->value.index() : 0);
-}
-
 std::string Expression::String() const {
-  // Work items: a node to render, or literal text.
+  // Work items: an expression to render, or literal text.
   struct Item {
-    const ExpressionNode* node;
+    const Expression* node;
     std::string_view text;
   };
   std::string out;
-  std::vector<Item> todo{{node_.get(), {}}};
+  std::vector<Item> todo{{this, {}}};
   while (!todo.empty()) {
     const Item item = todo.back();
     todo.pop_back();
@@ -163,49 +200,37 @@ std::string Expression::String() const {
       out += item.text;
       continue;
     }
-    auto expand = [&](const auto& branch, bool isAnd) {
-      const ExpressionNode* left = Builder::node(branch.Left);
-      const ExpressionNode* right = Builder::node(branch.Right);
-      const bool wrapLeft = enclosedUnder(isAnd, left);
-      const bool wrapRight = enclosedUnder(isAnd, right);
-      // Pushed in reverse: left is rendered first.
-      if (wrapRight) todo.push_back({nullptr, ")"});
-      if (right) todo.push_back({right, {}});
-      if (wrapRight) todo.push_back({nullptr, "("});
-      todo.push_back({nullptr, isAnd ? " AND " : " OR "});
-      if (wrapLeft) todo.push_back({nullptr, ")"});
-      if (left) todo.push_back({left, {}});
-      if (wrapLeft) todo.push_back({nullptr, "("});
-    };
-    if (auto* a = asBranch<AndExpression>(item.node)) {
-      expand(*a, true);
-    } else if (auto* o = asBranch<OrExpression>(item.node)) {
-      expand(*o, false);
-    } else {
+    const Children children = childrenOf(*item.node);
+    if (!children) {
       appendLeaf(out, *item.node);
+      continue;
     }
+    const bool wrapLeft = enclosedUnder(children.isAnd, *children.left);
+    const bool wrapRight = enclosedUnder(children.isAnd, *children.right);
+    // Pushed in reverse: the left side is rendered first.
+    if (wrapRight) todo.push_back({nullptr, ")"});
+    todo.push_back({children.right, {}});
+    if (wrapRight) todo.push_back({nullptr, "("});
+    todo.push_back({nullptr, children.isAnd ? " AND " : " OR "});
+    if (wrapLeft) todo.push_back({nullptr, ")"});
+    todo.push_back({children.left, {}});
+    if (wrapLeft) todo.push_back({nullptr, "("});
   }
   return out;
 }
 
 std::vector<std::string> Expression::Licenses() const {
   std::vector<std::string> out;
-  std::vector<const ExpressionNode*> todo{node_.get()};
+  std::vector<const Expression*> todo{this};
   while (!todo.empty()) {
-    const ExpressionNode* node = todo.back();
+    const Expression* node = todo.back();
     todo.pop_back();
-    if (!node) continue;
-    auto expand = [&](const auto& branch) {
-      todo.push_back(Builder::node(branch.Right));
-      todo.push_back(Builder::node(branch.Left));
-    };
-    if (auto* a = asBranch<AndExpression>(node)) {
-      expand(*a);
-    } else if (auto* o = asBranch<OrExpression>(node)) {
-      expand(*o);
-    } else if (auto* l = std::get_if<License>(&node->value)) {
+    if (const Children children = childrenOf(*node)) {
+      todo.push_back(children.right);
+      todo.push_back(children.left);
+    } else if (const auto* l = node->As<License>()) {
       out.push_back(l->ID);
-    } else if (auto* r = std::get_if<LicenseRef>(&node->value)) {
+    } else if (const auto* r = node->As<LicenseRef>()) {
       std::string text;
       appendLicenseRef(text, *r);
       out.push_back(std::move(text));
@@ -215,30 +240,24 @@ std::vector<std::string> Expression::Licenses() const {
 }
 
 bool operator==(const Expression& a, const Expression& b) noexcept {
-  std::vector<std::pair<const ExpressionNode*, const ExpressionNode*>> todo{
-      {a.node_.get(), b.node_.get()}};
+  std::vector<std::pair<const Expression*, const Expression*>> todo{{&a, &b}};
   while (!todo.empty()) {
-    auto [x, y] = todo.back();
+    const auto [x, y] = todo.back();
     todo.pop_back();
-    if (!x || !y) {
-      if (x != y) return false;
-      continue;
-    }
-    if (x->value.index() != y->value.index()) return false;
-    auto pairUp = [&](const auto& bx, const auto& by) {
-      todo.emplace_back(Builder::node(bx.Left), Builder::node(by.Left));
-      todo.emplace_back(Builder::node(bx.Right), Builder::node(by.Right));
-    };
-    if (auto* ax = asBranch<AndExpression>(x)) {
-      pairUp(*ax, std::get<AndExpression>(y->value));
-    } else if (auto* ox = asBranch<OrExpression>(x)) {
-      pairUp(*ox, std::get<OrExpression>(y->value));
-    } else if (auto* l = std::get_if<License>(&x->value)) {
-      if (!(*l == std::get<License>(y->value))) return false;
-    } else if (auto* r = std::get_if<LicenseRef>(&x->value)) {
-      if (!(*r == std::get<LicenseRef>(y->value))) return false;
-    } else if (!(std::get<SpecialValue>(x->value) == std::get<SpecialValue>(y->value))) {
-      return false;
+    if (x->node_.index() != y->node_.index()) return false;
+    const Children cx = childrenOf(*x);
+    const Children cy = childrenOf(*y);
+    if (cx && cy) {
+      todo.emplace_back(cx.left, cy.left);
+      todo.emplace_back(cx.right, cy.right);
+    } else if (cx || cy) {
+      return false;  // one branch is emptied
+    } else if (const auto* l = x->As<License>()) {
+      if (!(*l == *y->As<License>())) return false;
+    } else if (const auto* r = x->As<LicenseRef>()) {
+      if (!(*r == *y->As<LicenseRef>())) return false;
+    } else if (const auto* s = x->As<SpecialValue>()) {
+      if (!(*s == *y->As<SpecialValue>())) return false;
     }
   }
   return true;

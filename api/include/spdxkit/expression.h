@@ -1,8 +1,9 @@
 // The expression tree: five node kinds, closed, with public fields.
 //
-// An Expression owns exactly one node; AndExpression and OrExpression own
-// their two children. Trees of any depth can be copied, rendered, listed and
-// destroyed: none of these operations recurses.
+// An Expression holds exactly one node. Leaves are held in place; the two
+// branch kinds own their children through one heap node each. Trees of any
+// depth can be copied, compared, rendered, listed and destroyed: none of
+// these operations recurses without bound.
 #pragma once
 
 #include <memory>
@@ -12,53 +13,6 @@
 #include <vector>
 
 namespace spdxkit {
-
-struct ExpressionNode;
-
-class Expression {
- public:
-  enum class Kind { License, LicenseRef, And, Or, SpecialValue };
-
-  // Implicit, so that trees read naturally: AndExpression{License{"MIT"}, ...}.
-  Expression(struct License node);
-  Expression(struct LicenseRef node);
-  Expression(struct AndExpression node);
-  Expression(struct OrExpression node);
-  Expression(struct SpecialValue node);
-
-  Expression(const Expression& other);
-  Expression(Expression&& other) noexcept = default;
-  Expression& operator=(const Expression& other);
-  Expression& operator=(Expression&& other) noexcept;
-  ~Expression();
-
-  Kind GetKind() const noexcept;
-
-  // The node as the given kind, or nullptr when it is another kind.
-  template <class Node>
-  const Node* As() const noexcept;
-
-  // Canonical SPDX text: operators in upper case with one blank on each side,
-  // parentheses only where the grouping needs them.
-  std::string String() const;
-
-  // The license terms, left to right, duplicates kept: the ID of each License
-  // and the rendering of each LicenseRef. Special values list nothing.
-  std::vector<std::string> Licenses() const;
-
-  // Structural equality.
-  friend bool operator==(const Expression& a, const Expression& b) noexcept;
-
-  // The node itself, for std::visit.
-  const ExpressionNode& Node() const noexcept { return *node_; }
-
- private:
-  struct Hollow {};
-  explicit Expression(Hollow) noexcept {}
-  friend struct ExpressionBuilder;
-
-  std::unique_ptr<ExpressionNode> node_;
-};
 
 // One listed license: ID is the canonical identifier, Plus records a trailing
 // "+", Exception is the canonical exception after WITH, or empty.
@@ -77,6 +31,72 @@ struct LicenseRef {
   friend bool operator==(const struct LicenseRef&, const struct LicenseRef&) = default;
 };
 
+// "NONE" or "NOASSERTION".
+struct SpecialValue {
+  std::string Value;
+  friend bool operator==(const SpecialValue&, const SpecialValue&) = default;
+};
+
+struct AndExpression;
+struct OrExpression;
+
+class Expression {
+ public:
+  // In the order of the node alternatives.
+  enum class Kind { License, LicenseRef, And, Or, SpecialValue };
+
+  // Implicit, so that trees read naturally: AndExpression{License{"MIT"}, ...}.
+  Expression(License&& node) noexcept : node_(std::move(node)) {}
+  Expression(const License& node) : node_(node) {}
+  Expression(struct LicenseRef&& node) noexcept : node_(std::move(node)) {}
+  Expression(const struct LicenseRef& node) : node_(node) {}
+  Expression(SpecialValue&& node) noexcept : node_(std::move(node)) {}
+  Expression(const SpecialValue& node) : node_(node) {}
+  Expression(AndExpression&& node);
+  Expression(const AndExpression& node);
+  Expression(OrExpression&& node);
+  Expression(const OrExpression& node);
+
+  // Branches built straight from their children, without moving them twice.
+  static Expression And(Expression&& left, Expression&& right);
+  static Expression Or(Expression&& left, Expression&& right);
+
+  Expression(const Expression& other);
+  Expression(Expression&& other) noexcept = default;
+  Expression& operator=(const Expression& other);
+  Expression& operator=(Expression&& other) noexcept;
+  ~Expression() {
+    if (holdsBranch()) destroyBranches();
+  }
+
+  Kind GetKind() const noexcept { return static_cast<Kind>(node_.index()); }
+
+  // The node as the given kind, or nullptr when it is another kind.
+  template <class Node>
+  const Node* As() const noexcept;
+
+  // Canonical SPDX text: operators in upper case with one blank on each side,
+  // parentheses only where the grouping needs them.
+  std::string String() const;
+
+  // The license terms, left to right, duplicates kept: the ID of each License
+  // and the rendering of each LicenseRef. Special values list nothing.
+  std::vector<std::string> Licenses() const;
+
+  // Structural equality.
+  friend bool operator==(const Expression& a, const Expression& b) noexcept;
+
+ private:
+  friend struct ExpressionAccess;
+  Expression(Expression&& left, Expression&& right, bool isAnd);
+  bool holdsBranch() const noexcept;
+  void destroyBranches() noexcept;
+
+  using Node = std::variant<License, struct LicenseRef, std::unique_ptr<AndExpression>,
+                            std::unique_ptr<OrExpression>, SpecialValue>;
+  Node node_;
+};
+
 struct AndExpression {
   Expression Left;
   Expression Right;
@@ -87,19 +107,20 @@ struct OrExpression {
   Expression Right;
 };
 
-// "NONE" or "NOASSERTION".
-struct SpecialValue {
-  std::string Value;
-  friend bool operator==(const SpecialValue&, const SpecialValue&) = default;
-};
-
-struct ExpressionNode {
-  std::variant<License, LicenseRef, AndExpression, OrExpression, SpecialValue> value;
-};
+inline bool Expression::holdsBranch() const noexcept {
+  if (const auto* a = std::get_if<std::unique_ptr<AndExpression>>(&node_)) return *a != nullptr;
+  if (const auto* o = std::get_if<std::unique_ptr<OrExpression>>(&node_)) return *o != nullptr;
+  return false;
+}
 
 template <class Node>
 const Node* Expression::As() const noexcept {
-  return node_ ? std::get_if<Node>(&node_->value) : nullptr;
+  if constexpr (std::is_same_v<Node, AndExpression> || std::is_same_v<Node, OrExpression>) {
+    const auto* branch = std::get_if<std::unique_ptr<Node>>(&node_);
+    return branch ? branch->get() : nullptr;
+  } else {
+    return std::get_if<Node>(&node_);
+  }
 }
 
 }  // namespace spdxkit
