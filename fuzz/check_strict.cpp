@@ -4,7 +4,6 @@
 #include "unicode/text.h"
 
 namespace spdxkit::checks {
-namespace {
 
 bool isWord(std::string_view text) noexcept {
   if (text.empty()) return false;
@@ -16,7 +15,7 @@ bool isWord(std::string_view text) noexcept {
   return true;
 }
 
-std::string checkStrictError(std::string_view input, const Error& error) {
+std::string checkParserError(std::string_view input, const Error& error, bool detailsFromInput) {
   const auto cause = error.Cause();
   if (!cause) return "engine-form error from the strict parser";
   const ErrorCode code = cause->Code();
@@ -48,7 +47,7 @@ std::string checkStrictError(std::string_view input, const Error& error) {
         return "unexpected wrapped error " + error.Message();
       }
       // Details name words of the input as written, or fixed texts.
-      if (code != ErrorCode::MissingOperand && input.find(detail) == std::string_view::npos &&
+      if (detailsFromInput && code != ErrorCode::MissingOperand && input.find(detail) == std::string_view::npos &&
           detail != "AND" && detail != "OR" && detail != "WITH" &&
           detail != "WITH can only follow a license") {
         return "detail " + quote(detail) + " is not in the input";
@@ -64,12 +63,10 @@ std::string checkStrictError(std::string_view input, const Error& error) {
   return {};
 }
 
-}  // namespace
-
 std::string checkParseStrict(std::string_view input) {
   const auto tree = ParseStrict(input);
   // VALID_CHECK
-  if (!tree) return checkStrictError(input, tree.error());
+  if (!tree) return checkParserError(input, tree.error(), true);
   return checkTree(input, *tree);
 }
 

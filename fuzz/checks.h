@@ -22,6 +22,12 @@ std::string checkTokenizer(std::string_view input);
 bool isValidUtf8(std::string_view text) noexcept;
 // The properties of any tree that a parse returned for `input`.
 std::string checkTree(std::string_view input, const Expression& tree);
+// The properties of an error of the strict parser, which also reads the text
+// that the lenient pre-pass writes; only for ParseStrict do the details name
+// the caller's own words.
+std::string checkParserError(std::string_view input, const Error& error, bool detailsFromInput);
+// A non-empty run of whole units that holds no separator and no "(", ")", "+".
+bool isWord(std::string_view text) noexcept;
 // Quotes text with \xNN escapes for bytes outside printable ASCII.
 std::string quote(std::string_view text);
 

@@ -1,0 +1,3 @@
+#include "fuzz/driver.h"
+
+SPDXKIT_FUZZ_TARGET(spdxkit::checks::checkNormalize)
