@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds spdxkit and runs its self-check on the bundled corpus of real-world
+# license strings: the 17 check cases and the corpus report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$(nproc)" --target spdxkit-selfcheck
+cd tests/data
+../../build/selfcheck/spdxkit-selfcheck "$@"
