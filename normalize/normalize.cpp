@@ -1,0 +1,82 @@
+// The Normalize entry: exact lookups first, then the four fuzzy stages.
+#include "normalize/normalize.h"
+
+#include <string>
+#include <string_view>
+
+#include "catalogue/catalogue.h"
+#include "normalize/substitutions.h"
+#include "normalize/transforms.h"
+#include "spdxkit/spdxkit.h"
+#include "unicode/text.h"
+
+namespace spdxkit {
+namespace normalize {
+namespace {
+
+struct Upgrade {
+  std::string_view from;
+  std::string_view to;
+};
+
+// The old, unqualified GNU identifiers: a bare 1.0, 2.0 or 2.1 means "only",
+// a bare 3.0 and any "+" mean "or later".
+constexpr Upgrade kGnuUpgrades[] = {
+    {"GPL-1.0", "GPL-1.0-only"},
+    {"GPL-2.0", "GPL-2.0-only"},
+    {"AGPL-1.0", "AGPL-1.0-only"},
+    {"LGPL-2.0", "LGPL-2.0-only"},
+    {"LGPL-2.1", "LGPL-2.1-only"},
+    {"GPL-3.0", "GPL-3.0-or-later"},
+    {"AGPL-3.0", "AGPL-3.0-or-later"},
+    {"LGPL-3.0", "LGPL-3.0-or-later"},
+    {"GPL-1.0+", "GPL-1.0-or-later"},
+    {"GPL-2.0+", "GPL-2.0-or-later"},
+    {"GPL-3.0+", "GPL-3.0-or-later"},
+    {"AGPL-1.0+", "AGPL-1.0-or-later"},
+    {"AGPL-3.0+", "AGPL-3.0-or-later"},
+    {"LGPL-2.0+", "LGPL-2.0-or-later"},
+    {"LGPL-2.1+", "LGPL-2.1-or-later"},
+    {"LGPL-3.0+", "LGPL-3.0-or-later"},
+};
+
+}  // namespace
+
+std::string upgradeGPL(std::string_view license) {
+  for (const Upgrade& row : kGnuUpgrades) {
+    if (row.from == license) return std::string(row.to);
+  }
+  return std::string(license);
+}
+
+std::string normalizeName(std::string_view license) {
+  const std::string_view name = unicode::trimSpace(license);
+  if (name.empty()) return {};
+
+  if (const std::string_view id = catalogue::lookupLicense(name); !id.empty()) {
+    return upgradeGPL(id);
+  }
+  if (name.ends_with('+')) {
+    const std::string_view noPlus = name.substr(0, name.size() - 1);
+    if (const std::string_view id = catalogue::lookupLicense(noPlus); !id.empty()) {
+      std::string withPlus(id);
+      withPlus += '+';
+      return upgradeGPL(withPlus);
+    }
+  }
+
+  if (std::string id = tryTransforms(name); !id.empty()) return id;
+  if (std::string id = tryTranspositions(name); !id.empty()) return id;
+  if (std::string id = tryLastResorts(name); !id.empty()) return id;
+  return tryTranspositionsWithLastResorts(name);
+}
+
+}  // namespace normalize
+
+Result<std::string> Normalize(std::string_view license) {
+  std::string id = normalize::normalizeName(license);
+  if (id.empty()) return tl::unexpected(Error::Bare(ErrInvalidLicense));
+  return id;
+}
+
+}  // namespace spdxkit

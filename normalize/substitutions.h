@@ -1,0 +1,46 @@
+// The substitution stages: a known phrase or misspelling replaced by a fixed
+// text ("GNU Lesser General Public License v2.1", " License", "GUN"), and
+// tell-tale keywords anywhere in a name ("APACHE", "GPLV2", "BSD").
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace spdxkit::normalize {
+
+struct Transposition {
+  std::string_view from;
+  std::string_view to;
+};
+
+struct LastResort {
+  std::string_view substring;  // upper case; compared with the upper-cased name
+  std::string_view license;    // returned as it stands
+};
+
+// The tables in their declared order, and in the order the stages try them:
+// the longer key first, keys of one length in byte order.
+std::span<const Transposition> declaredTranspositions() noexcept;
+std::span<const LastResort> declaredLastResorts() noexcept;
+std::span<const Transposition> sortedTranspositions();
+std::span<const LastResort> sortedLastResorts();
+
+// Whether a row applies to s: `from` occurs in s, in its own case or after
+// both are upper-cased.
+bool applies(std::string_view s, const Transposition& row);
+
+// s with every exact occurrence of `from` replaced by `to`; when there is
+// none, every occurrence under Unicode simple case folding instead.
+std::string correct(std::string_view s, const Transposition& row);
+
+// s with every occurrence of the ASCII `from` under Unicode simple case
+// folding replaced by `to`, left to right without overlap; bytes that are not
+// UTF-8 never match and are copied unchanged.
+std::string replaceIgnoringCase(std::string_view s, std::string_view from, std::string_view to);
+
+std::string tryTranspositions(std::string_view s);
+std::string tryLastResorts(std::string_view s);
+std::string tryTranspositionsWithLastResorts(std::string_view s);
+
+}  // namespace spdxkit::normalize

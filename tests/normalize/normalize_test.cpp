@@ -1,0 +1,282 @@
+// Normalize end to end: the cascade's order, the GNU upgrade, and the names
+// each stage is there for.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <spdxkit/spdxkit.h>
+
+#include "normalize/normalize.h"
+
+namespace spdxkit {
+namespace {
+
+struct Case {
+  std::string_view input;
+  std::string_view expected;  // empty: fails with ErrInvalidLicense
+};
+
+void expectNormalizes(std::initializer_list<Case> cases) {
+  for (const Case& c : cases) {
+    const Result<std::string> result = Normalize(c.input);
+    if (c.expected.empty()) {
+      ASSERT_FALSE(result.has_value()) << c.input << " gave " << *result;
+      EXPECT_EQ(result.error().GetForm(), Error::Form::Bare) << c.input;
+      EXPECT_TRUE(result.error().Is(ErrInvalidLicense)) << c.input;
+      EXPECT_EQ(result.error().Message(), "invalid license");
+    } else {
+      ASSERT_TRUE(result.has_value()) << c.input << " failed";
+      EXPECT_EQ(*result, c.expected) << c.input;
+    }
+  }
+}
+
+TEST(UpgradeGPL, RewritesTheSixteenUnqualifiedIdentifiersOnly) {
+  const std::pair<std::string_view, std::string_view> table[] = {
+      {"GPL-1.0", "GPL-1.0-only"},        {"GPL-2.0", "GPL-2.0-only"},
+      {"AGPL-1.0", "AGPL-1.0-only"},      {"LGPL-2.0", "LGPL-2.0-only"},
+      {"LGPL-2.1", "LGPL-2.1-only"},      {"GPL-3.0", "GPL-3.0-or-later"},
+      {"AGPL-3.0", "AGPL-3.0-or-later"},  {"LGPL-3.0", "LGPL-3.0-or-later"},
+      {"GPL-1.0+", "GPL-1.0-or-later"},   {"GPL-2.0+", "GPL-2.0-or-later"},
+      {"GPL-3.0+", "GPL-3.0-or-later"},   {"AGPL-1.0+", "AGPL-1.0-or-later"},
+      {"AGPL-3.0+", "AGPL-3.0-or-later"}, {"LGPL-2.0+", "LGPL-2.0-or-later"},
+      {"LGPL-2.1+", "LGPL-2.1-or-later"}, {"LGPL-3.0+", "LGPL-3.0-or-later"},
+  };
+  for (const auto& [from, to] : table) EXPECT_EQ(normalize::upgradeGPL(from), to) << from;
+  for (std::string_view same : {"GPL-2.0-only", "GPL-3.0-or-later", "gpl-2.0", "GPL-2.0 ",
+                                "GPL-2.0-with-GCC-exception", "GFDL-1.3", "MIT+", "", "LGPL-1.0"}) {
+    EXPECT_EQ(normalize::upgradeGPL(same), same);
+  }
+}
+
+TEST(Normalize, ExactLookupsAndFailures) {
+  expectNormalizes({
+      {"MIT", "MIT"},
+      {"mit", "MIT"},
+      {"MiT", "MIT"},
+      {" MIT ", "MIT"},
+      {"\xE2\x80\x83MIT\xC2\xA0", "MIT"},  // Unicode white space at the ends
+      {"apache-2.0", "Apache-2.0"},
+      {"Cc-by-3.0", "CC-BY-3.0"},
+      {"", ""},
+      {"   ", ""},
+      {"\t\n\v\f\r", ""},
+      {"UNKNOWN-LICENSE", ""},
+      {"FAKEYLICENSE", ""},
+      {"NOT-A-LICENSE", ""},
+      {"NONE", ""},
+      {"NOASSERTION", ""},
+      {"LicenseRef-custom", ""},
+      {"+", ""},
+      {"GPL-3.0-only", "GPL-3.0-only"},
+      {"gpl-3.0-only", "GPL-3.0-only"},
+      {"Gpl-2.0", "GPL-2.0-only"},
+      {"Gpl-3.0", "GPL-3.0-or-later"},
+      {"AGPL-1.0", "AGPL-1.0-only"},
+      {"GPL-2.0+", "GPL-2.0-or-later"},
+      {"GPL-1.0+", "GPL-1.0-or-later"},
+      {"LGPL-2.1+", "LGPL-2.1-or-later"},
+      {"AGPL-3.0+", "AGPL-3.0-or-later"},  // found only without the "+"
+      {"AGPL-1.0+", "AGPL-1.0-or-later"},
+      {"Apache-2.0+", "Apache-2.0+"},
+      {"MIT+", "MIT+"},
+      {"GPL-2.0-only+", "GPL-2.0-only+"},
+      {"GPL-2.0-with-GCC-exception", "GPL-2.0-with-GCC-exception"},
+      {"MIT OR Apache-2.0", "Apache-2.0"},  // one name: "APACHE" is tried before "MIT"
+      {"Apache-2.0 AND MIT", "Apache-2.0"},
+  });
+}
+
+TEST(Normalize, EachStageInItsTurn) {
+  expectNormalizes({
+      {"Apache 2", "Apache-2.0"},                     // transform
+      {"Apache License, Version 2.0", "Apache-2.0"},  // substitution
+      {"Apache License", "Apache-2.0"},               // last resort
+      {"GUN", "GPL-3.0-or-later"},                    // substitution, then last resort
+      {"GNU GPL v2 or later", "GPL-3.0-or-later"},    // one substitution at a time
+  });
+}
+
+TEST(Normalize, Transforms) {
+  expectNormalizes({
+      {"M.I.T", "MIT"},
+      {"M.I.T.", "MIT"},
+      {"Apache 2.0", "Apache-2.0"},
+      {"APACHE 2.0", "Apache-2.0"},
+      {"BSD 2-clause", "BSD-2-Clause"},
+      {"LGPLv2.1", "LGPL-2.1-only"},
+      {"MPLv2.0", "MPL-2.0"},
+      {"APACHE2", "Apache-2.0"},
+      {"Apache2", "Apache-2.0"},
+      {"GPL 2", "GPL-2.0-only"},
+      {"GPL2", "GPL-2.0-only"},
+      {"GPL 3", "GPL-3.0-or-later"},
+      {"GPL3", "GPL-3.0-or-later"},
+      {"LGPL3", "LGPL-3.0-or-later"},
+      {"Apache v2.0", "Apache-2.0"},
+      {"Apache Version 2.0", "Apache-2.0"},
+      {"GPL V3.0", "GPL-3.0-or-later"},
+      {"GPL v3", "GPL-3.0-or-later"},
+      {"GPLv3", "GPL-3.0-or-later"},
+      {"GPL Version 3", "GPL-3.0-or-later"},
+      {"GPL v2", "GPL-2.0-only"},
+      {"GPL v.2", "GPL-2.0-only"},
+      {"GPLV2", "GPL-2.0-only"},
+      {"Apache v. 2", "Apache-2.0"},
+      {"AGPLv3", "AGPL-3.0-or-later"},
+      {"MPL/2.0", "MPL-2.0"},
+      {"GPL-2.0-", "GPL-2.0-only"},
+      {"BSD 3", "BSD-3-Clause"},
+      {"BSD-3", "BSD-3-Clause"},
+      {"BSD3", "BSD-3-Clause"},
+      {"BSD clause 3", "BSD-3-Clause"},
+      {"New BSD", "BSD-3-Clause"},
+      {"Modified BSD", "BSD-3-Clause"},
+      {"Simplified BSD", "BSD-2-Clause"},
+      {"Clear BSD License", "BSD-3-Clause-Clear"},
+      {"Old BSD", "BSD-4-Clause"},
+      {"Original BSD License", "BSD-4-Clause"},
+      {"FreeBSD", "BSD-2-Clause-FreeBSD"},
+      {"Free BSD", "BSD-2-Clause-FreeBSD"},
+      {"NetBSD", "BSD-2-Clause-NetBSD"},
+      {"CC BY 4.0", "CC-BY-4.0"},
+      {"CC-BY 4.0 International", "CC-BY-4.0"},
+      {"Attribution-NonCommercial", "CC-BY-NC-4.0"},
+      {"GPLv2+", "GPL-2.0-or-later"},
+      {"GPL2+", "GPL-2.0-or-later"},
+      {"GPL v3+", "GPL-3.0-or-later"},
+      {"GPLv3+", "GPL-3.0-or-later"},
+      {"LGPL3+", "LGPL-3.0-or-later"},
+      {"LGPL v2+", "LGPL-2.0-or-later"},
+      {"AGPLv3+", "AGPL-3.0-or-later"},
+      {"Apache 2+", "Apache-2.0+"},
+      {"gpl-3.0 +", "GPL-3.0-or-later"},
+      {"Attribution NonCommercial", ""},
+      {"Creative Commons Attribution 4.0", ""},
+  });
+}
+
+TEST(Normalize, Substitutions) {
+  expectNormalizes({
+      {"Apache License, Version 2.0", "Apache-2.0"},
+      {"GNU Lesser General Public License v2.1", "LGPL-2.1-only"},
+      {"GNU Lesser General Public License v3", "LGPL-3.0-or-later"},
+      {"GNU Lesser General Public License v2", "LGPL-2.0-only"},
+      {"GNU LESSER GENERAL PUBLIC LICENSE", "LGPL-2.1-only"},
+      {"LESSER GENERAL PUBLIC LICENSE", "LGPL-2.1-only"},
+      {"MIT License", "MIT"},
+      {"MIT license", "MIT"},
+      {"MIT LICENSE", "MIT"},
+      {"MIT-LICENSE", "MIT"},
+      {"MIT-License", "MIT"},
+      {"BSD-3-Claude", "BSD-3-Clause"},
+      {"WTFGPL", "WTFPL"},
+      {"ISD", "ISC"},
+      {"IST", "ISC"},
+      {"MTI", "MIT"},
+      {"Apache License 2.0", "Apache-2.0"},
+      {"Apache Software License 2.0", "Apache-2.0"},
+      {"GNU GPL v3", "GPL-3.0-or-later"},
+      {"GNU/GPLv2", "GPL-2.0-only"},
+      {"Mozilla Public License, v. 2.0", "MPL-2.0"},
+      {"Mozilla Public License 1.1", "MPL-1.1"},
+      {"APL2", "Apache-2.0"},
+      {"APLv2", "Apache-2.0"},
+      {"Gnu public license v2.0", "GPL-2.0-only"},
+  });
+}
+
+TEST(Normalize, LastResorts) {
+  expectNormalizes({
+      {"Apache", "Apache-2.0"},
+      {"Apache License", "Apache-2.0"},
+      {"Apache-v2", "Apache-2.0"},
+      {"GPL", "GPL-3.0-or-later"},
+      {"GPL-3", "GPL-3.0-or-later"},
+      {"GPL3.0", "GPL-3.0-or-later"},
+      {"GPL-2", "GPL-2.0-only"},
+      {"GPL-1", "GPL-1.0-only"},
+      {"license GPLv2", "GPL-2.0-only"},
+      {"LGPL", "LGPL-3.0-or-later"},
+      {"LGPL2.1+", "LGPL-2.1-or-later"},
+      {"LGPL2.1", "LGPL-2.1-only"},
+      {"AGPL", "AGPL-3.0-or-later"},
+      {"Affero GPL", "AGPL-3.0-or-later"},
+      {"GNU Affero GPL v3", "AGPL-3.0-or-later"},
+      {"BSD", "BSD-2-Clause"},
+      {"3-Clause BSD", "BSD-3-Clause"},
+      {"Standard 3-clause BSD", "BSD-3-Clause"},
+      {"GNU GPL", "GPL-3.0-or-later"},
+      {"GNU General Public License", "GPL-3.0-or-later"},
+      {"GNU", "GPL-3.0-or-later"},
+      {"MIT/BSD", "BSD-2-Clause"},  // equal lengths: byte order decides
+      {"BSD/MIT", "BSD-2-Clause"},
+      {"MIT/GPL", "GPL-3.0-or-later"},
+      {"Unlicensed", "Unlicense"},
+      {"UNLICNSE", "Unlicense"},
+      {"The Unlicense", "Unlicense"},
+      {"Public Domain (Unlicense)", "Unlicense"},
+      {"MIT +no-false-attribs", "MITNFA"},
+      {"MIT-Style", "MIT"},
+      {"MIT/X11", "MIT"},
+      {"LICENSE-MIT", "MIT"},
+      {"Zlib/libpng", "Zlib"},
+      {"Boost", "BSL-1.0"},
+      {"CDDL", "CDDL-1.1"},
+      {"Eclipse Public License", "EPL-1.0"},
+      {"Artistic License", "Artistic-2.0"},
+      {"DWTFYW", "WTFPL"},
+      {"CC0", "CC0-1.0"},
+      {"LGPLv1", "LGPL-1.0-only"},  // not a catalogue identifier, returned as it stands
+      {"AGPL-2.0", "GPL-2.0-only"},  // "GPL-2" is longer than "AGPL"
+  });
+}
+
+TEST(Normalize, SubstitutionThenLastResort) {
+  expectNormalizes({
+      {"GUN", "GPL-3.0-or-later"},
+      {"GLP", "GPL-3.0-or-later"},
+      {"APL", "Apache-2.0"},
+      {"WTHPL v1.0.0", "WTFPL"},
+      {"Universal Permissive License", "UPL-1.0"},
+      {"Mozilla Public License", "MPL-2.0"},
+      {"GNU GPL v2 or later", "GPL-3.0-or-later"},
+      {"NOT-A-LICENSE", ""},  // "-License" gives "NOT-A", which nothing resolves
+  });
+}
+
+TEST(Normalize, HostileBytesAreNames) {
+  expectNormalizes({
+      {"\xFF\xFE", ""},
+      {"MIT\xFF", "MIT"},           // keyword; the stray byte is kept out of the way
+      {std::string_view("M\0T", 3), ""},
+      {"\xE2\x84\xAA" "ISC", "ISC"},  // Kelvin sign before a keyword
+  });
+}
+
+TEST(Normalize, ManyThreadsAtOnce) {
+  constexpr int kThreads = 16;
+  std::latch start(kThreads);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      start.arrive_and_wait();
+      for (int i = 0; i < 50; ++i) {
+        if (Normalize("GNU GPL v3").value_or("") != "GPL-3.0-or-later") ++wrong;
+        if (Normalize("BSD-3-Claude").value_or("") != "BSD-3-Clause") ++wrong;
+        if (Normalize("Zed Vim NTP Xnet").has_value()) ++wrong;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
+}  // namespace spdxkit

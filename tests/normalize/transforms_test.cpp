@@ -1,0 +1,190 @@
+// The transform stage: the regular-expression dialect the transforms rely
+// on, each transform's rewrite, and the rules of trying them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "normalize/transforms.h"
+
+namespace spdxkit::normalize {
+namespace {
+
+std::string replaceAll(const RE2& re, std::string_view text, std::string_view dollarTemplate) {
+  std::string out;
+  replaceMatches(re, text, toRewrite(dollarTemplate), true, out);
+  return out;
+}
+
+bool found(const RE2& re, std::string_view text) {
+  return RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), re);
+}
+
+TEST(TransformDialect, WhiteSpaceIsTheFiveAsciiCharactersWithoutVerticalTab) {
+  const Patterns& re = patterns();
+  EXPECT_EQ(replaceAll(re.reWhitespace, "a b\tc\nd\fe\rf", ""), "abcdef");
+  EXPECT_FALSE(found(re.reWhitespace, "a\vb"));
+  EXPECT_FALSE(found(re.reWhitespace, "a\xC2\xA0" "b"));  // no-break space
+  EXPECT_FALSE(found(re.reWhitespace, "a\xC2\x85" "b"));  // next line
+}
+
+TEST(TransformDialect, DigitsAreAsciiOnly) {
+  const Patterns& re = patterns();
+  EXPECT_TRUE(found(re.reTrailingDigit, "GPL9"));
+  EXPECT_FALSE(found(re.reTrailingDigit, "GPL\xD9\xA3"));      // Arabic-Indic three
+  EXPECT_FALSE(found(re.reTrailingDigit, "GPL\xEF\xBC\x93"));  // fullwidth three
+}
+
+TEST(TransformDialect, WordBoundaryIsAscii) {
+  const Patterns& re = patterns();
+  // é is no ASCII word character, so "New" after it starts a word.
+  EXPECT_EQ(replaceAll(re.reNewBSD, "\xC3\xA9New BSD", "X"), "\xC3\xA9X");
+  EXPECT_EQ(replaceAll(re.reNewBSD, "ReNew BSD", "X"), "ReNew BSD");
+  EXPECT_EQ(replaceAll(re.reNewBSD, "_New BSD", "X"), "_New BSD");
+  EXPECT_EQ(replaceAll(re.reNewBSD, "-New BSD", "X"), "-X");
+}
+
+TEST(TransformDialect, EndAnchorIsTheVeryEnd) {
+  const Patterns& re = patterns();
+  EXPECT_TRUE(found(re.reDigitEnd, "GPL 3"));
+  EXPECT_FALSE(found(re.reDigitEnd, "GPL 3\n"));
+  EXPECT_FALSE(found(re.reTrailingDigit, "MPL2\n"));
+  EXPECT_FALSE(found(re.reVersionEnd, "GPL v3\n"));
+  EXPECT_FALSE(found(re.reBSDNum, "BSD 3\n3x"));  // no multi-line mode
+}
+
+TEST(TransformDialect, CaseInsensitivityUsesSimpleCaseFolding) {
+  const Patterns& re = patterns();
+  EXPECT_TRUE(found(re.reBSDClause, "BSD-CLAUSE-3"));
+  EXPECT_TRUE(found(re.reBSDClause, "BSD-clau\xC5\xBF" "e-3"));  // long s folds to s
+  EXPECT_TRUE(found(re.reNewBSD, "nEw b\xC5\xBF" "d"));
+  EXPECT_FALSE(found(re.reBSDClause, "BSD-cl\xC3\xA0use-3"));
+  // Dotless and dotted i are no simple case variants of i.
+  EXPECT_FALSE(found(re.reVersion, "vers\xC4\xB1on 2"));
+  EXPECT_FALSE(found(re.reVersion, "VERS\xC4\xB0ON 2"));
+  // Case-sensitive patterns stay so.
+  EXPECT_FALSE(found(re.reCCVersion, "a.b"));
+}
+
+TEST(TransformDialect, AlternativesAreTriedLeftToRight) {
+  const Patterns& re = patterns();
+  EXPECT_FALSE(re.reVersion.options().longest_match());
+  struct Case {
+    std::string_view text;
+    std::string_view group1;
+  } cases[] = {{"v2", "v"}, {"V.2", "V."}, {"Version 2", "Version"}, {"v. 2", "v."}};
+  for (const Case& c : cases) {
+    std::string group1;
+    EXPECT_TRUE(RE2::PartialMatch(re2::StringPiece(c.text.data(), c.text.size()), re.reVersion,
+                                  &group1))
+        << c.text;
+    EXPECT_EQ(group1, c.group1) << c.text;
+  }
+}
+
+TEST(TransformDialect, ReplaceAllIsLeftToRightWithoutOverlapAndEmptyForAbsentGroups) {
+  const Patterns& re = patterns();
+  EXPECT_EQ(replaceAll(re.reDigit, "a, 1 2,3", "-$1"), "a-1-2-3");
+  EXPECT_EQ(replaceAll(re.reVersion, "x v1, Version 2", "-$2"), "x-1-2");
+  EXPECT_EQ(replaceAll(re.reBSDNum, "BSD3", "-$2-Clause"), "BSD-3-Clause");  // $1 took no part
+  EXPECT_EQ(replaceAll(re.reBSDNum, "BSD 3", "[$1]"), "BSD[ ]");
+  EXPECT_EQ(replaceAll(re.reCCSpaceDigit, "BY  4 . 0  1", "-$1"), "BY-4 .-0-1");
+  EXPECT_EQ(replaceAll(re.reWhitespace, "  a  b  ", "-"), "-a-b-");
+  std::string first;
+  replaceMatches(re.reDigit, "1 2", toRewrite("<$1>"), false, first);
+  EXPECT_EQ(first, "<1> 2");
+}
+
+TEST(TransformDialect, TemplatesTranslateToRewritesOnce) {
+  EXPECT_EQ(toRewrite("-$1.0"), "-\\1.0");
+  EXPECT_EQ(toRewrite("-$2-Clause"), "-\\2-Clause");
+  EXPECT_EQ(toRewrite("a\\b$"), "a\\\\b$");
+  EXPECT_EQ(replaceAll(patterns().reTrailingDigit, "MPL2", "\\$1$"), "MPL\\2$");
+}
+
+TEST(Transforms, EachRewritesItsOwnWording) {
+  struct Case {
+    int number;
+    std::string_view text;
+    std::string_view output;
+  } cases[] = {
+      {1, "mit", "MIT"},
+      {1, "a\xFF", "A\xEF\xBF\xBD"},
+      {2, " MIT\xE2\x80\x83", "MIT"},
+      {3, "M.I.T.", "MIT"},
+      {4, "Beer ware", "Beerware"},
+      {4, "a\vb", "a\vb"},
+      {5, "Apache 2.0", "Apache-2.0"},
+      {5, "a \t b", "a-b"},
+      {6, "LGPLv2.1", "LGPL-2.1"},
+      {6, "vv V", "-v V"},
+      {7, "BSD, 3-Clause", "BSD-3-Clause"},
+      {8, "Apache 2", "Apache-2.0"},
+      {8, "GPL3", "GPL-3.0"},
+      {8, "GPL 3 2", "GPL 3-2.0"},
+      {9, "Apache v2.0", "Apache-2.0"},
+      {9, "GPL Version 3, v. 2", "GPL-3-2"},
+      {10, "GPL v3", "GPL-3.0"},
+      {10, "GPL v3 v2", "GPL v3-2.0"},
+      {11, "mit", "Mit"},
+      {11, "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+      {11, "", ""},
+      {12, "MPL/2.0", "MPL-2.0"},
+      {13, "GFDL-1.3-no-invariants", "GFDL-1.3-no-invariants-only"},
+      {13, "GPL-3.0", "GPL-3.0-or-later"},
+      {14, "GPL-2.0-", "GPL-2.0-only"},
+      {14, "GPL-2.0", "GPL-2.0"},
+      {15, "MPL2", "MPL-2.0"},
+      {16, "BSD 3", "BSD-3-Clause"},
+      {16, "BSD-3", "BSD-3-Clause"},
+      {16, "BSD3", "BSD-3-Clause"},
+      {17, "BSD clause 3", "BSD-3-Clause"},
+      {17, "BSD-Clause-2", "BSD-2-Clause"},
+      {18, "New BSD", "BSD-3-Clause"},
+      {18, "Revised-BSD-license", "BSD-3-Clause"},
+      {19, "Simplified BSD", "BSD-2-Clause"},
+      {20, "Free BSD", "BSD-2-Clause-FreeBSD"},
+      {20, "FreeBSD", "BSD-2-Clause-FreeBSD"},
+      {20, "NetBSD", "BSD-2-Clause-NetBSD"},
+      {20, "NET BSD Licence and more", "BSD-2-Clause-NetBSD"},
+      {20, "BSD", "BSD"},
+      {21, "Clear BSD License", "BSD-3-Clause-Clear"},
+      {22, "Original BSD License", "BSD-4-Clause"},
+      {22, "Old BSD", "BSD-4-Clause"},
+      {23, "by-nc-4.0", "CC-by-nc-4.0"},
+      {23, "nc-by-4.0", "nc-by-4.0"},
+      {24, "Attribution-NonCommercial", "CC-BY-NC-4.0"},
+      {24, "CC-BY 4.0 International", "CC-BY-4.0"},
+      {24, "Attribution-ShareAlike 3.0", "CC-BY-SA-3.0"},
+      {24, "Attribution-NoDerivatives", "CC-BY-ND-4.0"},
+      {24, "MIT", "MIT"},
+      {24, "x 1", "CC-x-1-4.0"},
+  };
+  std::string out;
+  for (const Case& c : cases) {
+    applyTransform(c.number, c.text, out);
+    EXPECT_EQ(out, c.output) << "transform " << c.number << " on " << c.text;
+  }
+}
+
+TEST(Transforms, StageRules) {
+  struct Case {
+    std::string_view input;
+    std::string_view result;
+  } cases[] = {
+      {"MIT", ""},                         // unchanged outputs never count
+      {"mit", "MIT"},                      // transform 1
+      {" MIT ", "MIT"},                    // trimming counts as a change
+      {" gpl-2.0", "GPL-2.0-only"},        // through upgradeGPL
+      {"GPLv2+", "GPL-2.0-or-later"},      // the base, "+" before the upgrade
+      {"Apache 2+", "Apache-2.0+"},
+      {"gpl-3.0 +", "GPL-3.0-or-later"},   // base with a trailing blank
+      {"Attribution NonCommercial", ""},
+      {"Creative Commons Attribution 4.0", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tryTransforms(c.input), c.result) << c.input;
+}
+
+}  // namespace
+}  // namespace spdxkit::normalize
