@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <deque>
 #include <vector>
@@ -16,18 +17,65 @@ namespace {
 // a small buffer on the stack.
 constexpr std::size_t kMaxKey = 96;
 
-// FNV-1a over the folded bytes.
-constexpr std::uint64_t kHashSeed = 1469598103934665603ull;
-constexpr std::uint64_t kHashPrime = 1099511628211ull;
-
-std::uint64_t hashKey(std::string_view key) noexcept {
-  std::uint64_t h = kHashSeed;
-  for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * kHashPrime;
-  return h;
+std::uint64_t load64(const char* p) noexcept {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
-// Open addressing over folded keys. A slot keeps the full hash, so a probe
-// compares bytes only when the hashes agree.
+std::uint32_t load32(const char* p) noexcept {
+  std::uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Lower-cases the ASCII letters of eight ASCII bytes at once.
+std::uint64_t foldAscii8(std::uint64_t x) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t aboveZ = x + kOnes * (0x7F - 'Z');  // high bit: byte > 'Z'
+  const std::uint64_t atLeastA = x + kOnes * (0x80 - 'A');  // high bit: byte >= 'A'
+  const std::uint64_t upper = atLeastA & ~aboveZ & (kOnes * 0x80);
+  return x | (upper >> 2);
+}
+
+// A key in two words: its first and last eight bytes, which overlap for
+// shorter keys, so that together with the length they pin down any key of up
+// to sixteen bytes. Longer keys compare their bytes as well.
+struct Signature {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  std::size_t size = 0;
+  bool ascii = true;
+
+  static Signature of(std::string_view text) noexcept {
+    Signature sig;
+    const char* p = text.data();
+    const std::size_t n = sig.size = text.size();
+    if (n >= 8) {
+      sig.head = load64(p);
+      sig.tail = load64(p + n - 8);
+    } else if (n >= 4) {
+      sig.head = load32(p);
+      sig.tail = load32(p + n - 4);
+    } else if (n > 0) {
+      const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
+      sig.head = byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+    }
+    sig.ascii = ((sig.head | sig.tail) & 0x8080808080808080ull) == 0;
+    sig.head = foldAscii8(sig.head);
+    sig.tail = foldAscii8(sig.tail);
+    return sig;
+  }
+
+  std::uint64_t hash() const noexcept {
+    const std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
+    return h ^ (h >> 31);
+  }
+
+  friend bool operator==(const Signature&, const Signature&) = default;
+};
+
+// Open addressing over folded keys.
 class IdTable {
  public:
   explicit IdTable(std::size_t capacityHint) {
@@ -39,36 +87,39 @@ class IdTable {
   // Stores id under its folded key unless the key is taken.
   void insertIfAbsent(std::string_view id) {
     std::string key = unicode::toLower(id);
-    const std::uint64_t hash = hashKey(key);
-    std::size_t at = hash & (slots_.size() - 1);
+    const Signature sig = Signature::of(key);
+    std::size_t at = sig.hash() & (slots_.size() - 1);
     while (!slots_[at].id.empty()) {
-      if (slots_[at].hash == hash && slots_[at].key == key) return;
+      if (slots_[at].key == key) return;
       at = (at + 1) & (slots_.size() - 1);
     }
     keys_.push_back(std::move(key));
-    slots_[at] = Slot{hash, keys_.back(), id};
+    slots_[at] = Slot{sig, keys_.back(), id};
     longest_ = std::max(longest_, id.size());
   }
 
-  std::string_view find(std::string_view foldedKey, std::uint64_t hash) const noexcept {
-    std::size_t at = hash & (slots_.size() - 1);
+  // Looks up a folded key.
+  std::string_view find(std::string_view foldedKey) const noexcept {
+    return find(foldedKey, Signature::of(foldedKey));
+  }
+
+  // Looks up a key of the given signature; `key` need only be folded when it
+  // is longer than sixteen bytes.
+  std::string_view find(std::string_view key, const Signature& sig) const noexcept {
+    std::size_t at = sig.hash() & (slots_.size() - 1);
     while (!slots_[at].id.empty()) {
       const Slot& slot = slots_[at];
-      if (slot.hash == hash && slot.key == foldedKey) return slot.id;
+      if (slot.sig == sig && (sig.size <= 16 || slot.key == key)) return slot.id;
       at = (at + 1) & (slots_.size() - 1);
     }
     return {};
-  }
-
-  std::string_view find(std::string_view foldedKey) const noexcept {
-    return find(foldedKey, hashKey(foldedKey));
   }
 
   std::size_t longest() const noexcept { return longest_; }
 
  private:
   struct Slot {
-    std::uint64_t hash = 0;
+    Signature sig;
     std::string_view key;  // into keys_
     std::string_view id;   // empty for a free slot
   };
@@ -102,19 +153,19 @@ std::string_view lookupIn(const IdTable& table, std::string_view text) {
   // Case mapping can shrink a character to a third of its bytes (the Kelvin
   // sign folds to "k"), so longer text can never match.
   if (text.empty() || text.size() > 3 * table.longest()) return {};
-  if (text.size() <= kMaxKey) {
-    // ASCII fast path: fold and hash in one pass, on the stack.
+  // Short ASCII keys fold in two words, without a copy: the signature of the
+  // text is the signature of its folded form.
+  if (text.size() <= 16) {
+    const Signature sig = Signature::of(text);
+    if (sig.ascii) return table.find(text, sig);
+  }
+  if (text.size() <= kMaxKey && unicode::isAscii(text)) {
     char buffer[kMaxKey];
-    unsigned char high = 0;
-    std::uint64_t hash = kHashSeed;
     for (std::size_t n = 0; n < text.size(); ++n) {
       const auto c = static_cast<unsigned char>(text[n]);
-      high |= c;
-      const auto folded = static_cast<unsigned char>(c + ((static_cast<unsigned>(c - 'A') < 26u) << 5));
-      buffer[n] = static_cast<char>(folded);
-      hash = (hash ^ folded) * kHashPrime;
+      buffer[n] = static_cast<char>(c + ((static_cast<unsigned>(c - 'A') < 26u) << 5));
     }
-    if (high < 0x80) return table.find(std::string_view(buffer, text.size()), hash);
+    return table.find(std::string_view(buffer, text.size()));
   }
   return table.find(unicode::toLower(text));
 }
