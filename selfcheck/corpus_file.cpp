@@ -24,11 +24,11 @@ class CorpusDecoder final : public nlohmann::json_sax<Json> {
   bool number_integer(number_integer_t value) override { return member(value); }
   bool number_unsigned(number_unsigned_t value) override {
     if (value > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max())) {
-      return wrongValue("an integer above the signed 64-bit range");
+      return wrongValue("an integer out of its range");
     }
     return member(static_cast<std::int64_t>(value));
   }
-  bool number_float(number_float_t, const string_t&) override { return wrongValue("a number that is not an integer"); }
+  bool number_float(number_float_t, const string_t&) override { return wrongValue("a number with a fraction or an exponent"); }
   bool string(string_t&) override { return wrongValue("a string"); }
   bool binary(binary_t&) override { return wrongValue("binary data"); }
   bool start_object(std::size_t) override {
@@ -62,9 +62,9 @@ class CorpusDecoder final : public nlohmann::json_sax<Json> {
 
   bool wrongValue(std::string_view what) {
     if (depth_ == 0) {
-      error_ = "the corpus is " + std::string(what) + ", not an object";
+      error_ = "the corpus is not an object but " + std::string(what);
     } else {
-      error_ = "the value of " + quote(key_) + " is " + std::string(what) + ", not a signed 64-bit integer";
+      error_ = "the value of " + quote(key_) + " is not a signed 64-bit integer but " + std::string(what);
     }
     return false;
   }

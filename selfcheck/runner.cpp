@@ -20,11 +20,10 @@ class CaseTest : public testing::Test {
   CaseBody body_;
 };
 
-void registerTest(std::string_view caseName, const std::string& testName, CaseBody body,
-                  const std::source_location& where) {
+void registerTest(std::string_view caseName, const std::string& testName, CaseBody body, const char* file,
+                  int line) {
   const std::string suite(caseName);
-  testing::RegisterTest(suite.c_str(), testName.c_str(), nullptr, nullptr, where.file_name(),
-                        static_cast<int>(where.line()),
+  testing::RegisterTest(suite.c_str(), testName.c_str(), nullptr, nullptr, file, line,
                         [body = std::move(body)]() -> testing::Test* { return new CaseTest(body); });
 }
 
@@ -95,7 +94,7 @@ class CountingReporter : public benchmark::BenchmarkReporter {
 
 // Returns whether every benchmark that ran passed.
 bool runBenchmarks() {
-  CountingReporter reporter(std::unique_ptr<benchmark::BenchmarkReporter>(benchmark::CreateDefaultDisplayReporter()));
+  CountingReporter reporter{std::unique_ptr<benchmark::BenchmarkReporter>(benchmark::CreateDefaultDisplayReporter())};
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::cout << "Benchmarks skipped: " << reporter.skipped() << ", failed: " << reporter.failed() << std::endl;
   return reporter.failed() == 0;
@@ -175,12 +174,13 @@ std::string subCaseName(std::string_view input) {
   return input.empty() ? std::string("(empty)") : std::string(input);
 }
 
-void addSubCase(std::string_view caseName, std::string_view input, CaseBody body, std::source_location where) {
-  registerTest(caseName, subCaseName(input), std::move(body), where);
+void addSubCase(std::string_view caseName, std::string_view input, CaseBody body, const char* file,
+                int line) {
+  registerTest(caseName, subCaseName(input), std::move(body), file, line);
 }
 
-void addCase(std::string_view caseName, CaseBody body, std::source_location where) {
-  registerTest(caseName, std::string(kWholeCase), std::move(body), where);
+void addCase(std::string_view caseName, CaseBody body, const char* file, int line) {
+  registerTest(caseName, std::string(kWholeCase), std::move(body), file, line);
 }
 
 void logLine(std::string_view line) { std::cout << line << std::endl; }

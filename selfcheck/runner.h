@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -29,13 +28,15 @@ inline constexpr std::string_view kWholeCase = "Run";
 // empty input, which would leave no visible name, is shown as "(empty)".
 std::string subCaseName(std::string_view input);
 
-// Registers one sub-case; cases and sub-cases run in registration order.
+// Registers one sub-case; cases and sub-cases run in registration order. The
+// file and line, of the caller by default, show in the runner's reports.
+// (std::source_location is not available to clang 14 with libstdc++ 12.)
 void addSubCase(std::string_view caseName, std::string_view input, CaseBody body,
-                std::source_location where = std::source_location::current());
+                const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // Registers a case that has no sub-cases.
-void addCase(std::string_view caseName, CaseBody body,
-             std::source_location where = std::source_location::current());
+void addCase(std::string_view caseName, CaseBody body, const char* file = __builtin_FILE(),
+             int line = __builtin_LINE());
 
 // Writes one line into the running case's output without failing it.
 void logLine(std::string_view line);

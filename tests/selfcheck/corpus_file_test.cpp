@@ -22,24 +22,30 @@ TEST(CorpusFile, DecodesTheNamesOfAFlatObjectOfIntegers) {
 TEST(CorpusFile, RefusesAnythingElseAndSaysWhy) {
   const struct {
     const char* json;
-    const char* reason;
-  } cases[] = {
-      {R"({"MIT": 9223372036854775808})", R"(the value of "MIT" is an integer above the signed 64-bit range)"},
-      {R"({"MIT": 1.5})", R"(the value of "MIT" is a number that is not an integer)"},
-      {R"({"MIT": 1e3})", R"(the value of "MIT" is a number that is not an integer)"},
-      {R"({"MIT": "5"})", R"(the value of "MIT" is a string)"},
-      {R"({"MIT": null})", R"(the value of "MIT" is null)"},
-      {R"({"MIT": true})", R"(the value of "MIT" is a boolean)"},
-      {R"({"MIT": [1]})", R"(the value of "MIT" is an array)"},
-      {R"({"MIT": {"count": 1}})", R"(the value of "MIT" is an object)"},
-      {R"(["MIT"])", "the corpus is an array, not an object"},
-      {"5", "the corpus is a number, not an object"},
-      {R"("MIT")", "the corpus is a string, not an object"},
+    const char* found;
+  } members[] = {
+      {R"({"MIT": 9223372036854775808})", "an integer out of its range"},
+      {R"({"MIT": 1.5})", "a number with a fraction or an exponent"},
+      {R"({"MIT": 1e3})", "a number with a fraction or an exponent"},
+      {R"({"MIT": "5"})", "a string"},
+      {R"({"MIT": null})", "null"},
+      {R"({"MIT": true})", "a boolean"},
+      {R"({"MIT": [1]})", "an array"},
+      {R"({"MIT": {"count": 1}})", "an object"},
+  }, corpora[] = {
+      {R"(["MIT"])", "an array"},
+      {"5", "a number"},
+      {R"("MIT")", "a string"},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : members) {
     const auto names = decodeCorpus(c.json);
     ASSERT_FALSE(names) << c.json;
-    EXPECT_NE(names.error().find(c.reason), std::string::npos) << c.json << " -> " << names.error();
+    EXPECT_EQ(names.error(), std::string(R"(the value of "MIT" is not a signed 64-bit integer but )") + c.found);
+  }
+  for (const auto& c : corpora) {
+    const auto names = decodeCorpus(c.json);
+    ASSERT_FALSE(names) << c.json;
+    EXPECT_EQ(names.error(), std::string("the corpus is not an object but ") + c.found);
   }
 }
 
