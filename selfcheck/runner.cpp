@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <iostream>
-#include <map>
-#include <memory>
-#include <vector>
+
+#include "benchmark_report.h"
 
 namespace spdxkit::selfcheck {
 namespace {
@@ -26,81 +24,6 @@ void registerTest(std::string_view caseName, const std::string& testName, CaseBo
   testing::RegisterTest(suite.c_str(), testName.c_str(), nullptr, nullptr, file, line,
                         [body = std::move(body)]() -> testing::Test* { return new CaseTest(body); });
 }
-
-// ---- Benchmarks -------------------------------------------------------------
-
-// Google Benchmark 1.7 knows errors but not skips: a skipped benchmark ends
-// through SkipWithError and is remembered here, so that the reporter can
-// show it as skipped and leave it out of the failures.
-std::map<std::string, std::string, std::less<>>& skippedBenchmarks() {
-  static std::map<std::string, std::string, std::less<>> skipped;
-  return skipped;
-}
-
-bool isSkip(const benchmark::BenchmarkReporter::Run& run) {
-  const auto& skipped = skippedBenchmarks();
-  const auto found = skipped.find(run.run_name.function_name);
-  return run.error_occurred && found != skipped.end() && found->second == run.error_message;
-}
-
-// Wraps the reporter that --benchmark_format chose, counts failed and skipped
-// benchmarks, and shows skips as such instead of as errors.
-class CountingReporter : public benchmark::BenchmarkReporter {
- public:
-  explicit CountingReporter(std::unique_ptr<benchmark::BenchmarkReporter> display)
-      : display_(std::move(display)),
-        console_(dynamic_cast<benchmark::ConsoleReporter*>(display_.get()) != nullptr) {}
-
-  bool ReportContext(const Context& context) override {
-    nameWidth_ = context.name_field_width;
-    return display_->ReportContext(context);
-  }
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    std::vector<Run> shown;
-    for (const Run& run : runs) {
-      if (isSkip(run)) {
-        reportSkip(run);
-      } else {
-        if (run.error_occurred) ++failed_;
-        shown.push_back(run);
-      }
-    }
-    if (!shown.empty()) display_->ReportRuns(shown);
-  }
-
-  void Finalize() override { display_->Finalize(); }
-
-  int failed() const { return failed_; }
-  int skipped() const { return skipped_; }
-
- private:
-  void reportSkip(const Run& run) {
-    ++skipped_;
-    // Only the console format has room for a line of ours; a JSON or CSV
-    // report must stay well-formed, so the notice goes to the error stream.
-    std::ostream& out = console_ ? display_->GetOutputStream() : display_->GetErrorStream();
-    std::string name = run.benchmark_name();
-    if (name.size() < nameWidth_) name.resize(nameWidth_, ' ');
-    out << name << " SKIPPED: " << run.error_message << '\n';
-  }
-
-  std::unique_ptr<benchmark::BenchmarkReporter> display_;
-  bool console_;
-  std::size_t nameWidth_ = 0;
-  int failed_ = 0;
-  int skipped_ = 0;
-};
-
-// Returns whether every benchmark that ran passed.
-bool runBenchmarks() {
-  CountingReporter reporter{std::unique_ptr<benchmark::BenchmarkReporter>(benchmark::CreateDefaultDisplayReporter())};
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::cout << "Benchmarks skipped: " << reporter.skipped() << ", failed: " << reporter.failed() << std::endl;
-  return reporter.failed() == 0;
-}
-
-// ---- Command line -----------------------------------------------------------
 
 constexpr std::string_view kOwnFlagBenchmarks = "--benchmarks";
 
@@ -149,23 +72,33 @@ void printHelp() {
   benchmark::PrintDefaultHelp();
 }
 
+struct BenchmarkRequest {
+  bool run = false;
+  BenchmarkFileReport fileReport;
+};
+
 // Removes our own flag from the command line and reports whether the
-// benchmarks are asked for, by it or by any Google Benchmark flag.
-bool takeBenchmarkRequest(int& argc, char** argv) {
-  bool requested = false;
+// benchmarks are asked for, by it or by any Google Benchmark flag, and
+// whether into a file. Google Benchmark parses its flags afterwards.
+BenchmarkRequest takeBenchmarkRequest(int& argc, char** argv) {
+  constexpr std::string_view kOut = "--benchmark_out=";
+  constexpr std::string_view kOutFormat = "--benchmark_out_format=";
+  BenchmarkRequest request;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == kOwnFlagBenchmarks) {
-      requested = true;
+      request.run = true;
       continue;
     }
-    if (arg.starts_with("--benchmark_")) requested = true;
+    if (arg.starts_with("--benchmark_")) request.run = true;
+    if (arg.starts_with(kOut)) request.fileReport.wanted = arg.size() > kOut.size();
+    if (arg.starts_with(kOutFormat)) request.fileReport.format = std::string(arg.substr(kOutFormat.size()));
     argv[kept++] = argv[i];
   }
   argc = kept;
   argv[argc] = nullptr;
-  return requested;
+  return request;
 }
 
 }  // namespace
@@ -186,9 +119,8 @@ void addCase(std::string_view caseName, CaseBody body, const char* file, int lin
 void logLine(std::string_view line) { std::cout << line << std::endl; }
 
 void BenchmarkRun::skip(std::string_view message) {
-  const std::string text(message);
-  skippedBenchmarks()[name_] = text;
-  state_.SkipWithError(text.c_str());
+  rememberSkip(name_, message);
+  state_.SkipWithError(std::string(message).c_str());
 }
 
 void BenchmarkRun::fail(std::string_view message) { state_.SkipWithError(std::string(message).c_str()); }
@@ -209,7 +141,7 @@ int runSelfCheck(int argc, char** argv) {
     }
   }
   testing::InitGoogleTest(&argc, argv);
-  const bool benchmarksRequested = takeBenchmarkRequest(argc, argv);
+  const BenchmarkRequest benchmarks = takeBenchmarkRequest(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (argc > 1) {
     for (int i = 1; i < argc; ++i) std::cerr << "spdxkit-selfcheck: unknown argument " << argv[i] << '\n';
@@ -217,7 +149,7 @@ int runSelfCheck(int argc, char** argv) {
     return 2;
   }
   const bool casesPassed = RUN_ALL_TESTS() == 0;
-  const bool benchmarksPassed = !benchmarksRequested || runBenchmarks();
+  const bool benchmarksPassed = !benchmarks.run || runBenchmarks(benchmarks.fileReport);
   return casesPassed && benchmarksPassed ? 0 : 1;
 }
 
