@@ -23,8 +23,9 @@ using EntryCheck = void (*)(const std::string& input);
 // One sub-case per row; each holds its own copy of the row.
 void addRows(std::string_view name, std::span<const Row> rows, RowCheck check) {
   for (const Row& row : rows) {
-    addSubCase(name, row.input,
-               [check, input = std::string(row.input), expected = std::string(row.expected)] { check(input, expected); });
+    addSubCase(name, row.input, [check, input = std::string(row.input), expected = std::string(row.expected)] {
+      check(input, expected);
+    });
   }
 }
 
@@ -218,7 +219,8 @@ void addNormalizeExpression(std::string_view name) {
       {"(mit OR gPL-2.0-only) AND apAcHe-2.0+", "(MIT OR GPL-2.0-only) AND Apache-2.0+"},
       {"GPL-2.0-only WITH Classpath-exception-2.0", "GPL-2.0-only WITH Classpath-exception-2.0"},
       {"Gpl-2.0-ONLY WITH ClassPath-exception-2.0", "GPL-2.0-only WITH Classpath-exception-2.0"},
-      {"epl-2.0 OR gpl-2.0-only WITH classpath-exception-2.0", "EPL-2.0 OR (GPL-2.0-only WITH Classpath-exception-2.0)"},
+      {"epl-2.0 OR gpl-2.0-only WITH classpath-exception-2.0",
+       "EPL-2.0 OR (GPL-2.0-only WITH Classpath-exception-2.0)"},
       {"LicenseRef-MIT-style-1", "LicenseRef-MIT-style-1"},
       {"DocumentRef-something-1:LicenseRef-MIT-style-1", "DocumentRef-something-1:LicenseRef-MIT-style-1"},
   };
@@ -238,7 +240,8 @@ void addParseLicenses(std::string_view name) {
       {"LicenseRef-custom", {"LicenseRef-custom"}},
   };
   for (const auto& row : rows) {
-    addSubCase(name, row.input, [input = std::string(row.input), expected = StringList(row.expected.begin(), row.expected.end())] {
+    StringList expected(row.expected.begin(), row.expected.end());
+    addSubCase(name, row.input, [input = std::string(row.input), expected = std::move(expected)] {
       checkLicenses(input, expected);
     });
   }

@@ -28,7 +28,9 @@ class CorpusDecoder final : public nlohmann::json_sax<Json> {
     }
     return member(static_cast<std::int64_t>(value));
   }
-  bool number_float(number_float_t, const string_t&) override { return wrongValue("a number with a fraction or an exponent"); }
+  bool number_float(number_float_t, const string_t&) override {
+    return wrongValue("a number with a fraction or an exponent");
+  }
   bool string(string_t&) override { return wrongValue("a string"); }
   bool binary(binary_t&) override { return wrongValue("binary data"); }
   bool start_object(std::size_t) override {
