@@ -18,6 +18,26 @@ elseif(SCENARIO STREQUAL "cases-without-corpus")
   set(expect "real_licenses.json not found" "\\[  SKIPPED \\] TestRealWorldLicenses.Run"
              "\\[  PASSED  \\] [0-9]+ tests")
   set(reject "Results:" "\\[  FAILED  \\]")
+elseif(SCENARIO STREQUAL "report")
+  # A corpus of our own in the working directory: one string per outcome that
+  # does not depend on the library's fuzzy stages, the skip rules (a skip word
+  # inside another word, "http" only in lower case, NONE before any library
+  # call), and 51 failures, one more than the report lists.
+  string(CONCAT corpus [[{"MIT": 1, "Http://opensource.org/licenses/MIT": 1, "this": 1,]]
+                       [[ "http://example.org/MIT": 1, "MIT License": 1, "NONE": 1]])
+  foreach(i RANGE 1 51)
+    if(i LESS 10)
+      set(i "0${i}")
+    endif()
+    string(APPEND corpus ", \"zzfail${i}\": 1")
+  endforeach()
+  file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/real_licenses.json" "${corpus}}")
+  set(args --gtest_filter=TestRealWorldLicenses.*)
+  set(expect "Results:\n  Valid SPDX \\(strict\\):    1\n  Normalized \\(single\\):    1\n"
+             "  Normalized \\(expr\\):      0\n  Skipped \\(proprietary\\):  4\n  Failed:                 51\n"
+             "\nFailed to normalize \\(showing first 50\\):\n  \"zzfail01\"\n  \"zzfail02\"\n"
+             "  \"zzfail50\"\n  \\.\\.\\. and 1 more\n")
+  set(reject "zzfail51")
 elseif(SCENARIO STREQUAL "benchmarks-with-corpus")
   set(args ${benchmark_args})
   set(expect ${benchmark_names} "Benchmarks skipped: 0, failed: 0")
