@@ -1,10 +1,13 @@
 #include "normalize/transforms.h"
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "catalogue/catalogue.h"
 #include "normalize/normalize.h"
+#include "normalize/text_facts.h"
 #include "unicode/text.h"
 
 namespace spdxkit::normalize {
@@ -142,7 +145,8 @@ void applyTransform(int number, std::string_view text, std::string& out) {
   const Rewrites& rw = rewrites();
   switch (number) {
     case 1:
-      out = unicode::toUpper(text);
+      out.clear();
+      unicode::appendUpper(out, text);
       return;
     case 2:
       out.assign(unicode::trimSpace(text));
@@ -200,27 +204,189 @@ void applyTransform(int number, std::string_view text, std::string& out) {
   }
 }
 
+namespace {
+
+// What is known of a transform's output before running it.
+enum class Verdict {
+  kUnchanged,     // the output is the input itself
+  kNoIdentifier,  // the trimmed output cannot be a catalogue identifier
+  kRun,           // nothing is known: run it
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isReSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+// Each rule below either proves that the transform's pattern or literal
+// cannot occur (so the output is the input), or bounds from below the ASCII
+// non-space characters its trimmed output keeps, or finds white space that
+// the output keeps between two other characters.
+Verdict judge(int number, const TextFacts& f, std::size_t longest) {
+  const std::string_view x = f.text;
+  const auto tooLong = [&](std::size_t deletable) { return f.asciiSolid > longest + deletable; };
+  const bool lastIsDigit = !x.empty() && isDigit(x.back());
+  const auto bsd = [&](std::initializer_list<std::string_view> words) {
+    if (!f.mayContainFolded("BSD")) return false;
+    for (std::string_view word : words) {
+      if (f.mayContainFolded(word)) return true;
+    }
+    return false;
+  };
+  switch (number) {
+    case 1:
+      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
+    case 2:
+      return Verdict::kUnchanged;  // its output is the trimmed input, judged as such
+    case 3:
+      if (f.count('.') == 0) return Verdict::kUnchanged;
+      return tooLong(f.deletableByDots()) || f.innerSpaceIgnoringDots ? Verdict::kNoIdentifier
+                                                                      : Verdict::kRun;
+    case 4:
+    case 5:
+      if (f.reSpaces() == 0) return Verdict::kUnchanged;
+      return tooLong(0) ? Verdict::kNoIdentifier : Verdict::kRun;
+    case 6:
+      if (f.count('v') == 0) return Verdict::kUnchanged;
+      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
+    case 7:
+      if (f.digits() == 0) return Verdict::kUnchanged;
+      return tooLong(0) || f.innerRunNotBeforeDigit ? Verdict::kNoIdentifier : Verdict::kRun;
+    case 8:
+    case 16:
+      if (!lastIsDigit) return Verdict::kUnchanged;
+      return tooLong(0) || f.innerRunNotBeforeDigit ? Verdict::kNoIdentifier : Verdict::kRun;
+    case 9:
+      if (f.digits() == 0 || f.countBoth('V') == 0) return Verdict::kUnchanged;
+      return tooLong(f.deletableByVersions()) || f.innerRunNotBeforeDigitOrV
+                 ? Verdict::kNoIdentifier
+                 : Verdict::kRun;
+    case 10:
+      if (!lastIsDigit || f.countBoth('V') == 0) return Verdict::kUnchanged;
+      return tooLong(7) || f.innerRunNotBeforeDigitOrV ? Verdict::kNoIdentifier : Verdict::kRun;
+    case 11:
+      if (x.empty() || x[0] < 'a' || x[0] > 'z') return Verdict::kUnchanged;
+      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
+    case 12:
+      if (f.count('/') == 0) return Verdict::kUnchanged;
+      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
+    case 13:
+      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
+    case 14:
+      if (!x.ends_with('-')) return Verdict::kUnchanged;
+      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
+    case 15:
+      if (!lastIsDigit) return Verdict::kUnchanged;
+      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
+    case 17:
+      if (tooLong(0)) return Verdict::kNoIdentifier;
+      if (f.digits() == 0 || !f.mayContainFolded("CLAUSE")) return Verdict::kUnchanged;
+      return Verdict::kRun;
+    case 18:
+      if (tooLong(f.deletableByBSDWording(8))) return Verdict::kNoIdentifier;
+      return bsd({"MODIFIED", "NEW", "REVISED"}) ? Verdict::kRun : Verdict::kUnchanged;
+    case 19:
+      if (tooLong(f.deletableByBSDWording(10))) return Verdict::kNoIdentifier;
+      return bsd({"SIMPLIFIED"}) ? Verdict::kRun : Verdict::kUnchanged;
+    case 20:  // its output is short whatever the input's length
+      return bsd({"FREE", "NET"}) ? Verdict::kRun : Verdict::kUnchanged;
+    case 21:
+      if (tooLong(0)) return Verdict::kNoIdentifier;
+      return bsd({"CLEAR"}) ? Verdict::kRun : Verdict::kUnchanged;
+    case 22:
+      if (tooLong(f.deletableByBSDWording(8))) return Verdict::kNoIdentifier;
+      return bsd({"OLD", "ORIGINAL"}) ? Verdict::kRun : Verdict::kUnchanged;
+    case 23:
+      if (!unicode::upperStartsWith(x, "BY-")) return Verdict::kUnchanged;
+      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
+    case 24: {
+      if (tooLong(f.deletableByCreativeCommons())) return Verdict::kNoIdentifier;
+      const bool words = x.find("Attribution") != std::string_view::npos ||
+                         x.find("NonCommercial") != std::string_view::npos ||
+                         x.find("NoDerivatives") != std::string_view::npos ||
+                         x.find("ShareAlike") != std::string_view::npos ||
+                         x.find(" International") != std::string_view::npos;
+      return words || f.spaceBeforeDigit ? Verdict::kRun : Verdict::kUnchanged;
+    }
+    default:
+      return Verdict::kRun;
+  }
+}
+
+// Transforms 4 and 5 on their own, without the engine: runs of "\s" deleted
+// or made one `joiner`. They run for nearly every name of several words, so
+// the engine is asked only when this output is an identifier.
+void rewriteSpaceRuns(std::string_view x, std::string_view joiner, std::string& out) {
+  out.clear();
+  bool inRun = false;
+  for (const char c : x) {
+    if (isReSpace(c)) {
+      if (!inRun) out += joiner;
+      inRun = true;
+    } else {
+      out += c;
+      inRun = false;
+    }
+  }
+}
+
+// One input of the stage, the name or its base, with what is known of it.
+class Attempt {
+ public:
+  Attempt(std::string_view x, std::size_t longest) : x_(x), facts_(x, longest), longest_(longest) {}
+
+  // The canonical identifier transform `number` leads to, or empty.
+  std::string_view run(int number, std::string& out) {
+    switch (judge(number, facts_, longest_)) {
+      case Verdict::kUnchanged: return unchanged();
+      case Verdict::kNoIdentifier: return {};
+      case Verdict::kRun: break;
+    }
+    if (number == 4 || number == 5) {
+      rewriteSpaceRuns(x_, number == 4 ? "" : "-", out);
+      if (found(out).empty()) return {};
+    }
+    applyTransform(number, x_, out);
+    return found(out);
+  }
+
+ private:
+  std::string_view found(std::string_view output) const {
+    const std::string_view trimmed = unicode::trimSpace(output);
+    if (trimmed == x_) return {};
+    return catalogue::lookupLicense(trimmed);
+  }
+
+  // Every transform that changes nothing yields the trimmed input.
+  std::string_view unchanged() {
+    if (!unchangedKnown_) {
+      unchanged_ = found(x_);
+      unchangedKnown_ = true;
+    }
+    return unchanged_;
+  }
+
+  std::string_view x_;
+  TextFacts facts_;
+  std::size_t longest_;
+  std::string_view unchanged_;
+  bool unchangedKnown_ = false;
+};
+
+}  // namespace
+
 std::string tryTransforms(std::string_view s) {
+  const std::size_t longest = catalogue::longestLicenseLength();
   const bool hasPlus = s.ends_with('+');
-  const std::string_view base = hasPlus ? s.substr(0, s.size() - 1) : s;
+  Attempt name(s, longest);
+  std::optional<Attempt> base;
+  if (hasPlus) base.emplace(s.substr(0, s.size() - 1), longest);
   std::string out;
   for (int number = 1; number <= kTransformCount; ++number) {
-    applyTransform(number, s, out);
-    const std::string_view transformed = unicode::trimSpace(out);
-    if (transformed != s) {
-      if (const std::string_view id = catalogue::lookupLicense(transformed); !id.empty()) {
-        return upgradeGPL(id);
-      }
-    }
+    if (const std::string_view id = name.run(number, out); !id.empty()) return upgradeGPL(id);
     if (!hasPlus) continue;
-    applyTransform(number, base, out);
-    const std::string_view transformedBase = unicode::trimSpace(out);
-    if (transformedBase != base) {
-      if (const std::string_view id = catalogue::lookupLicense(transformedBase); !id.empty()) {
-        std::string withPlus(id);
-        withPlus += '+';
-        return upgradeGPL(withPlus);
-      }
+    if (const std::string_view id = base->run(number, out); !id.empty()) {
+      std::string withPlus(id);
+      withPlus += '+';
+      return upgradeGPL(withPlus);
     }
   }
   return {};

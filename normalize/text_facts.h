@@ -1,0 +1,59 @@
+// What one pass over a text tells about it: enough to prove, without running
+// them, that most transforms either change nothing or cannot produce a
+// catalogue identifier. Identifiers are ASCII, hold no white space and are at
+// most catalogue::longestLicenseLength() characters long, so a rewrite whose
+// trimmed output keeps more ASCII non-space characters than that, or keeps a
+// white-space character between two others, can be skipped.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace spdxkit::normalize {
+
+struct TextFacts {
+  // The shape flags below are worked out only when some transform could
+  // bring the text down to `longest` ASCII non-space characters; otherwise
+  // they stay false and no transform consults them.
+  TextFacts(std::string_view text, std::size_t longest);
+
+  std::size_t count(char c) const noexcept { return bytes[static_cast<unsigned char>(c)]; }
+  std::size_t countBoth(char upperLetter) const noexcept {
+    return count(upperLetter) + count(static_cast<char>(upperLetter + 32));
+  }
+  std::size_t digits() const noexcept;
+  std::size_t reSpaces() const noexcept;  // bytes that "\s" matches
+
+  // Whether the ASCII-upper-case literal may occur in the text under RE2's
+  // case folding. Also true when the text holds a character that folds to an
+  // ASCII letter (the long s, the Kelvin sign), which only RE2 can judge.
+  bool mayContainFolded(std::string_view upperLiteral) const;
+
+  std::string_view text;
+  std::array<std::size_t, 256> bytes{};  // how often each byte occurs
+  std::size_t asciiSolid = 0;            // ASCII bytes that are not white space
+  bool foldsToAscii = false;             // holds the long s or the Kelvin sign
+
+  // The most ASCII non-space characters a transform can delete, net of what
+  // it inserts, whatever the order of the text.
+  std::size_t deletableByDots() const noexcept { return count('.'); }
+  std::size_t deletableByVersions() const noexcept;
+  std::size_t deletableByBSDWording(std::size_t perMatch) const noexcept {
+    return perMatch * countBoth('B');
+  }
+  std::size_t deletableByCreativeCommons() const noexcept;
+
+  // A white-space unit with a non-space unit somewhere on each side.
+  bool innerSpace = false;
+  // The same, counting "." as white space.
+  bool innerSpaceIgnoringDots = false;
+  // A run of inner white space that holds a unit "\s" does not match, or
+  // that the next unit does not follow as an ASCII digit (or as "v"/"V").
+  bool innerRunNotBeforeDigit = false;
+  bool innerRunNotBeforeDigitOrV = false;
+  // A byte that "\s" matches directly before an ASCII digit.
+  bool spaceBeforeDigit = false;
+};
+
+}  // namespace spdxkit::normalize
