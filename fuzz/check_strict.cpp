@@ -65,7 +65,7 @@ std::string checkParserError(std::string_view input, const Error& error, bool de
 
 std::string checkParseStrict(std::string_view input) {
   const auto tree = ParseStrict(input);
-  // VALID_CHECK
+  if (Valid(input) != tree.has_value()) return "Valid disagrees with ParseStrict";
   if (!tree) return checkParserError(input, tree.error(), true);
   return checkTree(input, *tree);
 }

@@ -1,8 +1,10 @@
 # The property checks and the fuzz targets, by the operation they cover.
 # Included by fuzz/ and tests/hostile/, which replays the checks.
-set(SPDXKIT_CHECK_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(SPDXKIT_CHECK_SOURCES
-  ${SPDXKIT_CHECK_DIR}/check_tree.cpp
-  ${SPDXKIT_CHECK_DIR}/check_strict.cpp
-  ${SPDXKIT_CHECK_DIR}/check_tokenizer.cpp)
-set(SPDXKIT_FUZZ_TARGETS strict tokenizer)
+set(SPDXKIT_FUZZ_TARGETS strict tokenizer parse normalize extract)
+set(SPDXKIT_CHECK_SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_tree.cpp)
+set(SPDXKIT_CHECK_DEFINITIONS "")
+foreach(target IN LISTS SPDXKIT_FUZZ_TARGETS)
+  list(APPEND SPDXKIT_CHECK_SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_${target}.cpp)
+  string(TOUPPER ${target} upper)
+  list(APPEND SPDXKIT_CHECK_DEFINITIONS SPDXKIT_CHECK_${upper})
+endforeach()

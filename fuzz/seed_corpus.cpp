@@ -2,8 +2,7 @@
 //
 //   seed_corpus OUT_DIR [--lines FILE]... [--json-keys FILE]...
 //
-// A lines file holds one seed per line; "#" starts a comment line, "\xNN"
-// stands for a byte and "\\" for a backslash, so seeds may hold any bytes.
+// A lines file holds one seed per line (fuzz/seed_lines.h).
 // A JSON file contributes the keys of its top-level object.
 #include <cstdint>
 #include <cstdio>
@@ -16,23 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
+#include "fuzz/seed_lines.h"
 
-std::string unescape(std::string_view line) {
-  std::string out;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '\\') {
-      out += '\\';
-      ++i;
-    } else if (line[i] == '\\' && i + 3 < line.size() && line[i + 1] == 'x') {
-      out += static_cast<char>(std::stoi(std::string(line.substr(i + 2, 2)), nullptr, 16));
-      i += 3;
-    } else {
-      out += line[i];
-    }
-  }
-  return out;
-}
+namespace {
 
 // Content-addressed names, as libFuzzer itself names corpus files.
 std::string fileName(std::string_view seed) {
@@ -70,11 +55,7 @@ int main(int argc, char** argv) {
       const std::string flag = argv[i];
       const std::string content = readFile(argv[i + 1]);
       if (flag == "--lines") {
-        std::istringstream lines(content);
-        for (std::string line; std::getline(lines, line);) {
-          if (line.empty() || line[0] == '#') continue;
-          write(unescape(line));
-        }
+        for (const std::string& seed : spdxkit::checks::seedsOfLines(content)) write(seed);
       } else if (flag == "--json-keys") {
         const nlohmann::json object = nlohmann::json::parse(content);
         for (const auto& [key, value] : object.items()) write(key);
