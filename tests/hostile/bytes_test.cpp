@@ -118,5 +118,30 @@ TEST(HostileBytes, Tokenizer) {
   }
 }
 
+// The other operations: the lenient parse separates like the strict one,
+// Normalize trims whole White_Space characters, and the reference engine
+// separates at blanks alone, quoting what it could not read byte for byte.
+TEST(HostileBytes, OtherOperations) {
+  const auto lax = Parse("MIT\xC2\xA0OR\xC2\xA0" "Apache 2\xC2\x85");
+  ASSERT_TRUE(lax) << lax.error().Message();
+  EXPECT_EQ(lax->String(), "MIT OR Apache-2.0");
+
+  const auto unmapped = Parse("\xC3\xA0pache 2");
+  ASSERT_FALSE(unmapped);
+  ASSERT_TRUE(unmapped.error().AsLicenseError());
+  EXPECT_EQ(quote(unmapped.error().AsLicenseError()->License), quote("\xC3\xA0pache"));
+
+  const auto name = Normalize("\xC2\xA0\xE3\x80\x80MIT\xC2\x85");
+  ASSERT_TRUE(name) << name.error().Message();
+  EXPECT_EQ(*name, "MIT");
+
+  const auto extracted = ExtractLicenses("MIT\xC2\xA0OR Apache-2.0");
+  ASSERT_FALSE(extracted);
+  EXPECT_EQ(quote(extracted.error().Message()), quote("unknown license 'MIT\xC2\xA0OR' at offset 0"));
+  const auto stray = ExtractLicenses("Apache-2.0 AND \xFF");
+  ASSERT_FALSE(stray);
+  EXPECT_EQ(quote(stray.error().Message()), quote("unknown license '\xFF' at offset 15"));
+}
+
 }  // namespace
 }  // namespace spdxkit
