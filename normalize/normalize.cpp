@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "normalize/keyword_scan.h"
 #include "normalize/substitutions.h"
 #include "normalize/transforms.h"
 #include "spdxkit/spdxkit.h"
@@ -66,9 +67,14 @@ std::string normalizeName(std::string_view license) {
   }
 
   if (std::string id = tryTransforms(name); !id.empty()) return id;
-  if (std::string id = tryTranspositions(name); !id.empty()) return id;
-  if (std::string id = tryLastResorts(name); !id.empty()) return id;
-  return tryTranspositionsWithLastResorts(name);
+
+  // The later stages share one upper-casing and one scan for their keys.
+  std::string upper;
+  upperCase(name, upper);
+  const KeyHits keys = scanKeys(upper);
+  if (std::string id = tryTranspositions(name, keys.rows); !id.empty()) return id;
+  if (keys.firstKeyword >= 0) return upgradeGPL(sortedLastResorts()[keys.firstKeyword].license);
+  return tryTranspositionsWithLastResorts(name, keys.rows);
 }
 
 }  // namespace normalize

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "normalize/keyword_scan.h"
 #include "normalize/normalize.h"
 #include "normalize/transforms.h"
 #include "unicode/text.h"
@@ -188,55 +189,103 @@ std::span<const LastResort> sortedLastResorts() {
 bool applies(std::string_view s, const Transposition& row) {
   // `from` is ASCII, and ASCII bytes are whole units of UTF-8, so an exact
   // occurrence is also an occurrence after upper-casing both.
-  return unicode::toUpper(s).find(unicode::toUpper(row.from)) != std::string::npos;
+  std::string upper;
+  upperCase(s, upper);
+  return upper.find(unicode::toUpper(row.from)) != std::string::npos;
 }
+
+namespace {
+
+char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// The end of an occurrence of the ASCII `from` at pos under simple case
+// folding, or 0. Only the long s and the Kelvin sign fold to ASCII from
+// outside it.
+std::size_t foldedMatchEnd(std::string_view s, std::size_t pos, std::string_view from) {
+  for (const char want : from) {
+    if (pos == s.size()) return 0;
+    const auto c = static_cast<unsigned char>(s[pos]);
+    if (c < 0x80) {
+      if (foldAscii(static_cast<char>(c)) != foldAscii(want)) return 0;
+      ++pos;
+      continue;
+    }
+    const unicode::Unit unit = unicode::decodeUnit(s, pos);
+    if (!unit.valid ||
+        unicode::simpleFold(unit.codePoint) != static_cast<unsigned char>(foldAscii(want))) {
+      return 0;
+    }
+    pos += unit.length;
+  }
+  return pos;
+}
+
+void replaceExact(std::string_view s, const Transposition& row, std::string& out) {
+  out.clear();
+  std::size_t pos = 0;
+  for (std::size_t hit; (hit = s.find(row.from, pos)) != std::string_view::npos;
+       pos = hit + row.from.size()) {
+    out.append(s, pos, hit - pos);
+    out += row.to;
+  }
+  out.append(s, pos);
+}
+
+void replaceFolded(std::string_view s, std::string_view from, std::string_view to,
+                   std::string& out) {
+  out.clear();
+  if (from.empty()) {
+    out.assign(s);
+    return;
+  }
+  std::size_t copied = 0;  // s[copied, pos) is still to be copied
+  for (std::size_t pos = 0; pos < s.size();) {
+    const auto c = static_cast<unsigned char>(s[pos]);
+    std::size_t length = 1;
+    if (c >= 0x80) length = unicode::decodeUnit(s, pos).length;
+    else if (foldAscii(static_cast<char>(c)) != foldAscii(from[0])) {
+      ++pos;
+      continue;
+    }
+    if (const std::size_t end = foldedMatchEnd(s, pos, from); end != 0) {
+      out.append(s, copied, pos - copied);
+      out += to;
+      pos = copied = end;
+    } else {
+      pos += length;
+    }
+  }
+  out.append(s, copied);
+}
+
+void correctInto(std::string_view s, const Transposition& row, std::string& out) {
+  if (s.find(row.from) != std::string_view::npos) {
+    replaceExact(s, row, out);
+    if (out != s) return;
+  }
+  replaceFolded(s, row.from, row.to, out);
+}
+
+}  // namespace
 
 std::string replaceIgnoringCase(std::string_view s, std::string_view from, std::string_view to) {
   std::string out;
-  if (from.empty()) return std::string(s);
-  out.reserve(s.size());
-  std::size_t pos = 0;
-  while (pos < s.size()) {
-    // Try to match `from` unit by unit from pos.
-    std::size_t at = pos;
-    std::size_t matched = 0;
-    while (matched < from.size() && at < s.size()) {
-      const unicode::Unit unit = unicode::decodeUnit(s, at);
-      if (!unit.valid) break;
-      const auto want = static_cast<unsigned char>(from[matched]);
-      if (unicode::simpleFold(unit.codePoint) != unicode::simpleFold(want)) break;
-      at += unit.length;
-      ++matched;
-    }
-    if (matched == from.size()) {
-      out += to;
-      pos = at;
-      continue;
-    }
-    const std::size_t length = unicode::decodeUnit(s, pos).length;
-    out.append(s, pos, length);
-    pos += length;
-  }
+  replaceFolded(s, from, to, out);
   return out;
 }
 
 std::string correct(std::string_view s, const Transposition& row) {
-  std::string corrected;
-  std::size_t pos = 0;
-  for (std::size_t hit; (hit = s.find(row.from, pos)) != std::string_view::npos;
-       pos = hit + row.from.size()) {
-    corrected.append(s, pos, hit - pos);
-    corrected += row.to;
-  }
-  corrected.append(s, pos);
-  if (corrected != s) return corrected;
-  return replaceIgnoringCase(s, row.from, row.to);
+  std::string out;
+  correctInto(s, row, out);
+  return out;
 }
 
-std::string tryTranspositions(std::string_view s) {
-  for (const Transposition& row : sortedTranspositions()) {
-    if (!applies(s, row)) continue;
-    const std::string corrected = correct(s, row);
+std::string tryTranspositions(std::string_view s, std::uint64_t applicableRows) {
+  const auto rows = sortedTranspositions();
+  std::string corrected;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if ((applicableRows >> i & 1) == 0) continue;
+    correctInto(s, rows[i], corrected);
     if (const std::string_view id = catalogue::lookupLicense(corrected); !id.empty()) {
       return upgradeGPL(id);
     }
@@ -245,20 +294,42 @@ std::string tryTranspositions(std::string_view s) {
   return {};
 }
 
-std::string tryLastResorts(std::string_view s) {
-  const std::string upper = unicode::toUpper(s);
-  for (const LastResort& row : sortedLastResorts()) {
-    if (upper.find(row.substring) != std::string::npos) return upgradeGPL(row.license);
+std::string tryTranspositionsWithLastResorts(std::string_view s, std::uint64_t applicableRows) {
+  const auto rows = sortedTranspositions();
+  std::string corrected;
+  std::string upper;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if ((applicableRows >> i & 1) == 0) continue;
+    correctInto(s, rows[i], corrected);
+    upperCase(corrected, upper);
+    if (const int keyword = firstKeyword(upper); keyword >= 0) {
+      return upgradeGPL(sortedLastResorts()[keyword].license);
+    }
   }
   return {};
 }
 
+namespace {
+
+KeyHits keysOf(std::string_view s) {
+  std::string upper;
+  upperCase(s, upper);
+  return scanKeys(upper);
+}
+
+}  // namespace
+
+std::string tryTranspositions(std::string_view s) {
+  return tryTranspositions(s, keysOf(s).rows);
+}
+
+std::string tryLastResorts(std::string_view s) {
+  const int keyword = keysOf(s).firstKeyword;
+  return keyword < 0 ? std::string() : upgradeGPL(sortedLastResorts()[keyword].license);
+}
+
 std::string tryTranspositionsWithLastResorts(std::string_view s) {
-  for (const Transposition& row : sortedTranspositions()) {
-    if (!applies(s, row)) continue;
-    if (std::string id = tryLastResorts(correct(s, row)); !id.empty()) return id;
-  }
-  return {};
+  return tryTranspositionsWithLastResorts(s, keysOf(s).rows);
 }
 
 }  // namespace spdxkit::normalize

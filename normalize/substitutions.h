@@ -3,6 +3,7 @@
 // tell-tale keywords anywhere in a name ("APACHE", "GPLV2", "BSD").
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,5 +43,10 @@ std::string replaceIgnoringCase(std::string_view s, std::string_view from, std::
 std::string tryTranspositions(std::string_view s);
 std::string tryLastResorts(std::string_view s);
 std::string tryTranspositionsWithLastResorts(std::string_view s);
+
+// The two substitution stages for a name whose applicable rows are known
+// already: bit i of `applicableRows` stands for sorted row i.
+std::string tryTranspositions(std::string_view s, std::uint64_t applicableRows);
+std::string tryTranspositionsWithLastResorts(std::string_view s, std::uint64_t applicableRows);
 
 }  // namespace spdxkit::normalize

@@ -48,9 +48,12 @@ TextFacts::TextFacts(std::string_view t, std::size_t longest) : text(t) {
                  (count('\xE2') > 0 && text.find("\xE2\x84\xAA") != std::string_view::npos);
 
   const std::size_t deletable =
-      std::max({std::size_t{7}, deletableByDots(), deletableByVersions(), deletableByBSDWording(10),
-                deletableByCreativeCommons()});
-  if (asciiSolid > longest + deletable) return;
+      std::max({std::size_t{7}, deletableByDots(), deletableByVersions(), deletableByBSDWording(10)});
+  if (asciiSolid > longest + deletable &&
+      (asciiSolid > longest + deletableByCreativeCommons() ||
+       asciiSolid > longest + deletableByCreativeCommonsWords())) {
+    return;
+  }
 
   bool seenSolid = false;       // a non-space unit so far
   bool seenKept = false;        // a unit that is neither white space nor "."
@@ -108,6 +111,23 @@ std::size_t TextFacts::deletableByCreativeCommons() const noexcept {
   return 11 * (count('A') + count('N') + count('S')) + 13 * count('I');
 }
 
+// The same, counted exactly: none of the replacements, nor the hyphens put
+// before digits, can form a new occurrence of a later word, so each word is
+// shortened at most as often as the text holds it.
+std::size_t TextFacts::deletableByCreativeCommonsWords() const {
+  const auto occurrences = [&](std::string_view word) {
+    std::size_t n = 0;
+    for (std::size_t pos = 0; (pos = text.find(word, pos)) != std::string_view::npos;
+         pos += word.size()) {
+      ++n;
+    }
+    return n;
+  };
+  return 9 * occurrences("Attribution") + 11 * occurrences("NonCommercial") +
+         11 * occurrences("NoDerivatives") + 8 * occurrences("ShareAlike") +
+         13 * occurrences(" International");
+}
+
 std::size_t TextFacts::digits() const noexcept {
   std::size_t n = 0;
   for (char c = '0'; c <= '9'; ++c) n += count(c);
@@ -125,12 +145,19 @@ bool TextFacts::mayContainFolded(std::string_view upperLiteral) const {
   }
   const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
   const std::size_t n = upperLiteral.size();
+  const char first = upperLiteral[0];
   for (std::size_t i = 0; i + n <= text.size(); ++i) {
-    std::size_t j = 0;
+    if (upper(text[i]) != first) continue;
+    std::size_t j = 1;
     while (j < n && upper(text[i + j]) == upperLiteral[j]) ++j;
     if (j == n) return true;
   }
   return false;
+}
+
+bool TextFacts::mayContainBSD() const {
+  if (mayContainBSD_ < 0) mayContainBSD_ = mayContainFolded("BSD") ? 1 : 0;
+  return mayContainBSD_ == 1;
 }
 
 }  // namespace spdxkit::normalize

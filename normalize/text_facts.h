@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <string_view>
 
@@ -29,6 +30,8 @@ struct TextFacts {
   // case folding. Also true when the text holds a character that folds to an
   // ASCII letter (the long s, the Kelvin sign), which only RE2 can judge.
   bool mayContainFolded(std::string_view upperLiteral) const;
+  bool mayContainBSD() const;  // the same for "BSD", which five transforms ask
+
 
   std::string_view text;
   std::array<std::size_t, 256> bytes{};  // how often each byte occurs
@@ -42,7 +45,8 @@ struct TextFacts {
   std::size_t deletableByBSDWording(std::size_t perMatch) const noexcept {
     return perMatch * countBoth('B');
   }
-  std::size_t deletableByCreativeCommons() const noexcept;
+  std::size_t deletableByCreativeCommons() const noexcept;  // cheap, loose
+  std::size_t deletableByCreativeCommonsWords() const;      // one pass per word, tight
 
   // A white-space unit with a non-space unit somewhere on each side.
   bool innerSpace = false;
@@ -54,6 +58,9 @@ struct TextFacts {
   bool innerRunNotBeforeDigitOrV = false;
   // A byte that "\s" matches directly before an ASCII digit.
   bool spaceBeforeDigit = false;
+
+ private:
+  mutable signed char mayContainBSD_ = -1;  // unknown until asked
 };
 
 }  // namespace spdxkit::normalize

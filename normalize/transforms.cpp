@@ -93,12 +93,17 @@ const Rewrites& rewrites() {
   return translated;
 }
 
-void replaceAllLiteral(std::string& text, std::string_view from, std::string_view to) {
+// Every occurrence of `from` replaced by `to`, left to right, in one pass.
+void replaceLiteral(std::string_view text, std::string_view from, std::string_view to,
+                    std::string& out) {
+  out.clear();
   std::size_t pos = 0;
-  while ((pos = text.find(from, pos)) != std::string::npos) {
-    text.replace(pos, from.size(), to);
-    pos += to.size();
+  for (std::size_t hit; (hit = text.find(from, pos)) != std::string_view::npos;
+       pos = hit + from.size()) {
+    out.append(text, pos, hit - pos);
+    out += to;
   }
+  out.append(text, pos);
 }
 
 bool isAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
@@ -125,13 +130,14 @@ void freeNetBSD(std::string_view text, std::string& out) {
 // Transform 24: Creative Commons wordings to the CC-... identifiers, with
 // version 4.0 where the name gives none.
 void creativeCommons(std::string_view text, std::string& out) {
-  std::string words(text);
-  replaceAllLiteral(words, "Attribution", "BY");
-  replaceAllLiteral(words, "NonCommercial", "NC");
-  replaceAllLiteral(words, "NoDerivatives", "ND");
-  replaceAllLiteral(words, "ShareAlike", "SA");
-  replaceMatches(patterns().reCCSpaceDigit, words, rewrites().hyphenDigit, true, out);
-  replaceAllLiteral(out, " International", "");
+  std::string a;
+  std::string b;
+  replaceLiteral(text, "Attribution", "BY", a);
+  replaceLiteral(a, "NonCommercial", "NC", b);
+  replaceLiteral(b, "NoDerivatives", "ND", a);
+  replaceLiteral(a, "ShareAlike", "SA", b);
+  replaceMatches(patterns().reCCSpaceDigit, b, rewrites().hyphenDigit, true, a);
+  replaceLiteral(a, " International", "", out);
   if (out == text || out.starts_with("CC-")) return;
   out.insert(0, "CC-");
   const re2::StringPiece result(out.data(), out.size());
@@ -225,7 +231,7 @@ Verdict judge(int number, const TextFacts& f, std::size_t longest) {
   const auto tooLong = [&](std::size_t deletable) { return f.asciiSolid > longest + deletable; };
   const bool lastIsDigit = !x.empty() && isDigit(x.back());
   const auto bsd = [&](std::initializer_list<std::string_view> words) {
-    if (!f.mayContainFolded("BSD")) return false;
+    if (!f.mayContainBSD()) return false;
     for (std::string_view word : words) {
       if (f.mayContainFolded(word)) return true;
     }
@@ -298,7 +304,9 @@ Verdict judge(int number, const TextFacts& f, std::size_t longest) {
       if (!unicode::upperStartsWith(x, "BY-")) return Verdict::kUnchanged;
       return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
     case 24: {
-      if (tooLong(f.deletableByCreativeCommons())) return Verdict::kNoIdentifier;
+      if (tooLong(f.deletableByCreativeCommons()) || tooLong(f.deletableByCreativeCommonsWords())) {
+        return Verdict::kNoIdentifier;
+      }
       const bool words = x.find("Attribution") != std::string_view::npos ||
                          x.find("NonCommercial") != std::string_view::npos ||
                          x.find("NoDerivatives") != std::string_view::npos ||

@@ -1,0 +1,119 @@
+#include "normalize/keyword_scan.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "normalize/substitutions.h"
+#include "unicode/text.h"
+
+namespace spdxkit::normalize {
+namespace {
+
+struct Key {
+  std::string text;  // upper case
+  bool isRow;        // a transposition's `from`, else a last-resort keyword
+  int index;         // place in the sorted table
+};
+
+// Keys are bucketed by their first two bytes; a key shorter than that (only
+// "+") is found by its single byte.
+struct KeyIndex {
+  std::vector<Key> keys;
+  std::array<std::uint8_t, 65536> bucketOfPair{};  // bucket number + 1, or 0
+  std::vector<std::vector<std::uint16_t>> buckets;
+  std::array<std::int16_t, 256> shortKeyOfByte{};  // key number + 1, or 0
+
+  KeyIndex() {
+    const auto rows = sortedTranspositions();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      keys.push_back({unicode::toUpper(rows[i].from), true, static_cast<int>(i)});
+    }
+    const auto keywords = sortedLastResorts();
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+      keys.push_back({std::string(keywords[i].substring), false, static_cast<int>(i)});
+    }
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      const std::string& text = keys[k].text;
+      if (text.size() < 2) {
+        shortKeyOfByte[static_cast<unsigned char>(text[0])] = static_cast<std::int16_t>(k + 1);
+        continue;
+      }
+      const std::size_t pair = pairAt(text, 0);
+      if (bucketOfPair[pair] == 0) {
+        buckets.emplace_back();
+        bucketOfPair[pair] = static_cast<std::uint8_t>(buckets.size());
+      }
+      buckets[bucketOfPair[pair] - 1].push_back(static_cast<std::uint16_t>(k));
+    }
+  }
+
+  static std::size_t pairAt(std::string_view text, std::size_t pos) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(text[pos])) << 8 |
+           static_cast<unsigned char>(text[pos + 1]);
+  }
+};
+
+const KeyIndex& keyIndex() {
+  static const KeyIndex built;
+  return built;
+}
+
+bool occursAt(std::string_view text, std::size_t pos, std::string_view key) {
+  return text.size() - pos >= key.size() &&
+         std::memcmp(text.data() + pos, key.data(), key.size()) == 0;
+}
+
+// Calls found(key) for each key occurring in upper, once per occurrence.
+template <class Found>
+void forEachOccurrence(std::string_view upper, Found found) {
+  const KeyIndex& index = keyIndex();
+  for (std::size_t pos = 0; pos < upper.size(); ++pos) {
+    if (const int k = index.shortKeyOfByte[static_cast<unsigned char>(upper[pos])]; k != 0) {
+      if (!found(index.keys[k - 1])) return;
+    }
+    if (pos + 1 == upper.size()) break;
+    const std::uint8_t bucket = index.bucketOfPair[KeyIndex::pairAt(upper, pos)];
+    if (bucket == 0) continue;
+    for (const std::uint16_t k : index.buckets[bucket - 1]) {
+      const Key& key = index.keys[k];
+      if (occursAt(upper, pos, key.text) && !found(key)) return;
+    }
+  }
+}
+
+}  // namespace
+
+KeyHits scanKeys(std::string_view upper) {
+  KeyHits hits;
+  forEachOccurrence(upper, [&](const Key& key) {
+    if (key.isRow) {
+      hits.rows |= std::uint64_t{1} << key.index;
+    } else if (hits.firstKeyword < 0 || key.index < hits.firstKeyword) {
+      hits.firstKeyword = key.index;
+    }
+    return true;
+  });
+  return hits;
+}
+
+int firstKeyword(std::string_view upper) {
+  int first = -1;
+  forEachOccurrence(upper, [&](const Key& key) {
+    if (!key.isRow && (first < 0 || key.index < first)) first = key.index;
+    return first != 0;  // nothing is tried before the first keyword
+  });
+  return first;
+}
+
+void upperCase(std::string_view text, std::string& out) {
+  out.clear();
+  if (!unicode::isAscii(text)) return unicode::appendUpper(out, text);
+  out.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  }
+}
+
+}  // namespace spdxkit::normalize

@@ -1,0 +1,26 @@
+// One pass over an upper-cased name finds every key of both substitution
+// tables that occurs in it, instead of one search per row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace spdxkit::normalize {
+
+struct KeyHits {
+  std::uint64_t rows = 0;  // bit i: the upper-cased `from` of sorted transposition i occurs
+  int firstKeyword = -1;   // the sorted last resort tried first that occurs, or -1
+};
+
+// The keys that occur in `upper`, an upper-cased text.
+KeyHits scanKeys(std::string_view upper);
+
+// Only the first last-resort keyword in the order of trial, or -1.
+int firstKeyword(std::string_view upper);
+
+// Text upper-cased by the Unicode simple mapping, into `out`; ASCII text
+// takes a byte-wise path.
+void upperCase(std::string_view text, std::string& out);
+
+}  // namespace spdxkit::normalize
