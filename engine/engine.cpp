@@ -1,0 +1,25 @@
+#include "engine/engine.h"
+
+#include "engine/expand.h"
+#include "engine/reader.h"
+
+namespace spdxkit::engine {
+
+ValidationResult validate(std::span<const std::string_view> expressions) {
+  ValidationResult result;
+  for (const std::string_view expression : expressions) {
+    if (check(expression)) result.invalid.emplace_back(expression);
+  }
+  result.valid = result.invalid.empty();
+  return result;
+}
+
+tl::expected<std::vector<std::string>, std::string> extract(std::string_view expression) {
+  const auto program = read(expression);
+  if (!program) return tl::unexpected(describe(program.error()));
+  auto licenses = distinctLicenses(*program);
+  if (!licenses) return tl::unexpected(describe(licenses.error()));
+  return std::move(*licenses);
+}
+
+}  // namespace spdxkit::engine

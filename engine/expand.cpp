@@ -1,0 +1,253 @@
+#include "engine/expand.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace spdxkit::engine {
+namespace {
+
+bool endsWithOrLater(std::string_view id) noexcept {
+  constexpr std::string_view kOrLater = "-or-later";
+  if (id.size() < kOrLater.size()) return false;
+  const std::string_view tail = id.substr(id.size() - kOrLater.size());
+  return std::equal(tail.begin(), tail.end(), kOrLater.begin(), [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a + 32) : a) == b;
+  });
+}
+
+void renderInto(std::string& out, const Item& item) {
+  out.clear();
+  if (item.isReference()) {
+    if (!item.documentRef.empty()) out.append("DocumentRef-").append(item.documentRef).append(":");
+    out.append("LicenseRef-").append(item.licenseRef);
+    return;
+  }
+  out.append(item.license);
+  if (item.plus && !endsWithOrLater(item.license)) out += '+';
+  if (!item.exception.empty()) out.append(" WITH ").append(item.exception);
+}
+
+constexpr std::size_t kSaturated = std::numeric_limits<std::size_t>::max();
+
+std::size_t saturatingMultiply(std::size_t a, std::size_t b) noexcept {
+  if (a != 0 && b > kSaturated / a) return kSaturated;
+  return a * b;
+}
+
+std::size_t saturatingAdd(std::size_t a, std::size_t b) noexcept {
+  return b > kSaturated - a ? kSaturated : a + b;
+}
+
+// Every rendered text once, in byte order, and each item's place among them;
+// comparing places then compares texts.
+struct Ranking {
+  std::vector<std::string> texts;
+  std::vector<std::size_t> rankOfItem;
+};
+
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
+// The distinct texts in order of first appearance, and which one each item
+// renders to. Expressions repeat a few licenses many times; a short list is
+// searched directly, a long one through a hash table.
+class DistinctTexts {
+ public:
+  std::size_t add(const std::string& text) {
+    if (texts_.size() < kDirectSearch) {
+      const auto found = std::find(texts_.begin(), texts_.end(), text);
+      if (found != texts_.end()) return static_cast<std::size_t>(found - texts_.begin());
+    } else {
+      if (index_.empty()) {
+        for (std::size_t i = 0; i < texts_.size(); ++i) index_.emplace(texts_[i], i);
+      }
+      const auto found = index_.find(std::string_view(text));
+      if (found != index_.end()) return found->second;
+      index_.emplace(text, texts_.size());
+    }
+    texts_.push_back(text);
+    return texts_.size() - 1;
+  }
+  std::vector<std::string>& texts() noexcept { return texts_; }
+
+ private:
+  static constexpr std::size_t kDirectSearch = 16;
+  std::vector<std::string> texts_;
+  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> index_;
+};
+
+Ranking rankItems(std::span<const Item> items) {
+  DistinctTexts distinct;
+  std::vector<std::size_t> textOfItem;
+  textOfItem.reserve(items.size());
+  std::string rendered;
+  for (const Item& item : items) {
+    renderInto(rendered, item);
+    textOfItem.push_back(distinct.add(rendered));
+  }
+
+  std::vector<std::string>& texts = distinct.texts();
+  std::vector<std::size_t> order(texts.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return texts[a] < texts[b]; });
+  std::vector<std::size_t> rankOfText(texts.size());
+  Ranking ranking;
+  ranking.texts.reserve(texts.size());
+  for (const std::size_t text : order) {
+    rankOfText[text] = ranking.texts.size();
+    ranking.texts.push_back(std::move(texts[text]));
+  }
+  ranking.rankOfItem.reserve(items.size());
+  for (const std::size_t text : textOfItem) ranking.rankOfItem.push_back(rankOfText[text]);
+  return ranking;
+}
+
+// The operands of the postfix program, each a list of terms, kept flat on one
+// stack. A term is a node: a single item, or the join of two earlier terms,
+// so joining never copies items and a term's items are gathered only once, at
+// the end. The two operands an operator combines are always the last two:
+// OR only forgets the boundary between them; AND replaces both by every
+// join of a left term with a right term.
+class TermStack {
+ public:
+  explicit TermStack(std::size_t limit) : limit_(limit) {}
+
+  void push(std::size_t rank) {
+    operands_.push_back(Operand{terms_.size(), 1});
+    terms_.push_back(nodes_.size());
+    nodes_.push_back(Node{rank, kLeaf});
+    liveItems_ = saturatingAdd(liveItems_, 1);
+  }
+
+  void joinOr() {
+    const Operand right = operands_.back();
+    operands_.pop_back();
+    operands_.back().items += right.items;
+  }
+
+  // False, with nothing changed, when the joined terms would pass the limit.
+  bool joinAnd() {
+    const Operand right = operands_.back();
+    const Operand left = operands_[operands_.size() - 2];
+    const std::size_t leftTerms = right.firstTerm - left.firstTerm;
+    const std::size_t rightTerms = terms_.size() - right.firstTerm;
+    const std::size_t joinedItems = saturatingAdd(saturatingMultiply(rightTerms, left.items),
+                                                  saturatingMultiply(leftTerms, right.items));
+    const std::size_t live = saturatingAdd(liveItems_ - left.items - right.items, joinedItems);
+    if (live > limit_) return false;
+
+    scratch_.clear();
+    for (std::size_t l = left.firstTerm; l < right.firstTerm; ++l) {
+      for (std::size_t r = right.firstTerm; r < terms_.size(); ++r) {
+        scratch_.push_back(nodes_.size());
+        nodes_.push_back(Node{terms_[l], terms_[r]});
+      }
+    }
+    terms_.resize(left.firstTerm);
+    terms_.insert(terms_.end(), scratch_.begin(), scratch_.end());
+    operands_.pop_back();
+    operands_.back().items = joinedItems;
+    liveItems_ = live;
+    return true;
+  }
+
+  // The terms of the one remaining operand as spans of ranks into `items`:
+  // each term sorted within, then the terms in order.
+  std::vector<std::span<const std::size_t>> sortedTerms(std::vector<std::size_t>& items) const {
+    items.clear();
+    std::vector<std::size_t> ends;
+    ends.reserve(terms_.size());
+    std::vector<std::size_t> pending;  // nodes still to visit, instead of recursion
+    for (const std::size_t term : terms_) {
+      const std::size_t begin = items.size();
+      pending.assign(1, term);
+      while (!pending.empty()) {
+        const Node node = nodes_[pending.back()];
+        pending.pop_back();
+        if (node.right == kLeaf) {
+          items.push_back(node.left);
+        } else {
+          pending.push_back(node.right);
+          pending.push_back(node.left);
+        }
+      }
+      std::sort(items.begin() + static_cast<std::ptrdiff_t>(begin), items.end());
+      ends.push_back(items.size());
+    }
+    std::vector<std::span<const std::size_t>> terms;
+    terms.reserve(ends.size());
+    std::size_t begin = 0;
+    for (const std::size_t end : ends) {
+      terms.emplace_back(items.data() + begin, end - begin);
+      begin = end;
+    }
+    // Position by position; a term that runs out first sorts first.
+    std::sort(terms.begin(), terms.end(), [](const auto& a, const auto& b) {
+      return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+    });
+    return terms;
+  }
+
+ private:
+  static constexpr std::size_t kLeaf = kSaturated;
+  struct Node {
+    std::size_t left;   // the rank of a leaf's item
+    std::size_t right;  // kLeaf for a leaf
+  };
+  struct Operand {
+    std::size_t firstTerm;
+    std::size_t items;  // the items of all its terms together
+  };
+
+  std::size_t limit_;
+  std::size_t liveItems_ = 0;  // the items of all operands on the stack
+  std::vector<Node> nodes_;
+  std::vector<std::size_t> terms_;  // the node of each term
+  std::vector<Operand> operands_;
+  std::vector<std::size_t> scratch_;
+};
+
+}  // namespace
+
+std::string render(const Item& item) {
+  std::string out;
+  renderInto(out, item);
+  return out;
+}
+
+tl::expected<std::vector<std::string>, Failure> distinctLicenses(const Program& program) {
+  Ranking ranking = rankItems(program.items);
+  const std::size_t limit = std::max(kExpansionLimit, program.items.size());
+  TermStack stack(limit);
+  std::size_t nextItem = 0;
+  for (const Program::Step step : program.steps) {
+    switch (step) {
+      case Program::Step::Item: stack.push(ranking.rankOfItem[nextItem++]); break;
+      case Program::Step::Or: stack.joinOr(); break;
+      case Program::Step::And:
+        if (!stack.joinAnd()) return tl::unexpected(Failure{Problem::TooLargeToExpand, limit});
+        break;
+    }
+  }
+
+  std::vector<std::string> licenses;
+  std::vector<bool> listed(ranking.texts.size(), false);
+  std::vector<std::size_t> items;
+  for (const auto& term : stack.sortedTerms(items)) {
+    for (const std::size_t rank : term) {
+      if (listed[rank]) continue;
+      listed[rank] = true;
+      licenses.push_back(ranking.texts[rank]);
+    }
+  }
+  return licenses;
+}
+
+}  // namespace spdxkit::engine

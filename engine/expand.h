@@ -1,0 +1,29 @@
+// The distinct licenses of a parsed expression: expansion into disjunctive
+// normal form (a list of terms, each the items that hold together), items
+// sorted within each term, terms sorted, and every rendered item kept at its
+// first occurrence.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+#include "engine/messages.h"
+#include "engine/reader.h"
+
+namespace spdxkit::engine {
+
+// Expansion is exponential: "(A OR B) AND (C OR D) AND ..." doubles its terms
+// with every factor. At no time may the terms being built hold more items
+// than this, or than the expression has items if that is more.
+inline constexpr std::size_t kExpansionLimit = 100'000;
+
+tl::expected<std::vector<std::string>, Failure> distinctLicenses(const Program& program);
+
+// An item as the extraction lists it: the identifier, "+" unless the
+// identifier already ends in "-or-later", and " WITH " and the exception.
+std::string render(const Item& item);
+
+}  // namespace spdxkit::engine
