@@ -90,6 +90,10 @@ BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, IdentifierWords, repeated("Zed Vim NTP
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, EveryPhrase, repeated(everyPhrase()))
     ->Unit(benchmark::kMillisecond);
+// Rows that apply everywhere but bring in no keyword: every stage runs in full.
+BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, PhrasesWithoutKeywords,
+                  repeated("Zed or later International License-License Claude+ "))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, License, repeated(" License"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, EveryKeyword, repeated(everyKeyword()))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string>
 #include <string_view>
 
@@ -281,11 +282,11 @@ std::string correct(std::string_view s, const Transposition& row) {
 }
 
 std::string tryTranspositions(std::string_view s, std::uint64_t applicableRows) {
+  if (applicableRows == 0) return {};
   const auto rows = sortedTranspositions();
   std::string corrected;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if ((applicableRows >> i & 1) == 0) continue;
-    correctInto(s, rows[i], corrected);
+  for (; applicableRows != 0; applicableRows &= applicableRows - 1) {
+    correctInto(s, rows[std::countr_zero(applicableRows)], corrected);
     if (const std::string_view id = catalogue::lookupLicense(corrected); !id.empty()) {
       return upgradeGPL(id);
     }
@@ -295,12 +296,12 @@ std::string tryTranspositions(std::string_view s, std::uint64_t applicableRows) 
 }
 
 std::string tryTranspositionsWithLastResorts(std::string_view s, std::uint64_t applicableRows) {
+  if (applicableRows == 0) return {};
   const auto rows = sortedTranspositions();
   std::string corrected;
   std::string upper;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if ((applicableRows >> i & 1) == 0) continue;
-    correctInto(s, rows[i], corrected);
+  for (; applicableRows != 0; applicableRows &= applicableRows - 1) {
+    correctInto(s, rows[std::countr_zero(applicableRows)], corrected);
     upperCase(corrected, upper);
     if (const int keyword = firstKeyword(upper); keyword >= 0) {
       return upgradeGPL(sortedLastResorts()[keyword].license);

@@ -1,7 +1,6 @@
 #include "normalize/text_facts.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "unicode/text.h"
 
@@ -11,41 +10,25 @@ namespace {
 bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
 bool isReSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
-// Counts bytes four ways at once, so that runs of one byte do not serialize
-// on a single counter.
-void countBytes(std::string_view text, std::array<std::size_t, 256>& bytes) {
-  std::array<std::array<std::uint32_t, 256>, 4> lanes{};
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t n = text.size();
-  while (n > 0) {
-    // Flush before a 32-bit counter could overflow.
-    const std::size_t chunk = n < (std::size_t{1} << 30) ? n : (std::size_t{1} << 30);
-    std::size_t i = 0;
-    for (; i + 4 <= chunk; i += 4) {
-      ++lanes[0][p[i]];
-      ++lanes[1][p[i + 1]];
-      ++lanes[2][p[i + 2]];
-      ++lanes[3][p[i + 3]];
-    }
-    for (; i < chunk; ++i) ++lanes[0][p[i]];
-    for (std::size_t b = 0; b < 256; ++b) {
-      bytes[b] += std::size_t{lanes[0][b]} + lanes[1][b] + lanes[2][b] + lanes[3][b];
-      lanes[0][b] = lanes[1][b] = lanes[2][b] = lanes[3][b] = 0;
-    }
-    p += chunk;
-    n -= chunk;
-  }
-}
-
 }  // namespace
 
 TextFacts::TextFacts(std::string_view t, std::size_t longest) : text(t) {
-  countBytes(text, bytes);
   std::size_t nonAscii = 0;
-  for (std::size_t b = 0x80; b < 256; ++b) nonAscii += bytes[b];
-  asciiSolid = text.size() - nonAscii - reSpaces() - count('\v');
-  foldsToAscii = (count('\xC5') > 0 && text.find("\xC5\xBF") != std::string_view::npos) ||
-                 (count('\xE2') > 0 && text.find("\xE2\x84\xAA") != std::string_view::npos);
+  bool foldLead = false;  // a lead byte of the long s or the Kelvin sign
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (c < 0x80) {
+      ++ascii[c];
+    } else {
+      ++nonAscii;
+      foldLead |= c == 0xC5 || c == 0xE2;
+    }
+  }
+  for (char c = '0'; c <= '9'; ++c) digits += count(c);
+  reSpaces = count(' ') + count('\t') + count('\n') + count('\f') + count('\r');
+  asciiSolid = text.size() - nonAscii - reSpaces - count('\v');
+  foldsToAscii = foldLead && (text.find("\xC5\xBF") != std::string_view::npos ||
+                              text.find("\xE2\x84\xAA") != std::string_view::npos);
 
   const std::size_t deletable =
       std::max({std::size_t{7}, deletableByDots(), deletableByVersions(), deletableByBSDWording(10)});
@@ -101,7 +84,7 @@ TextFacts::TextFacts(std::string_view t, std::size_t longest) : text(t) {
 // Each match of reVersion takes one digit and one "v" and deletes at most a
 // comma and "Version", inserting "-".
 std::size_t TextFacts::deletableByVersions() const noexcept {
-  return 7 * std::min(digits(), countBoth('V'));
+  return 7 * std::min(digits, countBoth('V'));
 }
 
 // Each word the Creative Commons rewrite shortens starts with a capital A, N
@@ -126,16 +109,6 @@ std::size_t TextFacts::deletableByCreativeCommonsWords() const {
   return 9 * occurrences("Attribution") + 11 * occurrences("NonCommercial") +
          11 * occurrences("NoDerivatives") + 8 * occurrences("ShareAlike") +
          13 * occurrences(" International");
-}
-
-std::size_t TextFacts::digits() const noexcept {
-  std::size_t n = 0;
-  for (char c = '0'; c <= '9'; ++c) n += count(c);
-  return n;
-}
-
-std::size_t TextFacts::reSpaces() const noexcept {
-  return count(' ') + count('\t') + count('\n') + count('\f') + count('\r');
 }
 
 bool TextFacts::mayContainFolded(std::string_view upperLiteral) const {

@@ -19,12 +19,14 @@ struct TextFacts {
   // they stay false and no transform consults them.
   TextFacts(std::string_view text, std::size_t longest);
 
-  std::size_t count(char c) const noexcept { return bytes[static_cast<unsigned char>(c)]; }
+  std::size_t count(char asciiChar) const noexcept {
+    return ascii[static_cast<unsigned char>(asciiChar) & 0x7F];
+  }
   std::size_t countBoth(char upperLetter) const noexcept {
     return count(upperLetter) + count(static_cast<char>(upperLetter + 32));
   }
-  std::size_t digits() const noexcept;
-  std::size_t reSpaces() const noexcept;  // bytes that "\s" matches
+  std::size_t digits = 0;
+  std::size_t reSpaces = 0;  // bytes that "\s" matches
 
   // Whether the ASCII-upper-case literal may occur in the text under RE2's
   // case folding. Also true when the text holds a character that folds to an
@@ -34,7 +36,7 @@ struct TextFacts {
 
 
   std::string_view text;
-  std::array<std::size_t, 256> bytes{};  // how often each byte occurs
+  std::array<std::size_t, 128> ascii{};  // how often each ASCII byte occurs
   std::size_t asciiSolid = 0;            // ASCII bytes that are not white space
   bool foldsToAscii = false;             // holds the long s or the Kelvin sign
 

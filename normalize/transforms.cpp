@@ -248,20 +248,20 @@ Verdict judge(int number, const TextFacts& f, std::size_t longest) {
                                                                       : Verdict::kRun;
     case 4:
     case 5:
-      if (f.reSpaces() == 0) return Verdict::kUnchanged;
+      if (f.reSpaces == 0) return Verdict::kUnchanged;
       return tooLong(0) ? Verdict::kNoIdentifier : Verdict::kRun;
     case 6:
       if (f.count('v') == 0) return Verdict::kUnchanged;
       return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
     case 7:
-      if (f.digits() == 0) return Verdict::kUnchanged;
+      if (f.digits == 0) return Verdict::kUnchanged;
       return tooLong(0) || f.innerRunNotBeforeDigit ? Verdict::kNoIdentifier : Verdict::kRun;
     case 8:
     case 16:
       if (!lastIsDigit) return Verdict::kUnchanged;
       return tooLong(0) || f.innerRunNotBeforeDigit ? Verdict::kNoIdentifier : Verdict::kRun;
     case 9:
-      if (f.digits() == 0 || f.countBoth('V') == 0) return Verdict::kUnchanged;
+      if (f.digits == 0 || f.countBoth('V') == 0) return Verdict::kUnchanged;
       return tooLong(f.deletableByVersions()) || f.innerRunNotBeforeDigitOrV
                  ? Verdict::kNoIdentifier
                  : Verdict::kRun;
@@ -284,7 +284,7 @@ Verdict judge(int number, const TextFacts& f, std::size_t longest) {
       return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
     case 17:
       if (tooLong(0)) return Verdict::kNoIdentifier;
-      if (f.digits() == 0 || !f.mayContainFolded("CLAUSE")) return Verdict::kUnchanged;
+      if (f.digits == 0 || !f.mayContainFolded("CLAUSE")) return Verdict::kUnchanged;
       return Verdict::kRun;
     case 18:
       if (tooLong(f.deletableByBSDWording(8))) return Verdict::kNoIdentifier;
@@ -304,14 +304,16 @@ Verdict judge(int number, const TextFacts& f, std::size_t longest) {
       if (!unicode::upperStartsWith(x, "BY-")) return Verdict::kUnchanged;
       return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
     case 24: {
-      if (tooLong(f.deletableByCreativeCommons()) || tooLong(f.deletableByCreativeCommonsWords())) {
+      if (tooLong(0) && (tooLong(f.deletableByCreativeCommons()) ||
+                         tooLong(f.deletableByCreativeCommonsWords()))) {
         return Verdict::kNoIdentifier;
       }
-      const bool words = x.find("Attribution") != std::string_view::npos ||
-                         x.find("NonCommercial") != std::string_view::npos ||
-                         x.find("NoDerivatives") != std::string_view::npos ||
-                         x.find("ShareAlike") != std::string_view::npos ||
-                         x.find(" International") != std::string_view::npos;
+      const auto holds = [&](std::string_view word) {
+        return f.count(word[0]) > 0 && f.count(word[1]) > 0 &&
+               x.find(word) != std::string_view::npos;
+      };
+      const bool words = holds("Attribution") || holds("NonCommercial") ||
+                         holds("NoDerivatives") || holds("ShareAlike") || holds(" International");
       return words || f.spaceBeforeDigit ? Verdict::kRun : Verdict::kUnchanged;
     }
     default:
@@ -322,18 +324,20 @@ Verdict judge(int number, const TextFacts& f, std::size_t longest) {
 // Transforms 4 and 5 on their own, without the engine: runs of "\s" deleted
 // or made one `joiner`. They run for nearly every name of several words, so
 // the engine is asked only when this output is an identifier.
-void rewriteSpaceRuns(std::string_view x, std::string_view joiner, std::string& out) {
-  out.clear();
+void rewriteSpaceRuns(std::string_view x, char joiner, bool join, std::string& out) {
+  out.resize(x.size());
+  char* end = out.data();
   bool inRun = false;
   for (const char c : x) {
     if (isReSpace(c)) {
-      if (!inRun) out += joiner;
+      if (!inRun && join) *end++ = joiner;
       inRun = true;
     } else {
-      out += c;
+      *end++ = c;
       inRun = false;
     }
   }
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 // One input of the stage, the name or its base, with what is known of it.
@@ -349,7 +353,7 @@ class Attempt {
       case Verdict::kRun: break;
     }
     if (number == 4 || number == 5) {
-      rewriteSpaceRuns(x_, number == 4 ? "" : "-", out);
+      rewriteSpaceRuns(x_, '-', number == 5, out);
       if (found(out).empty()) return {};
     }
     applyTransform(number, x_, out);
