@@ -105,13 +105,18 @@ Expression::Expression(const AndExpression& node) : Expression(Expression(node.L
 Expression::Expression(OrExpression&& node) : node_(std::make_unique<OrExpression>(std::move(node))) {}
 Expression::Expression(const OrExpression& node) : Expression(Expression(node.Left), Expression(node.Right), false) {}
 
-Expression::Expression(Expression&& left, Expression&& right, bool isAnd) : node_(SpecialValue{}) {
-  if (isAnd) {
-    node_ = std::unique_ptr<AndExpression>(new AndExpression{std::move(left), std::move(right)});
-  } else {
-    node_ = std::unique_ptr<OrExpression>(new OrExpression{std::move(left), std::move(right)});
-  }
+namespace {
+
+template <class Branch>
+std::unique_ptr<Branch> makeBranch(Expression&& left, Expression&& right) {
+  return std::unique_ptr<Branch>(new Branch{std::move(left), std::move(right)});
 }
+
+}  // namespace
+
+Expression::Expression(Expression&& left, Expression&& right, bool isAnd)
+    : node_(isAnd ? Node(makeBranch<AndExpression>(std::move(left), std::move(right)))
+                  : Node(makeBranch<OrExpression>(std::move(left), std::move(right)))) {}
 
 Expression Expression::And(Expression&& left, Expression&& right) {
   return Expression(std::move(left), std::move(right), true);
@@ -122,6 +127,13 @@ Expression Expression::Or(Expression&& left, Expression&& right) {
 }
 
 void Expression::destroyBranches() noexcept {
+  // A branch over two leaves, the most common, needs no bookkeeping.
+  const Children children = childrenOf(*this);
+  if (children && !children.left->holdsBranch() && !children.right->holdsBranch()) {
+    if (auto* a = Access::branch<AndExpression>(*this)) a->reset();
+    if (auto* o = Access::branch<OrExpression>(*this)) o->reset();
+    return;
+  }
   std::vector<Expression> deep;
   release(*this, 0, deep);
   while (!deep.empty()) {
