@@ -1,5 +1,7 @@
 #include "lax/rewriter.h"
 
+#include <unordered_map>
+
 #include "catalogue/catalogue.h"
 #include "lax/grouping.h"
 #include "lax/lax.h"
@@ -9,6 +11,35 @@ namespace spdxkit::lax {
 namespace {
 
 using Status = tl::expected<void, Error>;
+
+// The groupings of the runs of several words met so far in one text, by the
+// run's words: metadata that repeats a long name pays for its grouping once.
+// What it holds is bounded; past the bound runs are simply grouped again.
+class GroupedRuns {
+ public:
+  Result<std::string> group(const WordRun& words) {
+    if (words.size() < 2) return normalizeLicenseWords(words);  // one candidate or two: cheap
+    if (const auto found = runs_.find(words.joined()); found != runs_.end()) return found->second;
+    Result<std::string> grouped = normalizeLicenseWords(words);
+    const std::size_t cost = words.joined().size() + (grouped ? grouped->size() : 0) + kEntryOverhead;
+    if (grouped && bytes_ + cost <= kBudget) {
+      bytes_ += cost;
+      runs_.emplace(words.joined(), *grouped);
+    }
+    return grouped;
+  }
+
+ private:
+  static constexpr std::size_t kBudget = std::size_t{4} << 20;
+  static constexpr std::size_t kEntryOverhead = 64;
+
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> runs_;
+  std::size_t bytes_ = 0;
+};
 
 // A two-state machine: the pending words name a license, or, after WITH, an
 // exception. Any operator or parenthesis first flushes them by that state.
@@ -53,7 +84,7 @@ class Rewriter {
 
   Status flushLicense() {
     if (pending_.empty()) return {};
-    Result<std::string> normalized = normalizeLicenseWords(pending_, cache_);
+    Result<std::string> normalized = groupedRuns_.group(pending_);
     if (!normalized) return tl::unexpected(std::move(normalized.error()));
     writeBlankIfNeeded();
     result_ += *normalized;
@@ -86,7 +117,7 @@ class Rewriter {
   std::string result_;
   WordRun pending_;
   bool expectException_ = false;
-  NameCache cache_;
+  GroupedRuns groupedRuns_;
 };
 
 }  // namespace
