@@ -127,6 +127,16 @@ BENCHMARK(BM_Strict_Linear)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillise
 
 // Words that look like identifiers, with no operator between them.
 std::string identifierWords() { return repeat({"Apache", "2", "MIT", "GPL", "v3", "Zlib", "BSD-3", "Foo-1.0"}, kMiB); }
+// Listed identifiers with no operator between them: every word resolves, but
+// only after each longer candidate run starting at it has failed.
+std::string listedWords() { return repeat({"Zed", "Vim", "Xnet", "Zend-2.0", "Qhull"}, kMiB); }
+// Names that resolve only late in the cascade, joined by operators, so that
+// the whole text is rewritten.
+std::string lateNamesWithOperators() {
+  return repeat({"GUN OR", "GNU Lesser General Public License v2.1 AND", "Universal Permissive License OR", "WTHPL v1.0.0 AND",
+                 "The Apache Software License, Version 2.0 OR", "BSD-3-Claude AND"},
+                kMiB) + " MIT";
+}
 // Phrases that substitution rows match, again and again.
 std::string substitutionPhrases() {
   return repeat({"The Apache Software License, Version 2.0", "GNU Lesser General Public License v2.1",
@@ -162,6 +172,8 @@ void BM_Normalize_Adversarial(benchmark::State& state, Generator generate) {
   BENCHMARK_CAPTURE(BM_Normalize_Adversarial, generator, generator)->Unit(benchmark::kMillisecond)
 
 SPDXKIT_ADVERSARIAL(identifierWords);
+SPDXKIT_ADVERSARIAL(listedWords);
+SPDXKIT_ADVERSARIAL(lateNamesWithOperators);
 SPDXKIT_ADVERSARIAL(substitutionPhrases);
 SPDXKIT_ADVERSARIAL(removablePhrases);
 SPDXKIT_ADVERSARIAL(keywords);
