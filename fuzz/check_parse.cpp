@@ -119,10 +119,11 @@ std::string checkParse(std::string_view input) {
   if (strict) {
     if (std::string broken = compareWithStrict(*strict, *tree); !broken.empty()) return broken;
   }
-  // Its own rendering is text that Parse leaves as it is.
+  // Its own rendering is text that Parse leaves as it is, but for the
+  // trimming of the whole text (see checkTree).
   const std::string rendered = tree->String();
   const auto again = Parse(rendered);
-  if (!again || again->String() != rendered) {
+  if (!again || again->String() != unicode::trimSpace(rendered)) {
     return "Parse of its rendering " + quote(rendered) + " gives " + describe(again);
   }
   return {};

@@ -83,11 +83,14 @@ std::string checkTree(std::string_view input, const Expression& tree) {
   if (tree.Licenses() != expected) return "Licenses() differs from the leaves";
 
   // Rendering is canonical: the strict parse of it renders the same text.
+  // Except at the very end: a reference may end in a White_Space character
+  // that does not separate words (U+2028, U+3000, ...), and a parse trims
+  // that from the whole text.
   const auto reparsed = ParseStrict(rendered);
   if (!reparsed) {
     return "rendering " + quote(rendered) + " fails to parse: " + reparsed.error().Message();
   }
-  if (reparsed->String() != rendered) {
+  if (reparsed->String() != unicode::trimSpace(rendered)) {
     return "rendering " + quote(rendered) + " is not a fixpoint: " + quote(reparsed->String());
   }
 

@@ -43,7 +43,10 @@ const StrictCase kStrictCases[] = {
     {"\xC2\xA0\xC2\x85MIT\xC2\xA0", "MIT"},
     {"\xE3\x80\x80MIT\xE2\x80\xA8", "MIT"},  // White_Space at the ends only
     {"MIT\xE3\x80\x80OR ISC", "", ErrInvalidLicenseID, "MIT\xE3\x80\x80OR"},
-    {"\xA0", "", ErrMissingOperand},  // a stray byte is no White_Space: not trimmed, but it separates
+    {"\xA0", "", ErrMissingOperand},
+    // Other White_Space characters belong to words: this rendering loses its
+    // last character when parsed again, as any text is trimmed first.
+    {"(LicenseRef-x\xE2\x80\xA8)", "LicenseRef-x\xE2\x80\xA8"},  // a stray byte is no White_Space: not trimmed, but it separates
     // Characters whose encoding holds 0x85 or 0xA0 stay whole.
     {"MIT OR \xC3\xA0", "", ErrInvalidLicenseID, "\xC3\xA0"},
     {"\xC3\x85 AND MIT", "", ErrInvalidLicenseID, "\xC3\x85"},
