@@ -72,9 +72,9 @@ std::string normalizeName(std::string_view license) {
   std::string upper;
   upperCase(name, upper);
   const KeyHits keys = scanKeys(upper);
-  if (std::string id = tryTranspositions(name, keys.rows); !id.empty()) return id;
+  if (std::string id = tryTranspositions(name, keys.rows, true); !id.empty()) return id;
   if (keys.firstKeyword >= 0) return upgradeGPL(sortedLastResorts()[keys.firstKeyword].license);
-  return tryTranspositionsWithLastResorts(name, keys.rows);
+  return tryTranspositionsWithLastResorts(name, keys.rows, true);
 }
 
 }  // namespace normalize

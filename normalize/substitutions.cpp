@@ -281,12 +281,14 @@ std::string correct(std::string_view s, const Transposition& row) {
   return out;
 }
 
-std::string tryTranspositions(std::string_view s, std::uint64_t applicableRows) {
+std::string tryTranspositions(std::string_view s, std::uint64_t applicableRows,
+                              bool nameFailed) {
   if (applicableRows == 0) return {};
   const auto rows = sortedTranspositions();
   std::string corrected;
   for (; applicableRows != 0; applicableRows &= applicableRows - 1) {
     correctInto(s, rows[std::countr_zero(applicableRows)], corrected);
+    if (nameFailed && corrected == s) continue;
     if (const std::string_view id = catalogue::lookupLicense(corrected); !id.empty()) {
       return upgradeGPL(id);
     }
@@ -295,13 +297,15 @@ std::string tryTranspositions(std::string_view s, std::uint64_t applicableRows) 
   return {};
 }
 
-std::string tryTranspositionsWithLastResorts(std::string_view s, std::uint64_t applicableRows) {
+std::string tryTranspositionsWithLastResorts(std::string_view s, std::uint64_t applicableRows,
+                                             bool nameFailed) {
   if (applicableRows == 0) return {};
   const auto rows = sortedTranspositions();
   std::string corrected;
   std::string upper;
   for (; applicableRows != 0; applicableRows &= applicableRows - 1) {
     correctInto(s, rows[std::countr_zero(applicableRows)], corrected);
+    if (nameFailed && corrected == s) continue;
     upperCase(corrected, upper);
     if (const int keyword = firstKeyword(upper); keyword >= 0) {
       return upgradeGPL(sortedLastResorts()[keyword].license);
@@ -321,7 +325,7 @@ KeyHits keysOf(std::string_view s) {
 }  // namespace
 
 std::string tryTranspositions(std::string_view s) {
-  return tryTranspositions(s, keysOf(s).rows);
+  return tryTranspositions(s, keysOf(s).rows, false);
 }
 
 std::string tryLastResorts(std::string_view s) {
@@ -330,7 +334,7 @@ std::string tryLastResorts(std::string_view s) {
 }
 
 std::string tryTranspositionsWithLastResorts(std::string_view s) {
-  return tryTranspositionsWithLastResorts(s, keysOf(s).rows);
+  return tryTranspositionsWithLastResorts(s, keysOf(s).rows, false);
 }
 
 }  // namespace spdxkit::normalize

@@ -45,8 +45,12 @@ std::string tryLastResorts(std::string_view s);
 std::string tryTranspositionsWithLastResorts(std::string_view s);
 
 // The two substitution stages for a name whose applicable rows are known
-// already: bit i of `applicableRows` stands for sorted row i.
-std::string tryTranspositions(std::string_view s, std::uint64_t applicableRows);
-std::string tryTranspositionsWithLastResorts(std::string_view s, std::uint64_t applicableRows);
+// already: bit i of `applicableRows` stands for sorted row i. With
+// `nameFailed`, the name itself is known to have failed what the stage does
+// with a corrected name (the lookup and the transforms, or the keywords), so
+// a row that leaves it unchanged is skipped.
+std::string tryTranspositions(std::string_view s, std::uint64_t applicableRows, bool nameFailed);
+std::string tryTranspositionsWithLastResorts(std::string_view s, std::uint64_t applicableRows,
+                                             bool nameFailed);
 
 }  // namespace spdxkit::normalize

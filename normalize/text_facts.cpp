@@ -24,12 +24,25 @@ TextFacts::TextFacts(std::string_view t, std::size_t longest) : text(t) {
       foldLead |= c == 0xC5 || c == 0xE2;
     }
   }
+  foldsToAscii = foldLead && (text.find("\xC5\xBF") != std::string_view::npos ||
+                              text.find("\xE2\x84\xAA") != std::string_view::npos);
+  derive(nonAscii, longest);
+}
+
+// A final "+" takes part in no folded character and no "BSD".
+TextFacts::TextFacts(const TextFacts& whole, std::string_view base, std::size_t longest)
+    : text(base), ascii(whole.ascii), foldsToAscii(whole.foldsToAscii),
+      mayContainBSD_(whole.mayContainBSD_) {
+  --ascii[static_cast<unsigned char>('+')];
+  std::size_t nonAscii = base.size();
+  for (const std::size_t n : ascii) nonAscii -= n;
+  derive(nonAscii, longest);
+}
+
+void TextFacts::derive(std::size_t nonAscii, std::size_t longest) {
   for (char c = '0'; c <= '9'; ++c) digits += count(c);
   reSpaces = count(' ') + count('\t') + count('\n') + count('\f') + count('\r');
   asciiSolid = text.size() - nonAscii - reSpaces - count('\v');
-  foldsToAscii = foldLead && (text.find("\xC5\xBF") != std::string_view::npos ||
-                              text.find("\xE2\x84\xAA") != std::string_view::npos);
-
   const std::size_t deletable =
       std::max({std::size_t{7}, deletableByDots(), deletableByVersions(), deletableByBSDWording(10)});
   if (asciiSolid > longest + deletable &&
@@ -37,7 +50,10 @@ TextFacts::TextFacts(std::string_view t, std::size_t longest) : text(t) {
        asciiSolid > longest + deletableByCreativeCommonsWords())) {
     return;
   }
+  findShape();
+}
 
+void TextFacts::findShape() {
   bool seenSolid = false;       // a non-space unit so far
   bool seenKept = false;        // a unit that is neither white space nor "."
   bool runOpen = false;         // inside white space after a non-space unit
@@ -79,6 +95,18 @@ TextFacts::TextFacts(std::string_view t, std::size_t longest) : text(t) {
       seenKept = true;
     }
   }
+}
+
+std::size_t TextFacts::fewestKept(std::size_t maxMatches, std::size_t deletes,
+                                  std::size_t keeps) const {
+  // max(solid - deletes * m, keeps * m) falls, then rises, with the number
+  // of matches m; its least value lies next to where the two lines cross.
+  const auto kept = [&](std::size_t m) {
+    const std::size_t left = deletes * m >= asciiSolid ? 0 : asciiSolid - deletes * m;
+    return std::max(left, keeps * m);
+  };
+  const std::size_t cross = std::min(maxMatches, asciiSolid / (deletes + keeps));
+  return std::min(kept(cross), kept(std::min(maxMatches, cross + 1)));
 }
 
 // Each match of reVersion takes one digit and one "v" and deletes at most a

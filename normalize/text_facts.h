@@ -18,6 +18,8 @@ struct TextFacts {
   // bring the text down to `longest` ASCII non-space characters; otherwise
   // they stay false and no transform consults them.
   TextFacts(std::string_view text, std::size_t longest);
+  // The facts of `base`, which is `whole` without its final "+".
+  TextFacts(const TextFacts& whole, std::string_view base, std::size_t longest);
 
   std::size_t count(char asciiChar) const noexcept {
     return ascii[static_cast<unsigned char>(asciiChar) & 0x7F];
@@ -47,6 +49,10 @@ struct TextFacts {
   std::size_t deletableByBSDWording(std::size_t perMatch) const noexcept {
     return perMatch * countBoth('B');
   }
+  // The fewest ASCII non-space characters a rewrite can leave when each of
+  // at most `maxMatches` matches deletes at most `deletes` of them, net, and
+  // leaves at least `keeps` of its own.
+  std::size_t fewestKept(std::size_t maxMatches, std::size_t deletes, std::size_t keeps) const;
   std::size_t deletableByCreativeCommons() const noexcept;  // cheap, loose
   std::size_t deletableByCreativeCommonsWords() const;      // one pass per word, tight
 
@@ -62,6 +68,9 @@ struct TextFacts {
   bool spaceBeforeDigit = false;
 
  private:
+  void derive(std::size_t nonAscii, std::size_t longest);
+  void findShape();
+
   mutable signed char mayContainBSD_ = -1;  // unknown until asked
 };
 

@@ -262,7 +262,9 @@ Verdict judge(int number, const TextFacts& f, std::size_t longest) {
       return tooLong(0) || f.innerRunNotBeforeDigit ? Verdict::kNoIdentifier : Verdict::kRun;
     case 9:
       if (f.digits == 0 || f.countBoth('V') == 0) return Verdict::kUnchanged;
-      return tooLong(f.deletableByVersions()) || f.innerRunNotBeforeDigitOrV
+      // Each match leaves "-" and its digit.
+      return f.fewestKept(std::min(f.digits, f.countBoth('V')), 7, 2) > longest ||
+                     f.innerRunNotBeforeDigitOrV
                  ? Verdict::kNoIdentifier
                  : Verdict::kRun;
     case 10:
@@ -287,10 +289,11 @@ Verdict judge(int number, const TextFacts& f, std::size_t longest) {
       if (f.digits == 0 || !f.mayContainFolded("CLAUSE")) return Verdict::kUnchanged;
       return Verdict::kRun;
     case 18:
-      if (tooLong(f.deletableByBSDWording(8))) return Verdict::kNoIdentifier;
+      // Each match leaves the 12 characters of its replacement.
+      if (f.fewestKept(f.countBoth('B'), 8, 12) > longest) return Verdict::kNoIdentifier;
       return bsd({"MODIFIED", "NEW", "REVISED"}) ? Verdict::kRun : Verdict::kUnchanged;
     case 19:
-      if (tooLong(f.deletableByBSDWording(10))) return Verdict::kNoIdentifier;
+      if (f.fewestKept(f.countBoth('B'), 10, 12) > longest) return Verdict::kNoIdentifier;
       return bsd({"SIMPLIFIED"}) ? Verdict::kRun : Verdict::kUnchanged;
     case 20:  // its output is short whatever the input's length
       return bsd({"FREE", "NET"}) ? Verdict::kRun : Verdict::kUnchanged;
@@ -298,12 +301,14 @@ Verdict judge(int number, const TextFacts& f, std::size_t longest) {
       if (tooLong(0)) return Verdict::kNoIdentifier;
       return bsd({"CLEAR"}) ? Verdict::kRun : Verdict::kUnchanged;
     case 22:
-      if (tooLong(f.deletableByBSDWording(8))) return Verdict::kNoIdentifier;
+      if (f.fewestKept(f.countBoth('B'), 8, 12) > longest) return Verdict::kNoIdentifier;
       return bsd({"OLD", "ORIGINAL"}) ? Verdict::kRun : Verdict::kUnchanged;
     case 23:
       if (!unicode::upperStartsWith(x, "BY-")) return Verdict::kUnchanged;
       return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
     case 24: {
+      // Digits all stay.
+      if (f.digits > longest) return Verdict::kNoIdentifier;
       if (tooLong(0) && (tooLong(f.deletableByCreativeCommons()) ||
                          tooLong(f.deletableByCreativeCommonsWords()))) {
         return Verdict::kNoIdentifier;
@@ -344,6 +349,8 @@ void rewriteSpaceRuns(std::string_view x, char joiner, bool join, std::string& o
 class Attempt {
  public:
   Attempt(std::string_view x, std::size_t longest) : x_(x), facts_(x, longest), longest_(longest) {}
+  Attempt(const Attempt& whole, std::string_view base, std::size_t longest)
+      : x_(base), facts_(whole.facts_, base, longest), longest_(longest) {}
 
   // The canonical identifier transform `number` leads to, or empty.
   std::string_view run(int number, std::string& out) {
@@ -390,7 +397,7 @@ std::string tryTransforms(std::string_view s) {
   const bool hasPlus = s.ends_with('+');
   Attempt name(s, longest);
   std::optional<Attempt> base;
-  if (hasPlus) base.emplace(s.substr(0, s.size() - 1), longest);
+  if (hasPlus) base.emplace(name, s.substr(0, s.size() - 1), longest);
   std::string out;
   for (int number = 1; number <= kTransformCount; ++number) {
     if (const std::string_view id = name.run(number, out); !id.empty()) return upgradeGPL(id);
