@@ -106,6 +106,14 @@ int firstKeyword(std::string_view upper) {
   return first;
 }
 
+std::size_t findLiteral(std::string_view text, std::string_view word, std::size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  if (word.empty()) return from;
+  const void* hit = ::memmem(text.data() + from, text.size() - from, word.data(), word.size());
+  if (hit == nullptr) return std::string_view::npos;
+  return static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+}
+
 void upperCase(std::string_view text, std::string& out) {
   out.clear();
   if (!unicode::isAscii(text)) return unicode::appendUpper(out, text);

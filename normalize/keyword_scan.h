@@ -19,6 +19,10 @@ KeyHits scanKeys(std::string_view upper);
 // Only the first last-resort keyword in the order of trial, or -1.
 int firstKeyword(std::string_view upper);
 
+// The first occurrence of `word` in text at or after `from`, or npos; memmem
+// keeps long texts with many near misses linear and fast.
+std::size_t findLiteral(std::string_view text, std::string_view word, std::size_t from = 0);
+
 // Text upper-cased by the Unicode simple mapping, into `out`; ASCII text
 // takes a byte-wise path.
 void upperCase(std::string_view text, std::string& out);

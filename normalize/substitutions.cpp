@@ -224,7 +224,7 @@ std::size_t foldedMatchEnd(std::string_view s, std::size_t pos, std::string_view
 void replaceExact(std::string_view s, const Transposition& row, std::string& out) {
   out.clear();
   std::size_t pos = 0;
-  for (std::size_t hit; (hit = s.find(row.from, pos)) != std::string_view::npos;
+  for (std::size_t hit; (hit = findLiteral(s, row.from, pos)) != std::string_view::npos;
        pos = hit + row.from.size()) {
     out.append(s, pos, hit - pos);
     out += row.to;
@@ -260,7 +260,7 @@ void replaceFolded(std::string_view s, std::string_view from, std::string_view t
 }
 
 void correctInto(std::string_view s, const Transposition& row, std::string& out) {
-  if (s.find(row.from) != std::string_view::npos) {
+  if (findLiteral(s, row.from) != std::string_view::npos) {
     replaceExact(s, row, out);
     if (out != s) return;
   }

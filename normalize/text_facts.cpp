@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "normalize/keyword_scan.h"
 #include "unicode/text.h"
 
 namespace spdxkit::normalize {
@@ -29,10 +30,10 @@ TextFacts::TextFacts(std::string_view t, std::size_t longest) : text(t) {
   derive(nonAscii, longest);
 }
 
-// A final "+" takes part in no folded character and no "BSD".
+// A final "+" takes part in no folded character and no BSD wording.
 TextFacts::TextFacts(const TextFacts& whole, std::string_view base, std::size_t longest)
     : text(base), ascii(whole.ascii), foldsToAscii(whole.foldsToAscii),
-      mayContainBSD_(whole.mayContainBSD_) {
+      bsdWordings_(whole.bsdWordings_) {
   --ascii[static_cast<unsigned char>('+')];
   std::size_t nonAscii = base.size();
   for (const std::size_t n : ascii) nonAscii -= n;
@@ -126,17 +127,20 @@ std::size_t TextFacts::deletableByCreativeCommons() const noexcept {
 // before digits, can form a new occurrence of a later word, so each word is
 // shortened at most as often as the text holds it.
 std::size_t TextFacts::deletableByCreativeCommonsWords() const {
+  if (creativeCommonsWords_ != 0) return creativeCommonsWords_ - 1;
   const auto occurrences = [&](std::string_view word) {
     std::size_t n = 0;
-    for (std::size_t pos = 0; (pos = text.find(word, pos)) != std::string_view::npos;
+    for (std::size_t pos = 0; (pos = findLiteral(text, word, pos)) != std::string_view::npos;
          pos += word.size()) {
       ++n;
     }
     return n;
   };
-  return 9 * occurrences("Attribution") + 11 * occurrences("NonCommercial") +
-         11 * occurrences("NoDerivatives") + 8 * occurrences("ShareAlike") +
-         13 * occurrences(" International");
+  const std::size_t deletable = 9 * occurrences("Attribution") + 11 * occurrences("NonCommercial") +
+                                11 * occurrences("NoDerivatives") + 8 * occurrences("ShareAlike") +
+                                13 * occurrences(" International");
+  creativeCommonsWords_ = deletable + 1;
+  return deletable;
 }
 
 bool TextFacts::mayContainFolded(std::string_view upperLiteral) const {
@@ -156,9 +160,50 @@ bool TextFacts::mayContainFolded(std::string_view upperLiteral) const {
   return false;
 }
 
-bool TextFacts::mayContainBSD() const {
-  if (mayContainBSD_ < 0) mayContainBSD_ = mayContainFolded("BSD") ? 1 : 0;
-  return mayContainBSD_ == 1;
+namespace {
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// Whether text[0, end) ends with the ASCII upper-case word, in any case.
+bool endsWithFolded(std::string_view text, std::size_t end, std::string_view upperWord) {
+  if (end < upperWord.size()) return false;
+  for (std::size_t i = 0; i < upperWord.size(); ++i) {
+    if (upperAscii(text[end - upperWord.size() + i]) != upperWord[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+unsigned TextFacts::bsdWordings() const {
+  if (bsdWordings_ >= 0) return static_cast<unsigned>(bsdWordings_);
+  constexpr std::string_view kWords[5][3] = {{"MODIFIED", "NEW", "REVISED"},
+                                             {"SIMPLIFIED"},
+                                             {"FREE", "NET"},
+                                             {"CLEAR"},
+                                             {"OLD", "ORIGINAL"}};
+  unsigned found = 0;
+  if (foldsToAscii) {
+    found = 0x1F;
+  } else if (countBoth('B') > 0 && countBoth('S') > 0 && countBoth('D') > 0) {
+    for (std::size_t pos = 0; pos + 3 <= text.size() && found != 0x1F; ++pos) {
+      if (upperAscii(text[pos]) != 'B' || upperAscii(text[pos + 1]) != 'S' ||
+          upperAscii(text[pos + 2]) != 'D') {
+        continue;
+      }
+      const bool separated = pos > 0 && (text[pos - 1] == '-' || isReSpace(static_cast<unsigned char>(text[pos - 1])));
+      for (unsigned w = 0; w < 5; ++w) {
+        for (std::string_view word : kWords[w]) {
+          if (word.empty()) continue;
+          if (endsWithFolded(text, pos, word) || (separated && endsWithFolded(text, pos - 1, word))) {
+            found |= 1u << w;
+          }
+        }
+      }
+    }
+  }
+  bsdWordings_ = static_cast<int>(found);
+  return found;
 }
 
 }  // namespace spdxkit::normalize

@@ -34,7 +34,11 @@ struct TextFacts {
   // case folding. Also true when the text holds a character that folds to an
   // ASCII letter (the long s, the Kelvin sign), which only RE2 can judge.
   bool mayContainFolded(std::string_view upperLiteral) const;
-  bool mayContainBSD() const;  // the same for "BSD", which five transforms ask
+  // Which wordings "X BSD" of transforms 18 to 22 may occur: bit 0 for
+  // Modified/New/Revised, 1 Simplified, 2 Free/Net, 3 Clear, 4 Old/Original,
+  // each written before "BSD" with at most a hyphen or one "\s" between, in
+  // any case. Exact but for the word boundary, which only the engine checks.
+  unsigned bsdWordings() const;
 
 
   std::string_view text;
@@ -54,7 +58,7 @@ struct TextFacts {
   // leaves at least `keeps` of its own.
   std::size_t fewestKept(std::size_t maxMatches, std::size_t deletes, std::size_t keeps) const;
   std::size_t deletableByCreativeCommons() const noexcept;  // cheap, loose
-  std::size_t deletableByCreativeCommonsWords() const;      // one pass per word, tight
+  std::size_t deletableByCreativeCommonsWords() const;      // one pass per word, tight; kept
 
   // A white-space unit with a non-space unit somewhere on each side.
   bool innerSpace = false;
@@ -71,7 +75,8 @@ struct TextFacts {
   void derive(std::size_t nonAscii, std::size_t longest);
   void findShape();
 
-  mutable signed char mayContainBSD_ = -1;  // unknown until asked
+  mutable int bsdWordings_ = -1;                 // unknown until asked
+  mutable std::size_t creativeCommonsWords_ = 0;  // 0: not yet counted, else count + 1
 };
 
 }  // namespace spdxkit::normalize

@@ -1,6 +1,5 @@
 #include "normalize/transforms.h"
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -230,13 +229,7 @@ Verdict judge(int number, const TextFacts& f, std::size_t longest) {
   const std::string_view x = f.text;
   const auto tooLong = [&](std::size_t deletable) { return f.asciiSolid > longest + deletable; };
   const bool lastIsDigit = !x.empty() && isDigit(x.back());
-  const auto bsd = [&](std::initializer_list<std::string_view> words) {
-    if (!f.mayContainBSD()) return false;
-    for (std::string_view word : words) {
-      if (f.mayContainFolded(word)) return true;
-    }
-    return false;
-  };
+  const auto bsd = [&](unsigned wording) { return (f.bsdWordings() >> wording & 1) != 0; };
   switch (number) {
     case 1:
       return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
@@ -291,18 +284,18 @@ Verdict judge(int number, const TextFacts& f, std::size_t longest) {
     case 18:
       // Each match leaves the 12 characters of its replacement.
       if (f.fewestKept(f.countBoth('B'), 8, 12) > longest) return Verdict::kNoIdentifier;
-      return bsd({"MODIFIED", "NEW", "REVISED"}) ? Verdict::kRun : Verdict::kUnchanged;
+      return bsd(0) ? Verdict::kRun : Verdict::kUnchanged;
     case 19:
       if (f.fewestKept(f.countBoth('B'), 10, 12) > longest) return Verdict::kNoIdentifier;
-      return bsd({"SIMPLIFIED"}) ? Verdict::kRun : Verdict::kUnchanged;
+      return bsd(1) ? Verdict::kRun : Verdict::kUnchanged;
     case 20:  // its output is short whatever the input's length
-      return bsd({"FREE", "NET"}) ? Verdict::kRun : Verdict::kUnchanged;
+      return bsd(2) ? Verdict::kRun : Verdict::kUnchanged;
     case 21:
       if (tooLong(0)) return Verdict::kNoIdentifier;
-      return bsd({"CLEAR"}) ? Verdict::kRun : Verdict::kUnchanged;
+      return bsd(3) ? Verdict::kRun : Verdict::kUnchanged;
     case 22:
       if (f.fewestKept(f.countBoth('B'), 8, 12) > longest) return Verdict::kNoIdentifier;
-      return bsd({"OLD", "ORIGINAL"}) ? Verdict::kRun : Verdict::kUnchanged;
+      return bsd(4) ? Verdict::kRun : Verdict::kUnchanged;
     case 23:
       if (!unicode::upperStartsWith(x, "BY-")) return Verdict::kUnchanged;
       return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
