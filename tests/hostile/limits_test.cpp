@@ -148,6 +148,8 @@ TEST(Limits, ExpansionBombsFailFast) {
     const auto extracted = ExtractLicenses(text);
     ASSERT_FALSE(extracted) << extracted->size() << " licenses";
     EXPECT_EQ(extracted.error().GetForm(), Error::Form::Engine);
+    EXPECT_NE(extracted.error().Message().find("expands to more than"), std::string::npos)
+        << extracted.error().Message();
     // The strict parse and validation need no expansion.
     EXPECT_TRUE(Valid(text));
     EXPECT_TRUE(ValidateLicenses({std::string_view(text)}).Valid);
