@@ -117,7 +117,11 @@ Ranking rankItems(std::span<const Item> items) {
 // join of a left term with a right term.
 class TermStack {
  public:
-  explicit TermStack(std::size_t limit) : limit_(limit) {}
+  TermStack(std::size_t items, std::size_t limit) : limit_(limit) {
+    nodes_.reserve(2 * items);
+    terms_.reserve(items);
+    operands_.reserve(items);
+  }
 
   void push(std::size_t rank) {
     operands_.push_back(Operand{terms_.size(), 1});
@@ -225,7 +229,7 @@ std::string render(const Item& item) {
 tl::expected<std::vector<std::string>, Failure> distinctLicenses(const Program& program) {
   Ranking ranking = rankItems(program.items);
   const std::size_t limit = std::max(kExpansionLimit, program.items.size());
-  TermStack stack(limit);
+  TermStack stack(program.items.size(), limit);
   std::size_t nextItem = 0;
   for (const Program::Step step : program.steps) {
     switch (step) {
