@@ -90,6 +90,11 @@ BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, IdentifierWords, repeated("Zed Vim NTP
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, EveryPhrase, repeated(everyPhrase()))
     ->Unit(benchmark::kMillisecond);
+// A final "+" doubles the transform attempts; "BSD" and "Net" apart keep the
+// BSD wordings in doubt.
+BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, EveryPhraseNearBSDPlus,
+                  repeated(everyPhrase() + "bsd net free ") + "+")
+    ->Unit(benchmark::kMillisecond);
 // Rows that apply everywhere but bring in no keyword: every stage runs in full.
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, PhrasesWithoutKeywords,
                   repeated("Zed or later International License-License Claude+ "))
@@ -101,6 +106,9 @@ BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, EveryKeyword, repeated(everyKeyword())
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, DigitsAndDots, repeated("1.2.3.4.5.6.7.8.9.0"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, WhiteSpaceRun, "Zed" + repeated(" ") + "Vim")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, WhiteSpaceRunsAndPlus,
+                  repeated(" ") + "+" + repeated(" ") + "GPL" + repeated(" ") + "+")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, WhiteSpaceAroundVersion,
                   repeated(" \t") + "GPL" + repeated(" ") + "v" + repeated(" ") + "2" + repeated(" "))

@@ -1,6 +1,7 @@
 #include "normalize/text_facts.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "normalize/keyword_scan.h"
 #include "unicode/text.h"
@@ -128,17 +129,21 @@ std::size_t TextFacts::deletableByCreativeCommons() const noexcept {
 // shortened at most as often as the text holds it.
 std::size_t TextFacts::deletableByCreativeCommonsWords() const {
   if (creativeCommonsWords_ != 0) return creativeCommonsWords_ - 1;
-  const auto occurrences = [&](std::string_view word) {
-    std::size_t n = 0;
-    for (std::size_t pos = 0; (pos = findLiteral(text, word, pos)) != std::string_view::npos;
-         pos += word.size()) {
-      ++n;
-    }
-    return n;
+  // Each word is looked for only where its first two characters stand.
+  struct Word {
+    std::string_view text;
+    std::size_t deletes;
   };
-  const std::size_t deletable = 9 * occurrences("Attribution") + 11 * occurrences("NonCommercial") +
-                                11 * occurrences("NoDerivatives") + 8 * occurrences("ShareAlike") +
-                                13 * occurrences(" International");
+  constexpr Word kWords[] = {{"Attribution", 9}, {"NonCommercial", 11}, {"NoDerivatives", 11},
+                             {"ShareAlike", 8}, {" International", 13}};
+  std::size_t deletable = 0;
+  for (const Word& word : kWords) {
+    if (count(word.text[0]) == 0 || count(word.text[1]) == 0) continue;
+    for (std::size_t pos = 0; (pos = findLiteral(text, word.text, pos)) != std::string_view::npos;
+         pos += word.text.size()) {
+      deletable += word.deletes;
+    }
+  }
   creativeCommonsWords_ = deletable + 1;
   return deletable;
 }
@@ -186,11 +191,23 @@ unsigned TextFacts::bsdWordings() const {
   if (foldsToAscii) {
     found = 0x1F;
   } else if (countBoth('B') > 0 && countBoth('S') > 0 && countBoth('D') > 0) {
-    for (std::size_t pos = 0; pos + 3 <= text.size() && found != 0x1F; ++pos) {
-      if (upperAscii(text[pos]) != 'B' || upperAscii(text[pos + 1]) != 'S' ||
-          upperAscii(text[pos + 2]) != 'D') {
-        continue;
-      }
+    // Walk the d's and D's, the rarest letter of "BSD", with memchr.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* lower = static_cast<const char*>(std::memchr(begin, 'd', text.size()));
+    const char* upper = static_cast<const char*>(std::memchr(begin, 'D', text.size()));
+    while ((lower != nullptr || upper != nullptr) && found != 0x1F) {
+      const char* d = lower == nullptr ? upper : upper == nullptr ? lower : std::min(lower, upper);
+      const auto next = [&](char letter) {
+        return static_cast<const char*>(
+            std::memchr(d + 1, letter, static_cast<std::size_t>(end - d - 1)));
+      };
+      if (d == lower) lower = next('d');
+      else upper = next('D');
+      const auto dAt = static_cast<std::size_t>(d - begin);
+      if (dAt < 2) continue;
+      const std::size_t pos = dAt - 2;
+      if (upperAscii(text[pos]) != 'B' || upperAscii(text[pos + 1]) != 'S') continue;
       const bool separated = pos > 0 && (text[pos - 1] == '-' || isReSpace(static_cast<unsigned char>(text[pos - 1])));
       for (unsigned w = 0; w < 5; ++w) {
         for (std::string_view word : kWords[w]) {
