@@ -4,33 +4,10 @@
 #include <limits>
 #include <numeric>
 #include <span>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace spdxkit::engine {
 namespace {
-
-bool endsWithOrLater(std::string_view id) noexcept {
-  constexpr std::string_view kOrLater = "-or-later";
-  if (id.size() < kOrLater.size()) return false;
-  const std::string_view tail = id.substr(id.size() - kOrLater.size());
-  return std::equal(tail.begin(), tail.end(), kOrLater.begin(), [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a + 32) : a) == b;
-  });
-}
-
-void renderInto(std::string& out, const Item& item) {
-  out.clear();
-  if (item.isReference()) {
-    if (!item.documentRef.empty()) out.append("DocumentRef-").append(item.documentRef).append(":");
-    out.append("LicenseRef-").append(item.licenseRef);
-    return;
-  }
-  out.append(item.license);
-  if (item.plus && !endsWithOrLater(item.license)) out += '+';
-  if (!item.exception.empty()) out.append(" WITH ").append(item.exception);
-}
 
 constexpr std::size_t kSaturated = std::numeric_limits<std::size_t>::max();
 
@@ -43,70 +20,22 @@ std::size_t saturatingAdd(std::size_t a, std::size_t b) noexcept {
   return b > kSaturated - a ? kSaturated : a + b;
 }
 
-// Every rendered text once, in byte order, and each item's place among them;
-// comparing places then compares texts.
-struct Ranking {
-  std::vector<std::string> texts;
-  std::vector<std::size_t> rankOfItem;
+// The distinct texts in byte order: the place of each text, and the text at
+// each place. Comparing places then compares texts.
+struct ByteOrder {
+  std::vector<std::size_t> placeOfText;
+  std::vector<std::size_t> textAtPlace;
 };
 
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
-};
-
-// The distinct texts in order of first appearance, and which one each item
-// renders to. Expressions repeat a few licenses many times; a short list is
-// searched directly, a long one through a hash table.
-class DistinctTexts {
- public:
-  std::size_t add(const std::string& text) {
-    if (texts_.size() < kDirectSearch) {
-      const auto found = std::find(texts_.begin(), texts_.end(), text);
-      if (found != texts_.end()) return static_cast<std::size_t>(found - texts_.begin());
-    } else {
-      if (index_.empty()) {
-        for (std::size_t i = 0; i < texts_.size(); ++i) index_.emplace(texts_[i], i);
-      }
-      const auto found = index_.find(std::string_view(text));
-      if (found != index_.end()) return found->second;
-      index_.emplace(text, texts_.size());
-    }
-    texts_.push_back(text);
-    return texts_.size() - 1;
-  }
-  std::vector<std::string>& texts() noexcept { return texts_; }
-
- private:
-  static constexpr std::size_t kDirectSearch = 16;
-  std::vector<std::string> texts_;
-  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> index_;
-};
-
-Ranking rankItems(std::span<const Item> items) {
-  DistinctTexts distinct;
-  std::vector<std::size_t> textOfItem;
-  textOfItem.reserve(items.size());
-  std::string rendered;
-  for (const Item& item : items) {
-    renderInto(rendered, item);
-    textOfItem.push_back(distinct.add(rendered));
-  }
-
-  std::vector<std::string>& texts = distinct.texts();
-  std::vector<std::size_t> order(texts.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return texts[a] < texts[b]; });
-  std::vector<std::size_t> rankOfText(texts.size());
-  Ranking ranking;
-  ranking.texts.reserve(texts.size());
-  for (const std::size_t text : order) {
-    rankOfText[text] = ranking.texts.size();
-    ranking.texts.push_back(std::move(texts[text]));
-  }
-  ranking.rankOfItem.reserve(items.size());
-  for (const std::size_t text : textOfItem) ranking.rankOfItem.push_back(rankOfText[text]);
-  return ranking;
+ByteOrder sortTexts(const std::vector<std::string>& texts) {
+  ByteOrder order;
+  order.textAtPlace.resize(texts.size());
+  std::iota(order.textAtPlace.begin(), order.textAtPlace.end(), std::size_t{0});
+  std::sort(order.textAtPlace.begin(), order.textAtPlace.end(),
+            [&](std::size_t a, std::size_t b) { return texts[a] < texts[b]; });
+  order.placeOfText.resize(texts.size());
+  for (std::size_t place = 0; place < texts.size(); ++place) order.placeOfText[order.textAtPlace[place]] = place;
+  return order;
 }
 
 // The operands of the postfix program, each a list of terms, kept flat on one
@@ -118,9 +47,8 @@ Ranking rankItems(std::span<const Item> items) {
 class TermStack {
  public:
   TermStack(std::size_t items, std::size_t limit) : limit_(limit) {
-    nodes_.reserve(2 * items);
+    nodes_.reserve(items);  // the leaves; joins add to them
     terms_.reserve(items);
-    operands_.reserve(items);
   }
 
   void push(std::size_t rank) {
@@ -220,20 +148,14 @@ class TermStack {
 
 }  // namespace
 
-std::string render(const Item& item) {
-  std::string out;
-  renderInto(out, item);
-  return out;
-}
-
 tl::expected<std::vector<std::string>, Failure> distinctLicenses(const Program& program) {
-  Ranking ranking = rankItems(program.items);
+  const ByteOrder order = sortTexts(program.texts);
   const std::size_t limit = std::max(kExpansionLimit, program.items.size());
   TermStack stack(program.items.size(), limit);
   std::size_t nextItem = 0;
   for (const Program::Step step : program.steps) {
     switch (step) {
-      case Program::Step::Item: stack.push(ranking.rankOfItem[nextItem++]); break;
+      case Program::Step::Item: stack.push(order.placeOfText[program.items[nextItem++]]); break;
       case Program::Step::Or: stack.joinOr(); break;
       case Program::Step::And:
         if (!stack.joinAnd()) return tl::unexpected(Failure{Problem::TooLargeToExpand, limit});
@@ -242,13 +164,13 @@ tl::expected<std::vector<std::string>, Failure> distinctLicenses(const Program& 
   }
 
   std::vector<std::string> licenses;
-  std::vector<bool> listed(ranking.texts.size(), false);
+  std::vector<bool> listed(program.texts.size(), false);
   std::vector<std::size_t> items;
   for (const auto& term : stack.sortedTerms(items)) {
-    for (const std::size_t rank : term) {
-      if (listed[rank]) continue;
-      listed[rank] = true;
-      licenses.push_back(ranking.texts[rank]);
+    for (const std::size_t place : term) {
+      if (listed[place]) continue;
+      listed[place] = true;
+      licenses.push_back(program.texts[order.textAtPlace[place]]);
     }
   }
   return licenses;

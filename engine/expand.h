@@ -22,8 +22,4 @@ inline constexpr std::size_t kExpansionLimit = 100'000;
 
 tl::expected<std::vector<std::string>, Failure> distinctLicenses(const Program& program);
 
-// An item as the extraction lists it: the identifier, "+" unless the
-// identifier already ends in "-or-later", and " WITH " and the exception.
-std::string render(const Item& item);
-
 }  // namespace spdxkit::engine

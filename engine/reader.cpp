@@ -16,7 +16,8 @@ struct Discard {
 class PostfixWriter {
  public:
   void item(const Item& item) {
-    program_.items.push_back(item);
+    renderItem(rendered_, item);
+    program_.items.push_back(texts_.add(rendered_));
     program_.steps.push_back(Program::Step::Item);
   }
   void open() { pending_.push_back(Pending::Open); }
@@ -36,7 +37,10 @@ class PostfixWriter {
   }
   void finish() { emitDownTo(Pending::Or); }
 
-  Program take() { return std::move(program_); }
+  Program take() {
+    program_.texts = std::move(texts_.texts());
+    return std::move(program_);
+  }
 
  private:
   enum class Pending : std::uint8_t { Open, Or, And };  // in order of binding
@@ -51,6 +55,8 @@ class PostfixWriter {
   }
 
   Program program_;
+  DistinctTexts texts_;
+  std::string rendered_;  // reused for every item
   std::vector<Pending> pending_;
 };
 

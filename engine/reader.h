@@ -6,33 +6,25 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <tl/expected.hpp>
 
+#include "engine/items.h"
 #include "engine/messages.h"
 #include "engine/tokenizer.h"
 
 namespace spdxkit::engine {
 
-// One license item of an expression. Views point into the list data or into
-// the text that was read.
-struct Item {
-  std::string_view license;    // canonical identifier; empty for a reference
-  bool plus = false;
-  std::string_view exception;  // canonical exception after WITH, or empty
-  std::string_view documentRef;
-  std::string_view licenseRef;  // the id after "LicenseRef-" of a reference
-
-  bool isReference() const noexcept { return license.empty(); }
-};
-
 // A parsed expression in postfix order: each Step::Item pushes the next item,
-// each And or Or combines the two operands on top.
+// each And or Or combines the two operands on top. Items are kept as their
+// rendered text, which is all the extraction needs of them.
 struct Program {
   enum class Step : std::uint8_t { Item, And, Or };
-  std::vector<Item> items;
+  std::vector<std::string> texts;  // each distinct item text once
+  std::vector<std::size_t> items;  // the text of each item, in reading order
   std::vector<Step> steps;
 };
 
@@ -40,7 +32,7 @@ struct Program {
 // allocates nothing.
 std::optional<Failure> check(std::string_view text) noexcept;
 
-// The text as a program. The items and the failure view into the text.
+// The text as a program. The failure views into the text.
 tl::expected<Program, Failure> read(std::string_view text);
 
 }  // namespace spdxkit::engine
