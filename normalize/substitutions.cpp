@@ -154,6 +154,10 @@ constexpr LastResort kLastResorts[] = {
     {"WXWIDGETS",                          "wxWindows"},
 };
 
+// The key scan keeps one bit per row and one byte per bucket of keys.
+static_assert(std::size(kTranspositions) <= 64);
+static_assert(std::size(kTranspositions) + std::size(kLastResorts) < 255);
+
 // Longer keys first, so that a phrase is tried before any shorter one inside
 // it; keys of one length in byte order.
 bool triedBefore(std::string_view a, std::string_view b) {
