@@ -57,10 +57,19 @@ const std::vector<std::string_view>& plainIdentifiers() {
   return ids;
 }
 
+// Plain identifiers that begin like the words some rewrites take a blank
+// away before ("v2", "clause", "International").
+const std::vector<std::string_view>& lookalikeIdentifiers() {
+  static const std::vector<std::string_view> ids = {
+      "Vim", "VSL-1.0", "Vixie-Cron", "Cube", "Crossword", "Caldera", "CECILL-2.1", "CATOSL-1.1",
+      "Condor-1.1", "Cronyx", "Intel", "Imlib2", "IJG", "ICU", "Info-ZIP", "IPA",
+  };
+  return ids;
+}
+
 // Words drawn at random, so that no two runs are alike and nothing can be
 // remembered from one run to the next.
-std::string randomWords(std::mt19937& random) {
-  const auto& ids = plainIdentifiers();
+std::string randomWords(std::mt19937& random, const std::vector<std::string_view>& ids = plainIdentifiers()) {
   return std::string(ids[std::uniform_int_distribution<std::size_t>(0, ids.size() - 1)(random)]);
 }
 
@@ -89,6 +98,18 @@ std::string adversarialInput(int kind) {
       });
     case 3:  // every identifier followed by a phrase that rewrites away
       return repeatTo(kMiB, [&] { return randomWords(random) + " License "; });
+    case 14:  // runs of 16 identifiers with " License" after each: 32 words
+      return repeatTo(kMiB, [&] {
+        std::string run;
+        for (int i = 0; i < 16; ++i) run += randomWords(random) + " License ";
+        return run + "OR ";
+      });
+    case 15:  // runs of 32 identifiers that look like version words, "clause" or "International"
+      return repeatTo(kMiB, [&] {
+        std::string run;
+        for (int i = 0; i < 32; ++i) run += randomWords(random, lookalikeIdentifiers()) + " ";
+        return run + "OR ";
+      });
     case 4:  // " License" alone, over and over
       return repeatTo(kMiB, [] { return std::string(" License"); });
     case 5:  // phrases that the substitution rows match, one after another
@@ -128,7 +149,7 @@ constexpr const char* kAdversarialNames[] = {
     "plain_identifiers",    "runs_of_32",          "same_run_of_32",   "identifier_License",
     "License_repeated",     "substitution_phrases", "every_keyword",    "digits_and_dots",
     "numbers_between_ids",  "parentheses_per_word", "deep_parentheses", "exception_runs",
-    "endless_exception",    "32_long_words",
+    "endless_exception",    "32_long_words",        "runs_of_16_with_License", "runs_of_32_lookalikes",
 };
 
 void BM_ParseAdversarial(benchmark::State& state) {

@@ -23,10 +23,16 @@ std::string_view specialWord(std::string_view word) {
 
 // The identifier text for one candidate: the name as a whole, or, when it
 // ends in "+", the name without it followed by the "+" (with the GNU-family
-// upgrade that a "+" implies). Empty when neither normalizes.
-std::string resolveCandidate(std::string_view candidate) {
-  std::string id = normalize::normalizeName(candidate);
+// upgrade that a "+" implies). Empty when neither normalizes. Words
+// [first, last) of the run; the screen, when there is one, spares the
+// normalizations it proves fruitless.
+std::string resolveCandidate(const WordRun& words, std::size_t first, std::size_t last,
+                             const CandidateScreen* screen) {
+  const std::string_view candidate = words.words(first, last);
+  std::string id;
+  if (!screen || !screen->certainlyFails(first, last)) id = normalize::normalizeName(candidate);
   if (!id.empty() || !candidate.ends_with('+')) return id;
+  if (screen && screen->certainlyFails(first, last, true)) return id;
   id = normalize::normalizeName(candidate.substr(0, candidate.size() - 1));
   if (id.empty()) return id;
   id.push_back('+');
@@ -61,11 +67,8 @@ Result<std::string> normalizeLicenseWords(const WordRun& words) {
     std::size_t last = std::min(words.size(), first + kMaxCandidateWords);
     std::string id;
     for (; last > first; --last) {
-      if (last - first > 1) {
-        if (failedLongCandidate && !screen) screen.emplace(words);
-        if (screen && screen->certainlyFails(first, last)) continue;
-      }
-      id = resolveCandidate(words.words(first, last));
+      if (failedLongCandidate && !screen) screen.emplace(words);
+      id = resolveCandidate(words, first, last, screen ? &*screen : nullptr);
       if (!id.empty()) break;
       failedLongCandidate = failedLongCandidate || last - first > 1;
     }

@@ -1,39 +1,77 @@
 #include "lax/screen.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "catalogue/catalogue.h"
+#include "normalize/keyword_scan.h"
 #include "normalize/substitutions.h"
 #include "unicode/text.h"
 
 namespace spdxkit::lax {
 
 // Why a screened candidate fails. A candidate is two or more words joined by
-// single blanks; words hold no ASCII white space. normalizeName finds a name
-// by (1) an exact lookup, with and without a final "+", (2) the transforms,
-// (3) a substitution row that applies, then a lookup, a transform or a
-// keyword, and (4) a last-resort keyword anywhere in the upper-cased name.
-// The screen requires all of:
-//  - no keyword occurs in the upper-cased candidate, so (4) fails;
-//  - no substitution row applies (its phrase occurs neither as written nor
-//    upper-cased), so (3) fails; the row "+" makes this false for any "+";
-//  - a fixed blank: one between a word that ends in an ASCII letter or digit
-//    and a word that begins with an ASCII letter other than "v", "V", "c",
-//    "C" and "I". Such a blank, with a kept character on each side, survives
-//    every transform except the two that delete white space or replace it by
-//    "-": the others only rewrite digits and what precedes a digit, version
-//    words ("v", "Version") before a digit, "clause" between separators and
-//    a digit, " International", BSD phrases (which hold the keyword "BSD")
-//    and dots, and trim the ends. A text with an inner blank is no
-//    identifier, so (1) fails and (2) can succeed only through those two;
-//  - neither the candidate with its blanks deleted nor with its blanks
-//    replaced by "-" is a listed identifier.
+// single blanks, and words hold no ASCII white space. normalizeName finds a
+// name by (1) an exact lookup, with and without a final "+"; (2) the
+// transforms; (3) a substitution row that applies (its phrase occurs as
+// written or upper-cased), the corrected text then looked up or transformed;
+// (4) a last-resort keyword in the upper-cased name; (5) a row, then a
+// keyword in the corrected text.
+//
+// A fixed blank is a run of blanks after an ASCII letter or digit and before
+// a word that begins with an ASCII letter, unless that word may be a version
+// word, "clause" or "International" (isFixedBlankBetween). It survives, with a
+// character on each side, every transform but the two that delete white space
+// or turn each run of it into "-": the others only rewrite digits and what
+// directly precedes a digit, version words ("v", "Version") before a digit,
+// "clause" between a separator and a digit, " International", BSD wordings
+// (which hold the keyword "BSD"), dots, letter case and the ends. A text with
+// an inner blank is no identifier. So a keyword-free text with a fixed blank
+// fails (1) and (2) unless one of its two joined forms (or of its two
+// without the final "+") is a listed identifier: `transformsFail`.
+//
+// A candidate fails when it holds no keyword (4), transformsFail holds for it
+// (1, 2), and for every row that applies, the corrected text holds no keyword
+// (5) and transformsFail holds for it (3). A candidate that holds no phrase
+// and no keyword is judged from what the screen worked out for the whole run.
 // The grouping tests check the screened grouping against the unscreened one.
 
 namespace {
 
 bool isAsciiLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Whether a blank run between a text ending in `before` and the word `after`
+// is fixed (see above). The words that may follow a blank that some
+// transform removes begin with a digit, or are a version word ("v", "v2",
+// "v.2", "Version 2" in any case), "clause" in any case, or "International".
+bool isFixedBlankBetween(char before, std::string_view after) noexcept {
+  if (!isAsciiLetter(before) && !isAsciiDigit(before)) return false;
+  const char first = after.front();
+  if (!isAsciiLetter(first)) return false;
+  switch (first) {
+    case 'v':
+    case 'V':
+      return after.size() > 1 && !isAsciiDigit(after[1]) && after[1] != '.' &&
+             !unicode::upperStartsWith(after, "VERSION");
+    case 'c':
+    case 'C': return !unicode::upperStartsWith(after, "CLAUSE");
+    case 'I': return !after.starts_with("International");
+    default: return true;
+  }
+}
+
+bool hasFixedBlank(std::string_view text) noexcept {
+  for (std::size_t pos = text.find(' '); pos != std::string_view::npos;) {
+    const std::size_t runEnd = text.find_first_not_of(' ', pos);
+    if (runEnd == std::string_view::npos) return false;
+    const std::size_t next = text.find(' ', runEnd);
+    const std::size_t wordEnd = next == std::string_view::npos ? text.size() : next;
+    if (pos > 0 && isFixedBlankBetween(text[pos - 1], text.substr(runEnd, wordEnd - runEnd))) return true;
+    pos = next;
+  }
+  return false;
+}
 
 std::size_t codePoints(std::string_view word) noexcept {
   std::size_t count = 0;
@@ -44,72 +82,103 @@ std::size_t codePoints(std::string_view word) noexcept {
   return count;
 }
 
-bool isFixedBlankBetween(std::string_view before, std::string_view after) noexcept {
-  const char last = before.back();
-  const char first = after.front();
-  if (!isAsciiLetter(last) && !isAsciiDigit(last)) return false;
-  return isAsciiLetter(first) && first != 'v' && first != 'V' && first != 'c' && first != 'C' && first != 'I';
+// Whether the text with its blanks deleted, or with each run of them turned
+// into "-", trimmed, is a listed identifier.
+bool joinedFormIsIdentifier(std::string_view text, std::string& scratch) {
+  // Identifiers are ASCII and the lookup folds code point by code point, so a
+  // text of more code points than the longest identifier is none; the form
+  // with the blanks deleted has as many as the text's other units, and the
+  // other form more. Counting the bytes that begin a unit counts them
+  // (leaving out a stray continuation byte only loosens the bound).
+  const std::size_t longest = catalogue::longestLicenseLength();
+  std::size_t units = 0;
+  for (const char c : text) {
+    units += c != ' ' && (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (units > longest) return false;
+  }
+  scratch.clear();
+  for (const char c : text) {
+    if (c != ' ') scratch.push_back(c);
+  }
+  if (!catalogue::lookupLicense(unicode::trimSpace(scratch)).empty()) return true;
+  scratch.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ' ') {
+      scratch.push_back(text[i]);
+    } else if (i == 0 || text[i - 1] != ' ') {
+      scratch.push_back('-');
+    }
+  }
+  return !catalogue::lookupLicense(unicode::trimSpace(scratch)).empty();
 }
 
-// The substitution phrases as written and upper-cased, and the keywords.
-const std::vector<std::string>& writtenPhrases() {
+// The transforms, and the exact lookups, find nothing for a keyword-free
+// text (see above).
+bool transformsFail(std::string_view text, std::string& scratch) {
+  if (!hasFixedBlank(text) || joinedFormIsIdentifier(text, scratch)) return false;
+  return !text.ends_with('+') || !joinedFormIsIdentifier(text.substr(0, text.size() - 1), scratch);
+}
+
+// The upper-cased keys of both tables, which the screen finds in the run.
+const std::vector<std::string>& upperPhrases() {
   static const std::vector<std::string> phrases = [] {
     std::vector<std::string> out;
-    for (const auto& row : normalize::declaredTranspositions()) out.emplace_back(row.from);
+    for (const auto& row : normalize::declaredTranspositions()) out.push_back(unicode::toUpper(row.from));
     return out;
   }();
   return phrases;
 }
 
-const std::vector<std::string>& upperPatterns() {
-  static const std::vector<std::string> patterns = [] {
-    std::vector<std::string> out;
-    for (const auto& row : normalize::declaredTranspositions()) out.push_back(unicode::toUpper(row.from));
-    for (const auto& row : normalize::declaredLastResorts()) out.emplace_back(row.substring);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-  }();
-  return patterns;
-}
-
 }  // namespace
 
-// Records, for every occurrence of pattern in text (the run's words joined by
-// blanks, each word starting at starts[i]), the words it spans.
-void CandidateScreen::noteTriggers(std::string_view text, const std::vector<std::size_t>& starts,
-                                   std::string_view pattern) {
+// Every occurrence of pattern in the upper-cased run, as the smallest run of
+// words that holds it: a phrase written in another case occurs upper-cased
+// all the same.
+std::vector<CandidateScreen::Span> CandidateScreen::occurrences(std::string_view pattern) const {
+  std::vector<Span> spans;
+  const std::string_view text = upper_;
+  const auto wordAt = [&](std::size_t byte) {
+    return static_cast<std::size_t>(std::upper_bound(upperStarts_.begin(), upperStarts_.end(), byte) -
+                                    upperStarts_.begin()) - 1;
+  };
   for (std::size_t at = text.find(pattern); at != std::string_view::npos; at = text.find(pattern, at + 1)) {
-    // The first word is the one holding the occurrence's first byte, or the
-    // one before the blank it starts on; likewise for the last.
-    const auto firstWord = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
-    const std::size_t end = at + pattern.size();  // one past the last byte
-    const auto lastWord =
-        static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), end - 1) - starts.begin()) - 1;
-    // A blank at the end belongs to the next word's candidate.
-    const bool endsOnBlank = lastWord + 1 < starts.size() && end == starts[lastWord + 1];
-    const std::size_t spanEnd = (endsOnBlank ? lastWord + 1 : lastWord) + 1;
-    triggerEnd_[firstWord] = std::min(triggerEnd_[firstWord], spanEnd);
+    // An occurrence that starts on a blank needs the word before it; one that
+    // ends on a blank needs the word after it.
+    const std::size_t end = at + pattern.size();
+    std::size_t lastWord = wordAt(end - 1);
+    if (lastWord + 1 < upperStarts_.size() && end == upperStarts_[lastWord + 1]) ++lastWord;
+    spans.push_back({wordAt(at), lastWord + 1});
   }
+  return spans;
 }
 
 CandidateScreen::CandidateScreen(const WordRun& run)
     : run_(run), longestId_(catalogue::longestLicenseLength()) {
   const std::size_t n = run.size();
-  triggerEnd_.assign(n + 1, n + 1);
-
-  std::vector<std::size_t> starts(n);
-  std::string upper;
-  std::vector<std::size_t> upperStarts(n);
+  upperStarts_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    starts[i] = i == 0 ? 0 : starts[i - 1] + run.word(i - 1).size() + 1;
-    if (i > 0) upper.push_back(' ');
-    upperStarts[i] = upper.size();
-    unicode::appendUpper(upper, run.word(i));
+    if (i > 0) upper_.push_back(' ');
+    upperStarts_[i] = upper_.size();
+    unicode::appendUpper(upper_, run.word(i));
   }
-  for (const std::string& phrase : writtenPhrases()) noteTriggers(run.joined(), starts, phrase);
-  for (const std::string& pattern : upperPatterns()) noteTriggers(upper, upperStarts, pattern);
-  for (std::size_t i = n; i-- > 0;) triggerEnd_[i] = std::min(triggerEnd_[i], triggerEnd_[i + 1]);
+  keywordEnd_.assign(n + 1, n + 1);
+  phraseEnd_.assign(n + 1, n + 1);
+  for (const auto& keyword : normalize::declaredLastResorts()) {
+    for (const Span& span : occurrences(keyword.substring)) {
+      keywordEnd_[span.firstWord] = std::min(keywordEnd_[span.firstWord], span.end);
+    }
+  }
+  const auto rows = normalize::declaredTranspositions();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::vector<Span> spans = occurrences(upperPhrases()[r]);
+    if (spans.empty()) continue;
+    for (const Span& span : spans) phraseEnd_[span.firstWord] = std::min(phraseEnd_[span.firstWord], span.end);
+    rowSpans_.push_back({&rows[r], std::move(spans), SIZE_MAX, {}});
+  }
+  for (std::size_t i = n; i-- > 0;) {
+    keywordEnd_[i] = std::min(keywordEnd_[i], keywordEnd_[i + 1]);
+    phraseEnd_[i] = std::min(phraseEnd_[i], phraseEnd_[i + 1]);
+  }
 
   codePointsBefore_.assign(n + 1, 0);
   untrimmed_.assign(n, false);
@@ -117,32 +186,62 @@ CandidateScreen::CandidateScreen(const WordRun& run)
     codePointsBefore_[i + 1] = codePointsBefore_[i] + codePoints(run.word(i));
     untrimmed_[i] = unicode::trimSpace(run.word(i)).size() == run.word(i).size();
   }
-
   nextFixedBlank_.assign(n + 1, n);
   for (std::size_t i = n; i-- > 1;) {
-    nextFixedBlank_[i - 1] = isFixedBlankBetween(run.word(i - 1), run.word(i)) ? i : nextFixedBlank_[i];
+    const bool fixed = isFixedBlankBetween(run.word(i - 1).back(), run.word(i));
+    nextFixedBlank_[i - 1] = fixed ? i : nextFixedBlank_[i];
   }
 }
 
-bool CandidateScreen::certainlyFails(std::size_t first, std::size_t last) const {
-  if (last - first < 2 || last >= triggerEnd_[first] || nextFixedBlank_[first] >= last) return false;
-  // Identifiers are ASCII and the lookup folds code point by code point, so
-  // a text of more code points than the longest identifier is none. The
-  // words alone, without blanks, are already too long for both joined forms
-  // (when trimming takes nothing off them).
-  if (untrimmed_[first] && untrimmed_[last - 1] &&
-      codePointsBefore_[last] - codePointsBefore_[first] > longestId_) {
-    return true;
+bool CandidateScreen::certainlyFails(std::size_t first, std::size_t last, bool dropPlus) const {
+  // A keyword (4) always finds a name. Without the final "+" the candidate
+  // holds no more than with it.
+  if (last - first < 2 || last >= keywordEnd_[first]) return false;
+  std::string_view text = run_.words(first, last);
+  if (dropPlus) text.remove_suffix(1);
+  const std::string_view name = unicode::trimSpace(text);
+  if (!nameTransformsFail(first, last, dropPlus, name)) return false;
+  return last < phraseEnd_[first] || rewrittenCandidateFails(first, last, name);
+}
+
+// (1) and (2) for a keyword-free candidate, mostly from what the screen
+// worked out for the whole run.
+bool CandidateScreen::nameTransformsFail(std::size_t first, std::size_t last, bool dropPlus,
+                                         std::string_view name) const {
+  if (nextFixedBlank_[first] >= last) return false;
+  // The words alone, without blanks, are too long for both joined forms (see
+  // joinedFormIsIdentifier) when trimming takes nothing off them.
+  const bool tooLong = !dropPlus && untrimmed_[first] && untrimmed_[last - 1] &&
+                       codePointsBefore_[last] - codePointsBefore_[first] > longestId_;
+  if (!tooLong && joinedFormIsIdentifier(name, scratch_)) return false;
+  return !name.ends_with('+') || !joinedFormIsIdentifier(name.substr(0, name.size() - 1), scratch_);
+}
+
+// Rows apply: (3) and (5) on each corrected text. The rows are those that
+// occur within the candidate's words; without its final "+" a row may apply
+// no more, and then corrects nothing.
+bool CandidateScreen::rewrittenCandidateFails(std::size_t first, std::size_t last, std::string_view name) const {
+  for (const RowSpans& row : rowSpans_) {
+    const auto from = std::lower_bound(row.spans.begin(), row.spans.end(), first,
+                                       [](const Span& span, std::size_t word) { return span.firstWord < word; });
+    bool applies = false;
+    for (auto span = from; span != row.spans.end() && span->firstWord < last && !applies; ++span) {
+      applies = span->end <= last;
+    }
+    if (!applies) continue;
+    corrected_ = normalize::correct(name, *row.row);
+    if (!transformsFail(corrected_, scratch_)) return false;
+    // A byte prefix of a keyword-free text holds no keyword: keywords are
+    // ASCII, and only the last unit of the prefix can decode differently.
+    if (row.keywordFreeFirst == first && std::string_view(row.keywordFreeText).starts_with(corrected_)) continue;
+    normalize::upperCase(corrected_, upperCorrected_);
+    if (normalize::firstKeyword(upperCorrected_) >= 0) return false;
+    if (row.keywordFreeFirst != first) {
+      row.keywordFreeFirst = first;
+      row.keywordFreeText = corrected_;
+    }
   }
-  const std::string_view name = unicode::trimSpace(run_.words(first, last));
-  joined_.clear();
-  for (const char c : name) {
-    if (c != ' ') joined_.push_back(c);
-  }
-  if (!catalogue::lookupLicense(unicode::trimSpace(joined_)).empty()) return false;
-  joined_.assign(name);
-  std::replace(joined_.begin(), joined_.end(), ' ', '-');
-  return catalogue::lookupLicense(unicode::trimSpace(joined_)).empty();
+  return true;
 }
 
 }  // namespace spdxkit::lax

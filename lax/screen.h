@@ -1,15 +1,19 @@
 // The candidate screen: proves, for the candidate names of one run of words,
 // that the name normalization would find nothing, without running it. The
-// grouping of a run of plain identifiers ("Zed Vim NTP ...") tries every
-// longer candidate around each word before the word alone, and nearly all of
-// them fail; the screen lets those fail for the price of two lookups.
+// grouping of a run of plain identifiers ("Zed Vim NTP ...", "Zed License
+// Vim License ...") tries every longer candidate around each word before the
+// word alone, and nearly all of them fail; the screen lets most of those fail
+// for the price of a lookup or two.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lax/word_run.h"
+#include "normalize/substitutions.h"
 
 namespace spdxkit::lax {
 
@@ -17,29 +21,48 @@ class CandidateScreen {
  public:
   explicit CandidateScreen(const WordRun& run);
 
-  // True only when normalizeName of words [first, last) is certainly empty.
+  // True only when normalizeName of words [first, last) is certainly empty;
+  // with dropPlus, of that text without its final "+" (which it must have).
   // False says nothing: the candidate must be normalized. Candidates of one
   // word are never screened.
-  bool certainlyFails(std::size_t first, std::size_t last) const;
+  bool certainlyFails(std::size_t first, std::size_t last, bool dropPlus = false) const;
 
  private:
-  void noteTriggers(std::string_view text, const std::vector<std::size_t>& starts, std::string_view pattern);
+  struct Span {
+    std::size_t firstWord, end;  // words [firstWord, end) hold the occurrence
+  };
+  std::vector<Span> occurrences(std::string_view pattern) const;
+  bool nameTransformsFail(std::size_t first, std::size_t last, bool dropPlus, std::string_view name) const;
+  bool rewrittenCandidateFails(std::size_t first, std::size_t last, std::string_view name) const;
 
   const WordRun& run_;
+  std::string upper_;                // the run upper-cased, word by word
+  std::vector<std::size_t> upperStarts_;
   // For each first word, the smallest end (one past the last word) of a
-  // candidate that holds a keyword or a substitution phrase; candidates that
-  // end sooner hold neither.
-  std::vector<std::size_t> triggerEnd_;
-  // For each first word, the first word after it whose preceding blank no
-  // rewrite but the blank-removing ones can take away; size() when none.
+  // candidate that holds a last-resort keyword, and of one that holds a
+  // substitution phrase; candidates that end sooner hold none.
+  std::vector<std::size_t> keywordEnd_;
+  std::vector<std::size_t> phraseEnd_;
+  // Where each substitution row that occurs in the run occurs.
+  struct RowSpans {
+    const normalize::Transposition* row;
+    std::vector<Span> spans;
+    // The corrected text of the longest candidate checked from one first
+    // word, which held no keyword: the corrected texts of the shorter ones
+    // from there are mostly prefixes of it, and hold none either.
+    mutable std::size_t keywordFreeFirst = SIZE_MAX;
+    mutable std::string keywordFreeText;
+  };
+  std::vector<RowSpans> rowSpans_;
+  // For each first word, the first later word whose preceding blank is fixed
+  // (see screen.cpp); size() when none.
   std::vector<std::size_t> nextFixedBlank_;
-  // Code points of words [0, i), for a length bound without a pass, and
-  // whether word i has no white space at either end (so that trimming a
-  // candidate that starts or ends with it removes nothing).
+  // Code points of words [0, i), and whether word i has no white space at
+  // either end, for a length bound without a pass over the candidate.
   std::vector<std::size_t> codePointsBefore_;
   std::vector<bool> untrimmed_;
   std::size_t longestId_;
-  mutable std::string joined_;  // scratch for the two joined forms
+  mutable std::string scratch_, corrected_, upperCorrected_;
 };
 
 }  // namespace spdxkit::lax

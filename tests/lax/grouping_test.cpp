@@ -85,7 +85,8 @@ TEST(Grouping, LongestCandidateFirstThenTheRest) {
 // that rewrite and words that map to nothing; a keyword anywhere makes the
 // whole run one name, so only some runs get a few keywords.
 TEST(Grouping, RunsOfUpTo32WordsMatchThePlainGrouping) {
-  const std::vector<std::string> names = {"Zed", "Vim", "NTP", "Xnet", "W3C", "Ruby", "Libpng", "Zed+", "ZED"};
+  const std::vector<std::string> names = {"Zed",  "Vim",   "NTP",   "Xnet", "W3C",    "Ruby", "Libpng",
+                                          "Zed+", "ZED",   "Cube",  "Intel", "VSL-1.0", "IJG", "Crossword"};
   const std::vector<std::string> pieces = {
       "License", "LICENSE",  "license", "-License", "2",      "2.0",       "1.1",     "v2",   "v3+",
       "+",       "Version",  ",",       "International", "Attribution", "NonCommercial", "CC", "BY",
@@ -93,6 +94,8 @@ TEST(Grouping, RunsOfUpTo32WordsMatchThePlainGrouping) {
       "The",     "Public",   "Universal", "Permissive", "or", "later",     "Qqqq",    "Lesser",
       "General", "v.",       "v",       "c",        "Info",   "ZIP",       "SNMP",    "Sax",  "path",
       ".",       "Zed.",     "Zed,",    "x-",       "\xE3\x80\x80", "I",     "BY-SA",   "Ic",
+      "V2",      "v.2",      "Version2", "VERSION",  "ver\xC5\xBFion", "clause-3", "CLAUSE", "cla\xC5\xBF" "e",
+      "International", "Internationally", "Interna", "Vi",
   };
   const std::vector<std::string> keywords = {"GPL", "MIT", "BSD", "Apache", "GNU", "LGPL", "Zlib", "GUN"};
   std::mt19937 random(20240601);
