@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "expression/parser.h"
 #include "fuzz/checks.h"
+#include "fuzz/reference_rewrite.h"
+#include "lax/grouping.h"
 #include "normalize/normalize.h"
 #include "unicode/text.h"
 
@@ -93,6 +96,20 @@ std::string checkLicenseError(const Error& error) {
   return {};
 }
 
+// The library's pre-pass screens candidates and remembers results; the plain
+// rewrite does neither, and both must come to the same tree or error. Long
+// inputs are left out only to keep the fuzzer fast.
+std::string compareWithPlainRewrite(std::string_view input, const Result<Expression>& tree) {
+  const std::string_view trimmed = unicode::trimSpace(input);
+  if (trimmed.empty() || input.size() > 1024) return {};
+  const auto text = referenceRewrite(trimmed, lax::kMaxCandidateWords);
+  const Result<Expression> expected =
+      text ? expression::parseTrimmed(*text) : Result<Expression>(tl::unexpected(text.error()));
+  if (sameOutcome(tree, expected)) return {};
+  return "Parse gives " + describe(tree) + " where the plain rewrite " +
+         (text ? quote(*text) + " gives " : std::string("gives ")) + describe(expected);
+}
+
 }  // namespace
 
 std::string checkParse(std::string_view input) {
@@ -102,6 +119,7 @@ std::string checkParse(std::string_view input) {
   if (tree ? (!text || *text != tree->String()) : (text || text.error().Message() != tree.error().Message())) {
     return "NormalizeExpression differs from Parse";
   }
+  if (std::string broken = compareWithPlainRewrite(input, tree); !broken.empty()) return broken;
   const auto strict = ParseStrict(input);
   if (strict && !tree) return "ParseStrict accepts what Parse rejects: " + describe(tree);
 
