@@ -111,7 +111,8 @@ BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, WhiteSpaceRunsAndPlus,
                   repeated(" ") + "+" + repeated(" ") + "GPL" + repeated(" ") + "+")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, WhiteSpaceAroundVersion,
-                  repeated(" \t") + "GPL" + repeated(" ") + "v" + repeated(" ") + "2" + repeated(" "))
+                  repeated(" \t") + "GPL" + repeated(" ") + "v" + repeated(" ") + "2" +
+                      repeated(" "))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, BSDWordings,
                   repeated("New BSD License Free-BSD Clear BSD Old BSD -clause-3 "))

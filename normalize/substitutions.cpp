@@ -246,12 +246,11 @@ void replaceFolded(std::string_view s, std::string_view from, std::string_view t
   std::size_t copied = 0;  // s[copied, pos) is still to be copied
   for (std::size_t pos = 0; pos < s.size();) {
     const auto c = static_cast<unsigned char>(s[pos]);
-    std::size_t length = 1;
-    if (c >= 0x80) length = unicode::decodeUnit(s, pos).length;
-    else if (foldAscii(static_cast<char>(c)) != foldAscii(from[0])) {
+    if (c < 0x80 && foldAscii(static_cast<char>(c)) != foldAscii(from[0])) {
       ++pos;
       continue;
     }
+    const std::size_t length = c < 0x80 ? 1 : unicode::decodeUnit(s, pos).length;
     if (const std::size_t end = foldedMatchEnd(s, pos, from); end != 0) {
       out.append(s, copied, pos - copied);
       out += to;

@@ -46,7 +46,8 @@ void TextFacts::derive(std::size_t nonAscii, std::size_t longest) {
   reSpaces = count(' ') + count('\t') + count('\n') + count('\f') + count('\r');
   asciiSolid = text.size() - nonAscii - reSpaces - count('\v');
   const std::size_t deletable =
-      std::max({std::size_t{7}, deletableByDots(), deletableByVersions(), deletableByBSDWording(10)});
+      std::max({std::size_t{7}, deletableByDots(), deletableByVersions(),
+                deletableByBSDWording(10)});
   if (asciiSolid > longest + deletable &&
       (asciiSolid > longest + deletableByCreativeCommons() ||
        asciiSolid > longest + deletableByCreativeCommonsWords())) {
@@ -202,17 +203,22 @@ unsigned TextFacts::bsdWordings() const {
         return static_cast<const char*>(
             std::memchr(d + 1, letter, static_cast<std::size_t>(end - d - 1)));
       };
-      if (d == lower) lower = next('d');
-      else upper = next('D');
+      if (d == lower) {
+        lower = next('d');
+      } else {
+        upper = next('D');
+      }
       const auto dAt = static_cast<std::size_t>(d - begin);
       if (dAt < 2) continue;
       const std::size_t pos = dAt - 2;
       if (upperAscii(text[pos]) != 'B' || upperAscii(text[pos + 1]) != 'S') continue;
-      const bool separated = pos > 0 && (text[pos - 1] == '-' || isReSpace(static_cast<unsigned char>(text[pos - 1])));
+      const bool separated =
+          pos > 0 && (text[pos - 1] == '-' || isReSpace(static_cast<unsigned char>(text[pos - 1])));
       for (unsigned w = 0; w < 5; ++w) {
         for (std::string_view word : kWords[w]) {
           if (word.empty()) continue;
-          if (endsWithFolded(text, pos, word) || (separated && endsWithFolded(text, pos - 1, word))) {
+          if (endsWithFolded(text, pos, word) ||
+              (separated && endsWithFolded(text, pos - 1, word))) {
             found |= 1u << w;
           }
         }

@@ -58,9 +58,10 @@ TEST(SubstitutionTables, KeywordsAreUpperCase) {
 TEST(SubstitutionTables, CatalogueIdentifiersAreAsciiWithoutWhiteSpace) {
   for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
     EXPECT_TRUE(unicode::isAscii(r.id)) << r.id;
-    EXPECT_TRUE(std::none_of(r.id.begin(), r.id.end(),
-                             [](char c) { return unicode::isAsciiSpace(static_cast<unsigned char>(c)); }))
-        << r.id;
+    const auto isSpace = [](char c) {
+      return unicode::isAsciiSpace(static_cast<unsigned char>(c));
+    };
+    EXPECT_TRUE(std::none_of(r.id.begin(), r.id.end(), isSpace)) << r.id;
   }
 }
 
