@@ -1,9 +1,10 @@
 // Writes a libFuzzer seed corpus: one file per seed.
 //
-//   seed_corpus OUT_DIR [--lines FILE]... [--json-keys FILE]...
+//   seed_corpus OUT_DIR [--lines FILE]... [--json-keys FILE]... [--selfcheck-tables]
 //
-// A lines file holds one seed per line (fuzz/seed_lines.h).
-// A JSON file contributes the keys of its top-level object.
+// A lines file holds one seed per line (fuzz/seed_lines.h). A JSON file
+// contributes the keys of its top-level object, and the self-check's
+// reference tables every input of theirs.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz/seed_lines.h"
+#include "selfcheck/tables.h"
 
 namespace {
 
@@ -51,8 +53,21 @@ int main(int argc, char** argv) {
       std::ofstream(out / fileName(seed), std::ios::binary) << seed;
       ++written;
     };
-    for (int i = 2; i + 1 < argc; i += 2) {
+    for (int i = 2; i < argc; i += 2) {
       const std::string flag = argv[i];
+      if (flag == "--selfcheck-tables") {
+        using namespace spdxkit::selfcheck;
+        for (auto table : {laxParseTests(), normalizeTestCases(), extendedNormalizeCases(), mustHandle()}) {
+          for (const Row& row : table) write(std::string(row.input));
+        }
+        for (const ExpressionRow& row : realWorldExpressions()) write(std::string(row.expression));
+        --i;
+        continue;
+      }
+      if (i + 1 >= argc) {
+        std::cerr << flag << " needs a file\n";
+        return 2;
+      }
       const std::string content = readFile(argv[i + 1]);
       if (flag == "--lines") {
         for (const std::string& seed : spdxkit::checks::seedsOfLines(content)) write(seed);

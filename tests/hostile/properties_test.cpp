@@ -13,6 +13,7 @@
 
 #include "fuzz/checks.h"
 #include "fuzz/seed_lines.h"
+#include "selfcheck/tables.h"
 
 namespace spdxkit::checks {
 namespace {
@@ -33,6 +34,17 @@ std::vector<std::string> realWorldStrings() {
   const auto corpus = nlohmann::json::parse(readFile(SPDXKIT_REAL_CORPUS));
   for (const auto& [key, count] : corpus.items()) keys.push_back(key);
   return keys;
+}
+
+// Every input of the self-check's reference tables.
+std::vector<std::string> tableInputs() {
+  using namespace spdxkit::selfcheck;
+  std::vector<std::string> inputs;
+  for (auto table : {laxParseTests(), normalizeTestCases(), extendedNormalizeCases(), mustHandle()}) {
+    for (const Row& row : table) inputs.emplace_back(row.input);
+  }
+  for (const ExpressionRow& row : realWorldExpressions()) inputs.emplace_back(row.expression);
+  return inputs;
 }
 
 // The inputs that once broke the target, one file each.
@@ -66,13 +78,14 @@ const Target kTargets[] = {
 
 class Properties : public testing::TestWithParam<Target> {};
 
-TEST_P(Properties, HoldForSeedsRealWorldStringsAndPastFindings) {
+TEST_P(Properties, HoldForSeedsTablesRealWorldStringsAndPastFindings) {
   const Target& target = GetParam();
   std::vector<std::string> inputs = seedLines(target.namesSeeds ? "names.txt" : "expressions.txt");
   for (auto& s : realWorldStrings()) inputs.push_back(std::move(s));
+  for (auto& s : tableInputs()) inputs.push_back(std::move(s));
   const auto past = regressions(target.name);
   inputs.insert(inputs.end(), past.begin(), past.end());
-  ASSERT_GT(inputs.size(), 400u);  // the seed files and the corpus were found
+  ASSERT_GT(inputs.size(), 900u);  // the seed files and the corpus were found
   for (const std::string& input : inputs) {
     EXPECT_EQ(target.check(input), "") << "input " << quote(input);
   }
