@@ -51,10 +51,10 @@ class TermStack {
     terms_.reserve(items);
   }
 
-  void push(std::size_t rank) {
+  void push(std::size_t place) {
     operands_.push_back(Operand{terms_.size(), 1});
     terms_.push_back(nodes_.size());
-    nodes_.push_back(Node{rank, kLeaf});
+    nodes_.push_back(Node{place, kLeaf});
     liveItems_ = saturatingAdd(liveItems_, 1);
   }
 
@@ -90,7 +90,7 @@ class TermStack {
     return true;
   }
 
-  // The terms of the one remaining operand as spans of ranks into `items`:
+  // The terms of the one remaining operand as spans of places into `items`:
   // each term sorted within, then the terms in order.
   std::vector<std::span<const std::size_t>> sortedTerms(std::vector<std::size_t>& items) const {
     items.clear();
@@ -129,9 +129,11 @@ class TermStack {
 
  private:
   static constexpr std::size_t kLeaf = kSaturated;
+  // Every node lies in some term of the stack, so there are never more
+  // nodes than the items held plus the leaves.
   struct Node {
-    std::size_t left;   // the rank of a leaf's item
-    std::size_t right;  // kLeaf for a leaf
+    std::size_t left;   // the left term's node; for a leaf, the place of its text
+    std::size_t right;  // the right term's node; kLeaf for a leaf
   };
   struct Operand {
     std::size_t firstTerm;

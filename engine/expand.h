@@ -16,8 +16,9 @@
 namespace spdxkit::engine {
 
 // Expansion is exponential: "(A OR B) AND (C OR D) AND ..." doubles its terms
-// with every factor. At no time may the terms being built hold more items
-// than this, or than the expression has items if that is more.
+// with every factor. No AND may make the items of all operands held at once
+// more than this, or more than the expression has items if that is more; so
+// memory stays within the limit plus the expression's own items.
 inline constexpr std::size_t kExpansionLimit = 100'000;
 
 tl::expected<std::vector<std::string>, Failure> distinctLicenses(const Program& program);
