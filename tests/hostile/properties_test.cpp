@@ -76,6 +76,8 @@ const Target kTargets[] = {
 #endif
 };
 
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+
 class Properties : public testing::TestWithParam<Target> {};
 
 TEST_P(Properties, HoldForSeedsTablesRealWorldStringsAndPastFindings) {
