@@ -1,0 +1,76 @@
+// The reference engine: typical expressions, and linear time on large ones.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+
+#include <spdxkit/spdxkit.h>
+
+namespace {
+
+constexpr std::string_view kExpressions[] = {
+    "MIT",
+    "MIT OR Apache-2.0",
+    "GPL-2.0+ WITH Classpath-exception-2.0",
+    "MIT AND Apache-2.0 OR GPL-3.0-only",
+    "(MIT OR Apache-2.0) AND (GPL-2.0-only OR BSD-3-Clause)",
+    "LicenseRef-custom OR FAKEYLICENSE",
+};
+
+void BM_ValidateTypical(benchmark::State& state) {
+  for (auto _ : state) {
+    for (std::string_view e : kExpressions) benchmark::DoNotOptimize(spdxkit::ValidateLicenses({e}));
+  }
+  state.counters["ns_per_expression"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * std::size(kExpressions)),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ValidateTypical);
+
+void BM_ExtractTypical(benchmark::State& state) {
+  for (auto _ : state) {
+    for (std::string_view e : kExpressions) benchmark::DoNotOptimize(spdxkit::ExtractLicenses(e));
+  }
+  state.counters["ns_per_expression"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * std::size(kExpressions)),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ExtractTypical);
+
+std::string chain(std::size_t mebibytes) {
+  std::string text = "MIT";
+  while (text.size() < (mebibytes << 20)) text += " OR Apache-2.0 AND (BSD-3-Clause OR GPL-2.0-only WITH Classpath-exception-2.0)";
+  return text;
+}
+
+void BM_ValidateLarge(benchmark::State& state) {
+  const std::string text = chain(static_cast<std::size_t>(state.range(0)));
+  const std::string_view view = text;
+  for (auto _ : state) benchmark::DoNotOptimize(spdxkit::ValidateLicenses({view}));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ValidateLarge)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_ExtractLarge(benchmark::State& state) {
+  const std::string text = chain(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(spdxkit::ExtractLicenses(text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ExtractLarge)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_ExtractNested(benchmark::State& state) {
+  const std::size_t depth = static_cast<std::size_t>(state.range(0));
+  const std::string text = std::string(depth, '(') + "MIT" + std::string(depth, ')');
+  for (auto _ : state) benchmark::DoNotOptimize(spdxkit::ExtractLicenses(text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ExtractNested)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_ExtractExpansionBomb(benchmark::State& state) {
+  std::string text = "(MIT OR ISC)";
+  for (int i = 1; i < 60; ++i) text += " AND (MIT OR ISC)";
+  for (auto _ : state) benchmark::DoNotOptimize(spdxkit::ExtractLicenses(text));
+}
+BENCHMARK(BM_ExtractExpansionBomb)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
