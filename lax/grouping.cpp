@@ -44,14 +44,15 @@ std::string resolveCandidate(const WordRun& words, std::size_t first, std::size_
 // Longest match first: from each position, the longest run of words that
 // normalizes is one license, and the next position follows it.
 //
-// Work bound: a candidate never spans more than kMaxCandidateWords words. Runs
-// of up to that many words are therefore grouped exactly as if every
-// candidate were tried; in a longer run a name is looked for only among the
-// next kMaxCandidateWords words, so a longer name is split into pieces (or
-// fails) where trying the whole would have found it. No real license name is
-// that long, and the bound keeps the work linear in the run's length:
-// without it a run of n words costs on the order of n * n normalizations of
-// texts of length n.
+// Work bound. Runs of up to kMaxCandidateWords words are grouped exactly as
+// if every candidate were tried. In a longer run a candidate spans at most
+// kMaxCandidateWordsInLongRuns words: a name is looked for only among the
+// next that many words, so a longer name is split into pieces, or fails,
+// where trying the whole would have found it (a keyword far into a long text
+// no longer names the text as a whole, for one). Such runs are not license
+// names but prose or junk, and the bound keeps their cost linear in their
+// length: without it a run of n words costs on the order of n * n
+// normalizations of texts of length n; with it, about ten per word.
 Result<std::string> normalizeLicenseWords(const WordRun& words) {
   if (words.size() == 1) {
     if (const std::string_view special = specialWord(words.word(0)); !special.empty()) {
@@ -63,8 +64,9 @@ Result<std::string> normalizeLicenseWords(const WordRun& words) {
   // name, found at the first try, and never need it.
   std::optional<CandidateScreen> screen;
   bool failedLongCandidate = false;
+  const std::size_t span = words.size() <= kMaxCandidateWords ? kMaxCandidateWords : kMaxCandidateWordsInLongRuns;
   for (std::size_t first = 0; first < words.size();) {
-    std::size_t last = std::min(words.size(), first + kMaxCandidateWords);
+    std::size_t last = std::min(words.size(), first + span);
     std::string id;
     for (; last > first; --last) {
       if (failedLongCandidate && !screen) screen.emplace(words);

@@ -11,9 +11,11 @@
 
 namespace spdxkit::lax {
 
-// No candidate name spans more words than this. Runs of up to this many words
-// are grouped with every candidate; see grouping.cpp for longer runs.
+// Runs of up to this many words are grouped with every candidate; no real
+// license name is longer.
 inline constexpr std::size_t kMaxCandidateWords = 32;
+// In a longer run no candidate spans more words than this (see grouping.cpp).
+inline constexpr std::size_t kMaxCandidateWordsInLongRuns = 10;
 
 // The identifiers of one non-empty run, joined with single blanks, or a
 // LicenseError naming the first word from which no candidate normalizes.

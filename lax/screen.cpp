@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <unordered_set>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_data.h"
 #include "normalize/keyword_scan.h"
 #include "normalize/substitutions.h"
 #include "unicode/text.h"
@@ -119,6 +121,37 @@ bool transformsFail(std::string_view text, std::string& scratch) {
   return !text.ends_with('+') || !joinedFormIsIdentifier(text.substr(0, text.size() - 1), scratch);
 }
 
+// Every beginning of every listed license identifier, lower-cased. Listed
+// identifiers are ASCII.
+const std::unordered_set<std::string>& identifierBeginnings() {
+  static const std::unordered_set<std::string> beginnings = [] {
+    std::unordered_set<std::string> out;
+    for (const auto& record : catalogue::licenseRecords()) {
+      const std::string id = unicode::toLower(record.id);
+      for (std::size_t length = 1; length <= id.size(); ++length) out.insert(id.substr(0, length));
+    }
+    return out;
+  }();
+  return beginnings;
+}
+
+// How far, from word `first`, the joined form of the words (each followed by
+// `glue`) can grow and still begin an identifier: the last end that does, or
+// size() when a word is not ASCII and the lower-casing below would not be the
+// lookup's folding.
+std::size_t joinedFormEnd(const WordRun& run, std::size_t first, std::string_view glue) {
+  const auto& beginnings = identifierBeginnings();
+  std::string form;
+  for (std::size_t end = first + 1; end <= run.size(); ++end) {
+    const std::string_view word = run.word(end - 1);
+    if (!unicode::isAscii(word)) return run.size();
+    if (end > first + 1) form += glue;
+    for (const char c : word) form.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+    if (end > first + 1 && !beginnings.contains(form)) return end - 1;
+  }
+  return run.size();
+}
+
 // The upper-cased keys of both tables, which the screen finds in the run.
 const std::vector<std::string>& upperPhrases() {
   static const std::vector<std::string> phrases = [] {
@@ -186,6 +219,12 @@ CandidateScreen::CandidateScreen(const WordRun& run)
     codePointsBefore_[i + 1] = codePointsBefore_[i] + codePoints(run.word(i));
     untrimmed_[i] = unicode::trimSpace(run.word(i)).size() == run.word(i).size();
   }
+  deletedFormEnd_.resize(n);
+  hyphenFormEnd_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    deletedFormEnd_[i] = joinedFormEnd(run, i, "");
+    hyphenFormEnd_[i] = joinedFormEnd(run, i, "-");
+  }
   nextFixedBlank_.assign(n + 1, n);
   for (std::size_t i = n; i-- > 1;) {
     const bool fixed = isFixedBlankBetween(run.word(i - 1).back(), run.word(i));
@@ -211,9 +250,11 @@ bool CandidateScreen::nameTransformsFail(std::size_t first, std::size_t last, bo
   if (nextFixedBlank_[first] >= last) return false;
   // The words alone, without blanks, are too long for both joined forms (see
   // joinedFormIsIdentifier) when trimming takes nothing off them.
+  // Nor when they stop beginning any identifier before the candidate ends.
   const bool tooLong = !dropPlus && untrimmed_[first] && untrimmed_[last - 1] &&
                        codePointsBefore_[last] - codePointsBefore_[first] > longestId_;
-  if (!tooLong && joinedFormIsIdentifier(name, scratch_)) return false;
+  const bool noBeginning = !dropPlus && last > deletedFormEnd_[first] && last > hyphenFormEnd_[first];
+  if (!tooLong && !noBeginning && joinedFormIsIdentifier(name, scratch_)) return false;
   return !name.ends_with('+') || !joinedFormIsIdentifier(name.substr(0, name.size() - 1), scratch_);
 }
 

@@ -61,6 +61,11 @@ class CandidateScreen {
   // either end, for a length bound without a pass over the candidate.
   std::vector<std::size_t> codePointsBefore_;
   std::vector<bool> untrimmed_;
+  // For each first word, the last end up to which the candidate's words,
+  // with the blanks deleted or turned into "-", still begin some identifier;
+  // beyond it neither joined form can be one.
+  std::vector<std::size_t> deletedFormEnd_;
+  std::vector<std::size_t> hyphenFormEnd_;
   std::size_t longestId_;
   mutable std::string scratch_, corrected_, upperCorrected_;
 };

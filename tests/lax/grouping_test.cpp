@@ -117,15 +117,28 @@ TEST(Grouping, RunsOfUpTo32WordsMatchThePlainGrouping) {
   EXPECT_GT(splits, 0);  // the runs do exercise the grouping, not only whole names
 }
 
-// A name that needs every one of 32 words is still found; past that bound a
-// candidate stops after 32 words, so the 33rd word is looked at on its own.
-TEST(Grouping, CandidatesSpanAtMost32Words) {
+// A name that needs every one of 32 words is still found. In a run of 33
+// words a candidate stops after 10 words, so the 11th word is looked at on
+// its own, and then fails.
+TEST(Grouping, LongRunsBoundTheirCandidates) {
   std::vector<std::string> words(kMaxCandidateWords, "License");
   words[0] = "Zed";
   EXPECT_EQ(outcome(normalizeLicenseWords(runOf(words))), "ok Zed");
   words.push_back("License");
   EXPECT_EQ(outcome(referenceGrouping(words)), "ok Zed");
   EXPECT_EQ(outcome(normalizeLicenseWords(runOf(words))), "error invalid license identifier: License");
+
+  // Long runs of names that each stand alone group as before.
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back(i % 2 ? "Vim" : "Zed License");
+  std::string expected;
+  for (int i = 0; i < 40; ++i) expected += i % 2 ? " Vim" : " Zed";
+  WordRun run;
+  for (const std::string& name : names) {
+    run.append(name.substr(0, 3));
+    if (name.size() > 3) run.append("License");
+  }
+  EXPECT_EQ(outcome(normalizeLicenseWords(run)), "ok" + expected);
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lax/screen.h"
+#include "normalize/normalize.h"
+
+namespace spdxkit::lax {
+namespace {
+
+// Listed names, pieces that join into listed names ("Info ZIP", "Sax path"),
+// pieces that rewrites take blanks away around ("v2", "Version 2", "clause
+// 3", "International", dots, commas), phrases and misspellings that rows
+// correct (" License", "Claude", "GUN"), pieces that a correction joins into
+// a keyword ("GP LicenseL"), white space that is no separator, and a few
+// keywords.
+const std::vector<std::string>& vocabulary() {
+  static const std::vector<std::string> words = {
+      "Zed",      "Vim",     "NTP",     "Xnet",    "W3C",     "Cube",     "Intel",     "IJG",
+      "VSL-1.0",  "Info",    "ZIP",     "Sax",     "path",    "Net",      "SNMP",      "Zed+",
+      "ZED",      "License", "LICENSE", "license", "-License", "Licensed", "v2",       "V2",
+      "v.2",      "v",       "Vi",      "Version", "Version2", "ver\xC5\xBFion", "2", "2.0",
+      "3",        "clause",  "CLAUSE",  "clause-3", "cla\xC5\xBF" "e", "International", "Interna",
+      ".",        "Zed.",    ",",       "Zed,",    "x-",      "\xE3\x80\x80", "Zed\xE3\x80\x80",
+      "Claude",   "GUN",     "WTH",     "ISD",     "+",       "GP",       "L",         "MI",
+      "T",        "LicenseL", "LicenseT", "or",      "later",   "Attribution", "CC", "BY",     "Free",      "GPL",
+      "MIT",      "BSD",     "Apache",  "\xC3",    "\xA9",    "K\xE2\x84\xAA",
+  };
+  return words;
+}
+
+WordRun randomRun(std::mt19937& random, std::size_t length) {
+  std::uniform_int_distribution<std::size_t> pick(0, vocabulary().size() - 1);
+  WordRun run;
+  for (std::size_t i = 0; i < length; ++i) {
+    const std::string& word = vocabulary()[pick(random)];
+    if (word == "+" && !run.empty()) {
+      run.appendPlus();  // a plus mark glues to the word before it
+    } else {
+      run.append(word);
+    }
+  }
+  return run;
+}
+
+// Whatever the screen rejects, the normalization rejects too: over every
+// candidate of random runs, as a whole and without a final "+".
+TEST(CandidateScreen, RejectsOnlyWhatNormalizationRejects) {
+  std::mt19937 random(42);
+  std::uniform_int_distribution<std::size_t> length(2, 12);
+  std::size_t screened = 0, failing = 0;
+  for (int round = 0; round < 400; ++round) {
+    const WordRun run = randomRun(random, length(random));
+    const CandidateScreen screen(run);
+    for (std::size_t first = 0; first < run.size(); ++first) {
+      for (std::size_t last = first + 2; last <= run.size(); ++last) {
+        const std::string_view candidate = run.words(first, last);
+        const bool fails = normalize::normalizeName(candidate).empty();
+        failing += fails;
+        if (screen.certainlyFails(first, last)) {
+          ++screened;
+          EXPECT_TRUE(fails) << "screened \"" << candidate << "\" normalizes to "
+                             << normalize::normalizeName(candidate);
+        }
+        if (candidate.ends_with('+') && screen.certainlyFails(first, last, true)) {
+          const std::string_view base = candidate.substr(0, candidate.size() - 1);
+          EXPECT_TRUE(normalize::normalizeName(base).empty()) << "screened \"" << base << "\"";
+        }
+      }
+    }
+  }
+  // The screen does its work: most failing candidates are proven so.
+  EXPECT_GT(screened, failing / 2) << screened << " of " << failing;
+}
+
+TEST(CandidateScreen, KnowsWhatRewritesCanJoin) {
+  struct Case {
+    std::vector<std::string> words;
+    bool screened;
+  } cases[] = {
+      {{"Zed", "Vim"}, true},
+      {{"Zed", "License", "Vim", "License"}, true},
+      {{"Info", "ZIP"}, false},          // "Info-ZIP" is listed
+      {{"Sax", "path"}, false},          // so is "Saxpath"
+      {{"Zed", "v2"}, false},            // "Zed-2" would be worth a look
+      {{"Zed", "Version"}, false},
+      {{"Zed", "clause"}, false},
+      {{"Zed", "International"}, false},
+      {{"Zed", "Intel"}, true},
+      {{".", "Zed"}, false},             // the dot goes, and with it the blank
+      {{"GP", "License", "L"}, true},    // the correction makes "GP L"
+      {{"GP", "LicenseL"}, false},       // and here "GPL"
+      {{"Zed", "MIT"}, false},           // a keyword names it
+  };
+  for (const Case& c : cases) {
+    WordRun run;
+    for (const std::string& word : c.words) run.append(word);
+    EXPECT_EQ(CandidateScreen(run).certainlyFails(0, run.size()), c.screened) << run.joined();
+  }
+}
+
+}  // namespace
+}  // namespace spdxkit::lax
