@@ -102,7 +102,7 @@ std::string checkLicenseError(const Error& error) {
 std::string compareWithPlainRewrite(std::string_view input, const Result<Expression>& tree) {
   const std::string_view trimmed = unicode::trimSpace(input);
   if (trimmed.empty() || input.size() > 1024) return {};
-  const auto text = referenceRewrite(trimmed, lax::kMaxCandidateWords);
+  const auto text = referenceRewrite(trimmed, {lax::kMaxCandidateWords, lax::kMaxCandidateWordsInLongRuns});
   const Result<Expression> expected =
       text ? expression::parseTrimmed(*text) : Result<Expression>(tl::unexpected(text.error()));
   if (sameOutcome(tree, expected)) return {};

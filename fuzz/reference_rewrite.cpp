@@ -26,16 +26,17 @@ tl::unexpected<Error> licenseError(std::string text, ErrorValue value) {
   return tl::unexpected(Error::FromLicenseError({std::move(text), value}));
 }
 
-Result<std::string> normalizeWords(const Words& words, std::size_t maxWords) {
+Result<std::string> normalizeWords(const Words& words, CandidateBound bound) {
   if (words.size() == 1) {
     const std::string upper = unicode::toUpper(words[0]);
     if (upper == "NONE" || upper == "NOASSERTION") return upper;
     if (upper.starts_with("LICENSEREF-") || upper.starts_with("DOCUMENTREF-")) return words[0];
   }
+  const std::size_t span = words.size() <= bound.shortRun ? bound.shortRun : bound.longRunSpan;
   std::string results;
   for (std::size_t first = 0; first < words.size();) {
     std::string id;
-    std::size_t last = std::min(words.size(), first + maxWords);
+    std::size_t last = std::min(words.size(), first + span);
     for (; last > first; --last) {
       const std::string candidate = join(words, first, last, " ");
       if (auto found = Normalize(candidate)) {
@@ -59,7 +60,7 @@ Result<std::string> normalizeWords(const Words& words, std::size_t maxWords) {
 
 class Rewriter {
  public:
-  explicit Rewriter(std::size_t maxWords) : maxWords_(maxWords) {}
+  explicit Rewriter(CandidateBound bound) : bound_(bound) {}
 
   Result<std::string> run(std::string_view text) {
     for (const auto& token : lax::tokenizeForNormalization(text)) {
@@ -96,7 +97,7 @@ class Rewriter {
       result_ += ' ';
       result_ += id;
     } else {
-      auto normalized = normalizeWords(words_, maxWords_);
+      auto normalized = normalizeWords(words_, bound_);
       if (!normalized) return tl::unexpected(normalized.error());
       if (!result_.empty() && result_.back() != '(') result_ += ' ';
       result_ += *normalized;
@@ -105,7 +106,7 @@ class Rewriter {
     return true;
   }
 
-  std::size_t maxWords_;
+  CandidateBound bound_;
   std::string result_;
   Words words_;
   bool expectException_ = false;
@@ -113,8 +114,8 @@ class Rewriter {
 
 }  // namespace
 
-Result<std::string> referenceRewrite(std::string_view trimmed, std::size_t maxCandidateWords) {
-  return Rewriter(maxCandidateWords).run(trimmed);
+Result<std::string> referenceRewrite(std::string_view trimmed, CandidateBound bound) {
+  return Rewriter(bound).run(trimmed);
 }
 
 }  // namespace spdxkit::checks

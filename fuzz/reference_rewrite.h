@@ -11,8 +11,15 @@
 
 namespace spdxkit::checks {
 
+// How far candidates reach: in a run of up to `shortRun` words, to its end; in
+// a longer run, at most `longRunSpan` words.
+struct CandidateBound {
+  std::size_t shortRun;
+  std::size_t longRunSpan;
+};
+
 // The strict text for trimmed, non-empty input, or the pre-pass's
-// LicenseError. Candidates span at most `maxCandidateWords` words.
-Result<std::string> referenceRewrite(std::string_view trimmed, std::size_t maxCandidateWords);
+// LicenseError.
+Result<std::string> referenceRewrite(std::string_view trimmed, CandidateBound bound);
 
 }  // namespace spdxkit::checks
