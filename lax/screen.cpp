@@ -63,17 +63,21 @@ bool isFixedBlankBetween(char before, std::string_view after) noexcept {
   }
 }
 
-bool hasFixedBlank(std::string_view text) noexcept {
+// The end of the word after the first fixed blank in text, or SIZE_MAX when
+// there is none: every prefix at least that long has the fixed blank too.
+std::size_t firstFixedBlankEnd(std::string_view text) noexcept {
   for (std::size_t pos = text.find(' '); pos != std::string_view::npos;) {
     const std::size_t runEnd = text.find_first_not_of(' ', pos);
-    if (runEnd == std::string_view::npos) return false;
+    if (runEnd == std::string_view::npos) break;
     const std::size_t next = text.find(' ', runEnd);
     const std::size_t wordEnd = next == std::string_view::npos ? text.size() : next;
-    if (pos > 0 && isFixedBlankBetween(text[pos - 1], text.substr(runEnd, wordEnd - runEnd))) return true;
+    if (pos > 0 && isFixedBlankBetween(text[pos - 1], text.substr(runEnd, wordEnd - runEnd))) return wordEnd;
     pos = next;
   }
-  return false;
+  return SIZE_MAX;
 }
+
+bool hasFixedBlank(std::string_view text) noexcept { return firstFixedBlankEnd(text) != SIZE_MAX; }
 
 std::size_t codePoints(std::string_view word) noexcept {
   std::size_t count = 0;
@@ -152,11 +156,35 @@ std::size_t joinedFormEnd(const WordRun& run, std::size_t first, std::string_vie
   return run.size();
 }
 
-// The upper-cased keys of both tables, which the screen finds in the run.
+// The end of the first word of an ASCII text past which both joined forms of
+// its prefixes (see joinedFormIsIdentifier) begin no identifier; a longer
+// prefix then has joined forms that are none. SIZE_MAX when there is no such
+// word or the text is not ASCII.
+std::size_t joinedFormsStopBeginning(std::string_view text) {
+  if (!unicode::isAscii(text)) return SIZE_MAX;
+  const auto& beginnings = identifierBeginnings();
+  std::string deleted, hyphenated;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t runEnd = std::min(text.find_first_not_of(' ', pos), text.size());
+    if (runEnd > pos) hyphenated.push_back('-');
+    const std::size_t wordEnd = std::min(text.find(' ', runEnd), text.size());
+    for (std::size_t i = runEnd; i < wordEnd; ++i) {
+      const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
+      deleted.push_back(c);
+      hyphenated.push_back(c);
+    }
+    if (!beginnings.contains(deleted) && !beginnings.contains(hyphenated)) return wordEnd;
+    pos = wordEnd;
+  }
+  return SIZE_MAX;
+}
+
+// The upper-cased phrases of the substitution rows, in the rows' order of
+// trial, as the key scan numbers them.
 const std::vector<std::string>& upperPhrases() {
   static const std::vector<std::string> phrases = [] {
     std::vector<std::string> out;
-    for (const auto& row : normalize::declaredTranspositions()) out.push_back(unicode::toUpper(row.from));
+    for (const auto& row : normalize::sortedTranspositions()) out.push_back(unicode::toUpper(row.from));
     return out;
   }();
   return phrases;
@@ -196,17 +224,21 @@ CandidateScreen::CandidateScreen(const WordRun& run)
   }
   keywordEnd_.assign(n + 1, n + 1);
   phraseEnd_.assign(n + 1, n + 1);
-  for (const auto& keyword : normalize::declaredLastResorts()) {
-    for (const Span& span : occurrences(keyword.substring)) {
-      keywordEnd_[span.firstWord] = std::min(keywordEnd_[span.firstWord], span.end);
+  // One pass tells which keys occur at all; only those are looked for.
+  const normalize::KeyHits hits = normalize::scanKeys(upper_);
+  if (hits.firstKeyword >= 0) {
+    for (const auto& keyword : normalize::sortedLastResorts()) {
+      for (const Span& span : occurrences(keyword.substring)) {
+        keywordEnd_[span.firstWord] = std::min(keywordEnd_[span.firstWord], span.end);
+      }
     }
   }
-  const auto rows = normalize::declaredTranspositions();
-  for (std::size_t r = 0; r < rows.size(); ++r) {
+  const auto rows = normalize::sortedTranspositions();
+  for (std::uint64_t bits = hits.rows; bits != 0; bits &= bits - 1) {
+    const auto r = static_cast<std::size_t>(std::countr_zero(bits));
     std::vector<Span> spans = occurrences(upperPhrases()[r]);
-    if (spans.empty()) continue;
     for (const Span& span : spans) phraseEnd_[span.firstWord] = std::min(phraseEnd_[span.firstWord], span.end);
-    rowSpans_.push_back({&rows[r], std::move(spans), SIZE_MAX, {}});
+    rowSpans_.push_back({&rows[r], std::move(spans)});
   }
   for (std::size_t i = n; i-- > 0;) {
     keywordEnd_[i] = std::min(keywordEnd_[i], keywordEnd_[i + 1]);
@@ -269,20 +301,67 @@ bool CandidateScreen::rewrittenCandidateFails(std::size_t first, std::size_t las
     for (auto span = from; span != row.spans.end() && span->firstWord < last && !applies; ++span) {
       applies = span->end <= last;
     }
-    if (!applies) continue;
-    corrected_ = normalize::correct(name, *row.row);
-    if (!transformsFail(corrected_, scratch_)) return false;
-    // A byte prefix of a keyword-free text holds no keyword: keywords are
-    // ASCII, and only the last unit of the prefix can decode differently.
-    if (row.keywordFreeFirst == first && std::string_view(row.keywordFreeText).starts_with(corrected_)) continue;
-    normalize::upperCase(corrected_, upperCorrected_);
-    if (normalize::firstKeyword(upperCorrected_) >= 0) return false;
-    if (row.keywordFreeFirst != first) {
-      row.keywordFreeFirst = first;
-      row.keywordFreeText = corrected_;
-    }
+    if (applies && !correctionFails(row, first, name)) return false;
   }
   return true;
+}
+
+// (3) and (5) for one row: the corrected text holds no keyword and
+// transformsFail holds for it.
+bool CandidateScreen::correctionFails(const RowSpans& row, std::size_t first, std::string_view name) const {
+  Correction& known = row.correction;
+  const bool sameStart = known.first == first && name.data() == known.name.data() && name.size() <= known.name.size();
+  if (sameStart && !known.matchStarts.empty()) {
+    // Exact occurrences are replaced, left to right, in the shorter name as in
+    // the longer one as long as there is one and none runs past its end; its
+    // corrected text is then a prefix of the longer one's.
+    const std::size_t inside = static_cast<std::size_t>(
+        std::lower_bound(known.matchStarts.begin(), known.matchStarts.end(), name.size()) - known.matchStarts.begin());
+    const std::size_t fromSize = row.row->from.size();
+    if (inside > 0 && known.matchStarts[inside - 1] + fromSize <= name.size()) {
+      const std::string_view text =
+          std::string_view(known.text).substr(0, name.size() - inside * fromSize + inside * row.row->to.size());
+      // A byte prefix of a keyword-free text holds no keyword: keywords are
+      // ASCII, and only the last unit of the prefix can decode differently.
+      if (text.size() < known.fixedBlankEnd && !hasFixedBlank(text)) return false;
+      const bool joinedFormsFail = known.unitsBefore[text.size()] > longestId_ || text.size() > known.joinedFormEnd;
+      if (!joinedFormsFail && joinedFormIsIdentifier(text, scratch_)) return false;
+      return !text.ends_with('+') || !joinedFormIsIdentifier(text.substr(0, text.size() - 1), scratch_);
+    }
+  }
+  corrected_ = normalize::correct(name, *row.row);
+  if (!transformsFail(corrected_, scratch_)) return false;
+  if (sameStart && std::string_view(known.text).starts_with(corrected_)) return true;
+  normalize::upperCase(corrected_, upperCorrected_);
+  if (normalize::firstKeyword(upperCorrected_) >= 0) return false;
+  if (known.first != first) remember(known, first, name, *row.row);
+  return true;
+}
+
+void CandidateScreen::remember(Correction& known, std::size_t first, std::string_view name,
+                               const normalize::Transposition& row) const {
+  known.first = first;
+  known.name = name;
+  known.text = corrected_;
+  // The exact occurrences as an exact replacement finds them; they stand for
+  // the correction only where replacing them gives the correction's text.
+  known.matchStarts.clear();
+  std::string replaced;
+  std::size_t done = 0;
+  for (std::size_t at = name.find(row.from); at != std::string_view::npos; at = name.find(row.from, done)) {
+    known.matchStarts.push_back(at);
+    replaced.append(name.substr(done, at - done)).append(row.to);
+    done = at + row.from.size();
+  }
+  replaced.append(name.substr(done));
+  if (replaced != known.text) known.matchStarts.clear();
+  known.unitsBefore.assign(known.text.size() + 1, 0);
+  for (std::size_t i = 0; i < known.text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(known.text[i]);
+    known.unitsBefore[i + 1] = known.unitsBefore[i] + (c != ' ' && (c & 0xC0) != 0x80);
+  }
+  known.fixedBlankEnd = firstFixedBlankEnd(known.text);
+  known.joinedFormEnd = joinedFormsStopBeginning(known.text);
 }
 
 }  // namespace spdxkit::lax

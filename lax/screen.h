@@ -24,35 +24,51 @@ class CandidateScreen {
   // True only when normalizeName of words [first, last) is certainly empty;
   // with dropPlus, of that text without its final "+" (which it must have).
   // False says nothing: the candidate must be normalized. Candidates of one
-  // word are never screened.
+  // word are never screened. Cheapest when the candidates from one first word
+  // come longest first, as the grouping asks for them.
   bool certainlyFails(std::size_t first, std::size_t last, bool dropPlus = false) const;
 
  private:
   struct Span {
     std::size_t firstWord, end;  // words [firstWord, end) hold the occurrence
   };
+  // What checking the longest candidate from one first word leaves for the
+  // shorter ones from there, for one row. Their names are prefixes of its
+  // name, and their corrected texts mostly prefixes of its corrected text.
+  struct Correction {
+    std::size_t first = SIZE_MAX;  // the first word it holds for; none yet
+    std::string_view name;         // the longest candidate's name
+    std::string text;              // its corrected text, which holds no keyword
+    // Where the row's phrase occurs as written in the name, left to right
+    // without overlap, when those are the occurrences the correction
+    // replaced; empty otherwise.
+    std::vector<std::size_t> matchStarts;
+    std::vector<std::uint32_t> unitsBefore;  // non-blank units of text[0, i)
+    std::size_t fixedBlankEnd = SIZE_MAX;    // see firstFixedBlankEnd
+    std::size_t joinedFormEnd = SIZE_MAX;    // see joinedFormsStopBeginning
+  };
+  // Where one substitution row that occurs in the run occurs.
+  struct RowSpans {
+    const normalize::Transposition* row;
+    std::vector<Span> spans;
+    mutable Correction correction{};
+  };
+
   std::vector<Span> occurrences(std::string_view pattern) const;
   bool nameTransformsFail(std::size_t first, std::size_t last, bool dropPlus, std::string_view name) const;
   bool rewrittenCandidateFails(std::size_t first, std::size_t last, std::string_view name) const;
+  bool correctionFails(const RowSpans& row, std::size_t first, std::string_view name) const;
+  void remember(Correction& known, std::size_t first, std::string_view name,
+                const normalize::Transposition& row) const;
 
   const WordRun& run_;
-  std::string upper_;                // the run upper-cased, word by word
+  std::string upper_;  // the run upper-cased, word by word
   std::vector<std::size_t> upperStarts_;
   // For each first word, the smallest end (one past the last word) of a
   // candidate that holds a last-resort keyword, and of one that holds a
   // substitution phrase; candidates that end sooner hold none.
   std::vector<std::size_t> keywordEnd_;
   std::vector<std::size_t> phraseEnd_;
-  // Where each substitution row that occurs in the run occurs.
-  struct RowSpans {
-    const normalize::Transposition* row;
-    std::vector<Span> spans;
-    // The corrected text of the longest candidate checked from one first
-    // word, which held no keyword: the corrected texts of the shorter ones
-    // from there are mostly prefixes of it, and hold none either.
-    mutable std::size_t keywordFreeFirst = SIZE_MAX;
-    mutable std::string keywordFreeText;
-  };
   std::vector<RowSpans> rowSpans_;
   // For each first word, the first later word whose preceding blank is fixed
   // (see screen.cpp); size() when none.

@@ -45,34 +45,72 @@ WordRun randomRun(std::mt19937& random, std::size_t length) {
   return run;
 }
 
-// Whatever the screen rejects, the normalization rejects too: over every
-// candidate of random runs, as a whole and without a final "+".
-TEST(CandidateScreen, RejectsOnlyWhatNormalizationRejects) {
-  std::mt19937 random(42);
-  std::uniform_int_distribution<std::size_t> length(2, 12);
+struct Tally {
   std::size_t screened = 0, failing = 0;
-  for (int round = 0; round < 400; ++round) {
-    const WordRun run = randomRun(random, length(random));
-    const CandidateScreen screen(run);
-    for (std::size_t first = 0; first < run.size(); ++first) {
-      for (std::size_t last = first + 2; last <= run.size(); ++last) {
-        const std::string_view candidate = run.words(first, last);
-        const bool fails = normalize::normalizeName(candidate).empty();
-        failing += fails;
-        if (screen.certainlyFails(first, last)) {
-          ++screened;
-          EXPECT_TRUE(fails) << "screened \"" << candidate << "\" normalizes to "
-                             << normalize::normalizeName(candidate);
-        }
-        if (candidate.ends_with('+') && screen.certainlyFails(first, last, true)) {
-          const std::string_view base = candidate.substr(0, candidate.size() - 1);
-          EXPECT_TRUE(normalize::normalizeName(base).empty()) << "screened \"" << base << "\"";
-        }
+};
+
+// Checks every candidate of the run, longest first from each word as the
+// grouping asks for them (the screen carries what it learns from a longer
+// candidate over to the shorter ones), as a whole and without a final "+".
+void expectScreensOnlyFailures(const WordRun& run, Tally& tally) {
+  const CandidateScreen screen(run);
+  for (std::size_t first = 0; first < run.size(); ++first) {
+    for (std::size_t last = run.size(); last >= first + 2; --last) {
+      const std::string_view candidate = run.words(first, last);
+      const bool fails = normalize::normalizeName(candidate).empty();
+      tally.failing += fails;
+      if (screen.certainlyFails(first, last)) {
+        ++tally.screened;
+        EXPECT_TRUE(fails) << "screened \"" << candidate << "\" of \"" << run.joined() << "\" normalizes to "
+                           << normalize::normalizeName(candidate);
+      }
+      if (candidate.ends_with('+') && screen.certainlyFails(first, last, true)) {
+        const std::string_view base = candidate.substr(0, candidate.size() - 1);
+        EXPECT_TRUE(normalize::normalizeName(base).empty()) << "screened \"" << base << "\"";
       }
     }
   }
+}
+
+// Whatever the screen rejects, the normalization rejects too.
+TEST(CandidateScreen, RejectsOnlyWhatNormalizationRejects) {
+  std::mt19937 random(42);
+  std::uniform_int_distribution<std::size_t> length(2, 12);
+  Tally tally;
+  for (int round = 0; round < 400; ++round) expectScreensOnlyFailures(randomRun(random, length(random)), tally);
   // The screen does its work: most failing candidates are proven so.
-  EXPECT_GT(screened, failing / 2) << screened << " of " << failing;
+  EXPECT_GT(tally.screened, tally.failing / 2) << tally.screened << " of " << tally.failing;
+}
+
+// Runs where a shorter candidate's correction differs in kind from the
+// longer one's: it joins into a name, a phrase runs past its end, it has
+// no exact occurrence left, a keyword appears.
+TEST(CandidateScreen, CarriesCorrectionsOverOnlyWhereTheyHold) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"Info", "License", "ZIP", "License", "Zed", "License"},
+      {"Zed", "License", "Info", "License", "ZIP", "License", "Vim"},
+      {"Sax", "License", "path", "License", "Vim", "License"},
+      {"Info", "License", "ZIP+", "License", "Vim"},
+      {"Zed", "or", "later", "or", "later", "Vim", "or", "later"},
+      {"Info", "or", "later", "ZIP", "or"},
+      {"Zed", "LICENSE", "Vim", "License", "Xnet", "LICENSE"},
+      {"Info", "LICENSE", "ZIP", "License", "Vim", "License"},
+      {"ZED", "LICENSE", "INFO", "LICENSE", "ZIP", "LICENSE"},
+      {"GP", "LicenseL", "License", "Zed", "License"},
+      {"GP", "LICENSEL", "Zed", "Vim", "License"},
+      {"Zed", "License", "GP", "LicenseL", "Vim", "License"},
+      {"Zed", "Licensed", "Vim", "License", "v2", "License"},
+      {"Zed", "Claude", "Vim", "Claude", "Info", "Claude"},
+      {"Zed", "-License", "Vim", "-License", "Info", "ZIP", "-License"},
+      {"Zed", "International", "Info", "International", "ZIP", "International"},
+  };
+  Tally tally;
+  for (const auto& words : runs) {
+    WordRun run;
+    for (const std::string& word : words) run.append(word);
+    expectScreensOnlyFailures(run, tally);
+  }
+  EXPECT_GT(tally.screened, tally.failing / 2) << tally.screened << " of " << tally.failing;
 }
 
 TEST(CandidateScreen, KnowsWhatRewritesCanJoin) {
