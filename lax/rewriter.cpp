@@ -1,5 +1,6 @@
 #include "lax/rewriter.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "catalogue/catalogue.h"
@@ -45,41 +46,45 @@ class GroupedRuns {
 // exception. Any operator or parenthesis first flushes them by that state.
 class Rewriter {
  public:
-  Result<std::string> run(std::span<const TokenForNorm> tokens) {
-    for (const TokenForNorm& token : tokens) {
-      if (token.isPlus) {
-        // A plus mark belongs to the word before it; with none, it is dropped.
-        if (!pending_.empty()) pending_.appendPlus();
-        continue;
-      }
-      if (token.isWord()) {
-        pending_.append(token.value);
-        continue;
-      }
-      if (Status flushed = flush(); !flushed) return tl::unexpected(std::move(flushed.error()));
-      if (token.isOp) {
-        result_.push_back(' ');
-        result_ += token.value;
-        expectException_ = token.value == "WITH";
-      } else if (token.value == "(") {
-        writeBlankIfNeeded();
-        result_.push_back('(');
-      } else {
-        result_.push_back(')');
-      }
+  // Takes one token; false once a flush has failed, with the error kept.
+  bool take(const TokenForNorm& token) {
+    if (token.isPlus) {
+      // A plus mark belongs to the word before it; with none, it is dropped.
+      if (!pending_.empty()) pending_.appendPlus();
+      return true;
     }
-    if (Status flushed = flush(); !flushed) return tl::unexpected(std::move(flushed.error()));
+    if (token.isWord()) {
+      pending_.append(token.value);
+      return true;
+    }
+    if (!flush()) return false;
+    if (token.isOp) {
+      result_.push_back(' ');
+      result_ += token.value;
+      expectException_ = token.value == "WITH";
+    } else if (token.value == "(") {
+      writeBlankIfNeeded();
+      result_.push_back('(');
+    } else {
+      result_.push_back(')');
+    }
+    return true;
+  }
+
+  // After the last token.
+  Result<std::string> finish() {
+    if (failure_ || !flush()) return tl::unexpected(std::move(*failure_));
     // An operator that opens the text leaves a blank at its start.
     return std::string(unicode::trimSpace(result_));
   }
 
  private:
-  Status flush() {
-    if (expectException_) {
-      expectException_ = false;
-      return flushException();
-    }
-    return flushLicense();
+  // Flushes the pending words by the state; the error, if any, is kept.
+  bool flush() {
+    Status flushed = expectException_ ? flushException() : flushLicense();
+    expectException_ = false;
+    if (!flushed) failure_ = std::move(flushed.error());
+    return flushed.has_value();
   }
 
   Status flushLicense() {
@@ -117,16 +122,25 @@ class Rewriter {
   std::string result_;
   WordRun pending_;
   bool expectException_ = false;
+  std::optional<Error> failure_;
   GroupedRuns groupedRuns_;
 };
 
 }  // namespace
 
-Result<std::string> normalizeTokens(std::span<const TokenForNorm> tokens) { return Rewriter().run(tokens); }
+Result<std::string> normalizeTokens(std::span<const TokenForNorm> tokens) {
+  Rewriter rewriter;
+  for (const TokenForNorm& token : tokens) {
+    if (!rewriter.take(token)) break;
+  }
+  return rewriter.finish();
+}
 
+// The tokens go straight from the tokenizer to the rewriter; no list is built.
 Result<std::string> normalizeExpressionString(std::string_view expression) {
-  const std::vector<TokenForNorm> tokens = tokenizeForNormalization(expression);
-  return normalizeTokens(tokens);
+  Rewriter rewriter;
+  forEachToken(expression, [&](const TokenForNorm& token) { return rewriter.take(token); });
+  return rewriter.finish();
 }
 
 }  // namespace spdxkit::lax

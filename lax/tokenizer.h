@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "expression/lexer.h"
+#include "unicode/text.h"
+
 namespace spdxkit::lax {
 
 // One token. At most one flag is set; a token with none is a word.
@@ -15,7 +18,7 @@ namespace spdxkit::lax {
 //   parenthesis  "(" or ")"
 //   plus mark    "+"
 // Values view the input text (words) or static text (the others), so a token
-// list lives no longer than the text it was cut from.
+// lives no longer than the text it was cut from.
 struct TokenForNorm {
   std::string_view value;
   bool isOp = false;
@@ -29,5 +32,54 @@ struct TokenForNorm {
 // Separators are those of the strict lexer (unicode::separatorLength), and
 // operators are the words it reads as AND, OR and WITH, in any letter case.
 std::vector<TokenForNorm> tokenizeForNormalization(std::string_view expression);
+
+// The same tokens, handed one at a time to sink(token) in text order, while
+// it returns true; no list is built. Returns whether every token was taken.
+template <class Sink>
+bool forEachToken(std::string_view expression, Sink&& sink);
+
+// Implementation.
+
+namespace detail {
+
+inline TokenForNorm wordToken(std::string_view word) {
+  switch (expression::classifyWord(word)) {
+    case expression::TokenType::And: return {"AND", true, false, false};
+    case expression::TokenType::Or: return {"OR", true, false, false};
+    case expression::TokenType::With: return {"WITH", true, false, false};
+    default: return {word, false, false, false};
+  }
+}
+
+}  // namespace detail
+
+template <class Sink>
+bool forEachToken(std::string_view expression, Sink&& sink) {
+  std::size_t wordStart = 0;
+  std::size_t pos = 0;
+  const auto endWord = [&] {
+    return pos == wordStart || sink(detail::wordToken(expression.substr(wordStart, pos - wordStart)));
+  };
+  while (pos < expression.size()) {
+    const char c = expression[pos];
+    if (c == '(' || c == ')' || c == '+') {
+      if (!endWord()) return false;
+      const TokenForNorm mark = c == '+' ? TokenForNorm{"+", false, false, true}
+                                         : TokenForNorm{c == '(' ? "(" : ")", false, true, false};
+      if (!sink(mark)) return false;
+      wordStart = ++pos;
+      continue;
+    }
+    if (const std::size_t separator = unicode::separatorLength(expression, pos)) {
+      if (!endWord()) return false;
+      wordStart = pos += separator;
+      continue;
+    }
+    // A word byte; a valid multi-byte character is taken whole, so none of
+    // its bytes is ever read as a separator.
+    pos += unicode::isAsciiByte(static_cast<unsigned char>(c)) ? 1 : unicode::decodeUnit(expression, pos).length;
+  }
+  return endWord();
+}
 
 }  // namespace spdxkit::lax
