@@ -110,6 +110,18 @@ std::string adversarialInput(int kind) {
         for (int i = 0; i < 32; ++i) run += randomWords(random, lookalikeIdentifiers()) + " ";
         return run + "OR ";
       });
+    case 16:  // runs of 32 identifiers each with a dot after it, which one rewrite drops
+      return repeatTo(kMiB, [&] {
+        std::string run;
+        for (int i = 0; i < 32; ++i) run += randomWords(random) + ". ";
+        return run + "OR ";
+      });
+    case 17:  // runs of 32 identifiers, most of them one that begins with a digit
+      return repeatTo(kMiB, [&] {
+        std::string run;
+        for (int i = 0; i < 32; ++i) run += (random() % 5 ? std::string("3D-Slicer-1.0") : randomWords(random)) + " ";
+        return run + "OR ";
+      }) + "MIT";
     case 4:  // " License" alone, over and over
       return repeatTo(kMiB, [] { return std::string(" License"); });
     case 5:  // phrases that the substitution rows match, one after another
@@ -150,6 +162,7 @@ constexpr const char* kAdversarialNames[] = {
     "License_repeated",     "substitution_phrases", "every_keyword",    "digits_and_dots",
     "numbers_between_ids",  "parentheses_per_word", "deep_parentheses", "exception_runs",
     "endless_exception",    "32_long_words",        "runs_of_16_with_License", "runs_of_32_lookalikes",
+    "runs_of_32_dotted",     "runs_of_32_digit_led",
 };
 
 void BM_ParseAdversarial(benchmark::State& state) {

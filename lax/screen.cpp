@@ -20,17 +20,18 @@ namespace spdxkit::lax {
 // (4) a last-resort keyword in the upper-cased name; (5) a row, then a
 // keyword in the corrected text.
 //
-// A fixed blank is a run of blanks after an ASCII letter or digit and before
-// a word that begins with an ASCII letter, unless that word may be a version
-// word, "clause" or "International" (isFixedBlankBetween). It survives, with a
-// character on each side, every transform but the two that delete white space
-// or turn each run of it into "-": the others only rewrite digits and what
-// directly precedes a digit, version words ("v", "Version") before a digit,
-// "clause" between a separator and a digit, " International", BSD wordings
-// (which hold the keyword "BSD"), dots, letter case and the ends. A text with
-// an inner blank is no identifier. So a keyword-free text with a fixed blank
-// fails (1) and (2) unless one of its two joined forms (or of its two
-// without the final "+") is a listed identifier: `transformsFail`.
+// A fixed blank is a run of blanks after a word that holds an ASCII letter or
+// digit and before a word that begins with an ASCII letter, unless that word
+// may be a version word, "clause" or "International" (isFixedBlankBetween).
+// It survives, with a character on each side, every transform but the two
+// that delete white space or turn each run of it into "-": the others only
+// rewrite digits and what directly precedes a digit, version words ("v",
+// "Version") before a digit, "clause" between a separator and a digit,
+// " International", BSD wordings (which hold the keyword "BSD"), dots,
+// letter case and the ends. A text with an inner blank is no identifier. So
+// a keyword-free text with a fixed blank fails (1) and (2) unless one of its
+// two joined forms (or of its two without the final "+") is a listed
+// identifier: `transformsFail`.
 //
 // A candidate fails when it holds no keyword (4), transformsFail holds for it
 // (1, 2), and for every row that applies, the corrected text holds no keyword
@@ -43,12 +44,16 @@ namespace {
 bool isAsciiLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-// Whether a blank run between a text ending in `before` and the word `after`
-// is fixed (see above). The words that may follow a blank that some
-// transform removes begin with a digit, or are a version word ("v", "v2",
-// "v.2", "Version 2" in any case), "clause" in any case, or "International".
-bool isFixedBlankBetween(char before, std::string_view after) noexcept {
-  if (!isAsciiLetter(before) && !isAsciiDigit(before)) return false;
+// Whether a blank run between the word `before` and the word `after` is
+// fixed (see above). Of the word before, a letter or digit stays whatever
+// the transforms delete (dots, commas before digits); the words that may
+// follow a blank that some transform removes begin with a digit, or are a
+// version word ("v", "v2", "v.2", "Version 2" in any case), "clause" in any
+// case, or "International".
+bool isFixedBlankBetween(std::string_view before, std::string_view after) noexcept {
+  if (std::none_of(before.begin(), before.end(), [](char c) { return isAsciiLetter(c) || isAsciiDigit(c); })) {
+    return false;
+  }
   const char first = after.front();
   if (!isAsciiLetter(first)) return false;
   switch (first) {
@@ -66,12 +71,15 @@ bool isFixedBlankBetween(char before, std::string_view after) noexcept {
 // The end of the word after the first fixed blank in text, or SIZE_MAX when
 // there is none: every prefix at least that long has the fixed blank too.
 std::size_t firstFixedBlankEnd(std::string_view text) noexcept {
+  std::size_t wordStart = 0;
   for (std::size_t pos = text.find(' '); pos != std::string_view::npos;) {
     const std::size_t runEnd = text.find_first_not_of(' ', pos);
     if (runEnd == std::string_view::npos) break;
     const std::size_t next = text.find(' ', runEnd);
     const std::size_t wordEnd = next == std::string_view::npos ? text.size() : next;
-    if (pos > 0 && isFixedBlankBetween(text[pos - 1], text.substr(runEnd, wordEnd - runEnd))) return wordEnd;
+    const std::string_view before = text.substr(wordStart, pos - wordStart);
+    if (!before.empty() && isFixedBlankBetween(before, text.substr(runEnd, wordEnd - runEnd))) return wordEnd;
+    wordStart = runEnd;
     pos = next;
   }
   return SIZE_MAX;
@@ -259,7 +267,7 @@ CandidateScreen::CandidateScreen(const WordRun& run)
   }
   nextFixedBlank_.assign(n + 1, n);
   for (std::size_t i = n; i-- > 1;) {
-    const bool fixed = isFixedBlankBetween(run.word(i - 1).back(), run.word(i));
+    const bool fixed = isFixedBlankBetween(run.word(i - 1), run.word(i));
     nextFixedBlank_[i - 1] = fixed ? i : nextFixedBlank_[i];
   }
 }

@@ -26,7 +26,8 @@ const std::vector<std::string>& vocabulary() {
       ".",        "Zed.",    ",",       "Zed,",    "x-",      "\xE3\x80\x80", "Zed\xE3\x80\x80",
       "Claude",   "GUN",     "WTH",     "ISD",     "+",       "GP",       "L",         "MI",
       "T",        "LicenseL", "LicenseT", "or",      "later",   "Attribution", "CC", "BY",     "Free",      "GPL",
-      "MIT",      "BSD",     "Apache",  "\xC3",    "\xA9",    "K\xE2\x84\xAA",
+      "MIT",      "BSD",     "Apache",  "\xC3",    "\xA9",    "K\xE2\x84\xAA", "Vim.",  "..",
+      "3D-Slicer-1.0", ".Zed",  "Version.", "a,",
   };
   return words;
 }
