@@ -50,7 +50,7 @@ const std::vector<std::string_view>& plainIdentifiers() {
       "Zed",     "Vim",      "NTP",      "Xnet",      "Naumen",  "Nokia",    "Qhull",    "Ruby",
       "Sendmail", "TCL",     "Xerox",    "W3C",       "OML",     "Motosoto", "Mup",      "Newsletr",
       "OGTSL",   "Plexus",   "RSCPL",    "Saxpath",   "SCEA",    "SWL",      "TMate",    "Wsuipa",
-      "Intel",   "JSON",     "Leptonica", "Libpng",   "MakeIndex", "Glide",  "Giftware", "HPND",
+      "Intel",   "JSON",     "Leptonica", "Libpng",   "MakeIndex", "Glide",  "Giftware", "Unicode-TOU",
       "Crossword", "Cube",   "Dotseqn",  "DSDP",      "Entessa", "Afmparse", "Aladdin",  "AMPAS",
       "Bahyph",  "Barr",     "Borceux",  "Caldera",   "Fair",    "Eurosym",  "Info-ZIP", "Imlib2",
   };
@@ -94,7 +94,7 @@ std::string adversarialInput(int kind) {
       return repeatTo(kMiB, [] {
         return std::string("Zed Vim NTP Xnet Naumen Nokia Qhull Ruby Sendmail TCL Xerox W3C OML Motosoto Mup "
                            "Newsletr OGTSL Plexus RSCPL Saxpath SCEA SWL TMate Wsuipa Intel JSON Leptonica "
-                           "Libpng MakeIndex Glide Giftware HPND OR ");
+                           "Libpng MakeIndex Glide Giftware Barr OR ");
       });
     case 3:  // every identifier followed by a phrase that rewrites away
       return repeatTo(kMiB, [&] { return randomWords(random) + " License "; });
@@ -120,6 +120,13 @@ std::string adversarialInput(int kind) {
       return repeatTo(kMiB, [&] {
         std::string run;
         for (int i = 0; i < 32; ++i) run += (random() % 5 ? std::string("3D-Slicer-1.0") : randomWords(random)) + " ";
+        return run + "OR ";
+      }) + "MIT";
+    case 18:  // runs of 16 identifiers, each with one of the phrases that rewrite away
+      return repeatTo(kMiB, [&] {
+        constexpr const char* kTails[] = {" License", "-License", " International", "+", " LICENSE", "-license+"};
+        std::string run;
+        for (int i = 0; i < 16; ++i) run += randomWords(random) + kTails[random() % std::size(kTails)] + " ";
         return run + "OR ";
       }) + "MIT";
     case 4:  // " License" alone, over and over
@@ -162,12 +169,16 @@ constexpr const char* kAdversarialNames[] = {
     "License_repeated",     "substitution_phrases", "every_keyword",    "digits_and_dots",
     "numbers_between_ids",  "parentheses_per_word", "deep_parentheses", "exception_runs",
     "endless_exception",    "32_long_words",        "runs_of_16_with_License", "runs_of_32_lookalikes",
-    "runs_of_32_dotted",     "runs_of_32_digit_led",
+    "runs_of_32_dotted",     "runs_of_32_digit_led", "runs_of_16_with_phrases",
 };
 
 void BM_ParseAdversarial(benchmark::State& state) {
   const std::string text = adversarialInput(static_cast<int>(state.range(0)));
-  state.SetLabel(kAdversarialNames[state.range(0)]);
+  // The label says how the parse ends: a failure may come early or late.
+  const auto outcome = spdxkit::Parse(text);
+  std::string label = kAdversarialNames[state.range(0)];
+  label += outcome ? ": parsed" : ": " + outcome.error().Message().substr(0, 48);
+  state.SetLabel(label);
   for (auto _ : state) benchmark::DoNotOptimize(spdxkit::Parse(text));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <unordered_set>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/list_data.h"
 #include "normalize/keyword_scan.h"
 #include "normalize/substitutions.h"
+#include "lax/screen_rules.h"
 #include "unicode/text.h"
 
 namespace spdxkit::lax {
@@ -41,51 +43,7 @@ namespace spdxkit::lax {
 
 namespace {
 
-bool isAsciiLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-// Whether a blank run between the word `before` and the word `after` is
-// fixed (see above). Of the word before, a letter or digit stays whatever
-// the transforms delete (dots, commas before digits); the words that may
-// follow a blank that some transform removes begin with a digit, or are a
-// version word ("v", "v2", "v.2", "Version 2" in any case), "clause" in any
-// case, or "International".
-bool isFixedBlankBetween(std::string_view before, std::string_view after) noexcept {
-  if (std::none_of(before.begin(), before.end(), [](char c) { return isAsciiLetter(c) || isAsciiDigit(c); })) {
-    return false;
-  }
-  const char first = after.front();
-  if (!isAsciiLetter(first)) return false;
-  switch (first) {
-    case 'v':
-    case 'V':
-      return after.size() > 1 && !isAsciiDigit(after[1]) && after[1] != '.' &&
-             !unicode::upperStartsWith(after, "VERSION");
-    case 'c':
-    case 'C': return !unicode::upperStartsWith(after, "CLAUSE");
-    case 'I': return !after.starts_with("International");
-    default: return true;
-  }
-}
-
-// The end of the word after the first fixed blank in text, or SIZE_MAX when
-// there is none: every prefix at least that long has the fixed blank too.
-std::size_t firstFixedBlankEnd(std::string_view text) noexcept {
-  std::size_t wordStart = 0;
-  for (std::size_t pos = text.find(' '); pos != std::string_view::npos;) {
-    const std::size_t runEnd = text.find_first_not_of(' ', pos);
-    if (runEnd == std::string_view::npos) break;
-    const std::size_t next = text.find(' ', runEnd);
-    const std::size_t wordEnd = next == std::string_view::npos ? text.size() : next;
-    const std::string_view before = text.substr(wordStart, pos - wordStart);
-    if (!before.empty() && isFixedBlankBetween(before, text.substr(runEnd, wordEnd - runEnd))) return wordEnd;
-    wordStart = runEnd;
-    pos = next;
-  }
-  return SIZE_MAX;
-}
-
-bool hasFixedBlank(std::string_view text) noexcept { return firstFixedBlankEnd(text) != SIZE_MAX; }
+constexpr std::size_t kNotYet = SIZE_MAX - 1;  // worked out when first asked
 
 std::size_t codePoints(std::string_view word) noexcept {
   std::size_t count = 0;
@@ -133,20 +91,6 @@ bool transformsFail(std::string_view text, std::string& scratch) {
   return !text.ends_with('+') || !joinedFormIsIdentifier(text.substr(0, text.size() - 1), scratch);
 }
 
-// Every beginning of every listed license identifier, lower-cased. Listed
-// identifiers are ASCII.
-const std::unordered_set<std::string>& identifierBeginnings() {
-  static const std::unordered_set<std::string> beginnings = [] {
-    std::unordered_set<std::string> out;
-    for (const auto& record : catalogue::licenseRecords()) {
-      const std::string id = unicode::toLower(record.id);
-      for (std::size_t length = 1; length <= id.size(); ++length) out.insert(id.substr(0, length));
-    }
-    return out;
-  }();
-  return beginnings;
-}
-
 // How far, from word `first`, the joined form of the words (each followed by
 // `glue`) can grow and still begin an identifier: the last end that does, or
 // size() when a word is not ASCII and the lower-casing below would not be the
@@ -164,29 +108,6 @@ std::size_t joinedFormEnd(const WordRun& run, std::size_t first, std::string_vie
   return run.size();
 }
 
-// The end of the first word of an ASCII text past which both joined forms of
-// its prefixes (see joinedFormIsIdentifier) begin no identifier; a longer
-// prefix then has joined forms that are none. SIZE_MAX when there is no such
-// word or the text is not ASCII.
-std::size_t joinedFormsStopBeginning(std::string_view text) {
-  if (!unicode::isAscii(text)) return SIZE_MAX;
-  const auto& beginnings = identifierBeginnings();
-  std::string deleted, hyphenated;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t runEnd = std::min(text.find_first_not_of(' ', pos), text.size());
-    if (runEnd > pos) hyphenated.push_back('-');
-    const std::size_t wordEnd = std::min(text.find(' ', runEnd), text.size());
-    for (std::size_t i = runEnd; i < wordEnd; ++i) {
-      const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
-      deleted.push_back(c);
-      hyphenated.push_back(c);
-    }
-    if (!beginnings.contains(deleted) && !beginnings.contains(hyphenated)) return wordEnd;
-    pos = wordEnd;
-  }
-  return SIZE_MAX;
-}
-
 // The upper-cased phrases of the substitution rows, in the rows' order of
 // trial, as the key scan numbers them.
 const std::vector<std::string>& upperPhrases() {
@@ -199,6 +120,36 @@ const std::vector<std::string>& upperPhrases() {
 }
 
 }  // namespace
+
+const std::unordered_set<std::string>& identifierBeginnings() {
+  static const std::unordered_set<std::string> beginnings = [] {
+    std::unordered_set<std::string> out;
+    for (const auto& record : catalogue::licenseRecords()) {
+      const std::string id = unicode::toLower(record.id);
+      for (std::size_t length = 1; length <= id.size(); ++length) out.insert(id.substr(0, length));
+    }
+    return out;
+  }();
+  return beginnings;
+}
+
+std::size_t joinedFormsStopBeginning(std::string_view text, std::size_t start) {
+  const auto& beginnings = identifierBeginnings();
+  std::string deleted, hyphenated;
+  for (std::size_t pos = start; pos < text.size();) {
+    const std::size_t runEnd = std::min(text.find_first_not_of(' ', pos), text.size());
+    if (runEnd > pos) hyphenated.push_back('-');
+    const std::size_t wordEnd = std::min(text.find(' ', runEnd), text.size());
+    for (std::size_t i = runEnd; i < wordEnd; ++i) {
+      if (static_cast<unsigned char>(text[i]) >= 0x80) return SIZE_MAX;
+      deleted.push_back(asciiLower(text[i]));
+      hyphenated.push_back(asciiLower(text[i]));
+    }
+    if (!beginnings.contains(deleted) && !beginnings.contains(hyphenated)) return wordEnd;
+    pos = wordEnd;
+  }
+  return SIZE_MAX;
+}
 
 // Every occurrence of pattern in the upper-cased run, as the smallest run of
 // words that holds it: a phrase written in another case occurs upper-cased
@@ -259,12 +210,8 @@ CandidateScreen::CandidateScreen(const WordRun& run)
     codePointsBefore_[i + 1] = codePointsBefore_[i] + codePoints(run.word(i));
     untrimmed_[i] = unicode::trimSpace(run.word(i)).size() == run.word(i).size();
   }
-  deletedFormEnd_.resize(n);
-  hyphenFormEnd_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    deletedFormEnd_[i] = joinedFormEnd(run, i, "");
-    hyphenFormEnd_[i] = joinedFormEnd(run, i, "-");
-  }
+  deletedFormEnd_.assign(n, kNotYet);
+  hyphenFormEnd_.assign(n, kNotYet);
   nextFixedBlank_.assign(n + 1, n);
   for (std::size_t i = n; i-- > 1;) {
     const bool fixed = isFixedBlankBetween(run.word(i - 1), run.word(i));
@@ -280,7 +227,10 @@ bool CandidateScreen::certainlyFails(std::size_t first, std::size_t last, bool d
   if (dropPlus) text.remove_suffix(1);
   const std::string_view name = unicode::trimSpace(text);
   if (!nameTransformsFail(first, last, dropPlus, name)) return false;
-  return last < phraseEnd_[first] || rewrittenCandidateFails(first, last, name);
+  // The name is the candidate's words as they stand, but for the "+": nothing
+  // trimmed.
+  const bool whole = name.size() + (dropPlus ? 1 : 0) == run_.words(first, last).size();
+  return last < phraseEnd_[first] || rewrittenCandidateFails(first, last, dropPlus, whole, name);
 }
 
 // (1) and (2) for a keyword-free candidate, mostly from what the screen
@@ -293,6 +243,10 @@ bool CandidateScreen::nameTransformsFail(std::size_t first, std::size_t last, bo
   // Nor when they stop beginning any identifier before the candidate ends.
   const bool tooLong = !dropPlus && untrimmed_[first] && untrimmed_[last - 1] &&
                        codePointsBefore_[last] - codePointsBefore_[first] > longestId_;
+  if (!dropPlus && deletedFormEnd_[first] == kNotYet) {
+    deletedFormEnd_[first] = joinedFormEnd(run_, first, "");
+    hyphenFormEnd_[first] = joinedFormEnd(run_, first, "-");
+  }
   const bool noBeginning = !dropPlus && last > deletedFormEnd_[first] && last > hyphenFormEnd_[first];
   if (!tooLong && !noBeginning && joinedFormIsIdentifier(name, scratch_)) return false;
   return !name.ends_with('+') || !joinedFormIsIdentifier(name.substr(0, name.size() - 1), scratch_);
@@ -301,7 +255,8 @@ bool CandidateScreen::nameTransformsFail(std::size_t first, std::size_t last, bo
 // Rows apply: (3) and (5) on each corrected text. The rows are those that
 // occur within the candidate's words; without its final "+" a row may apply
 // no more, and then corrects nothing.
-bool CandidateScreen::rewrittenCandidateFails(std::size_t first, std::size_t last, std::string_view name) const {
+bool CandidateScreen::rewrittenCandidateFails(std::size_t first, std::size_t last, bool dropPlus, bool whole,
+                                              std::string_view name) const {
   for (const RowSpans& row : rowSpans_) {
     const auto from = std::lower_bound(row.spans.begin(), row.spans.end(), first,
                                        [](const Span& span, std::size_t word) { return span.firstWord < word; });
@@ -309,67 +264,33 @@ bool CandidateScreen::rewrittenCandidateFails(std::size_t first, std::size_t las
     for (auto span = from; span != row.spans.end() && span->firstWord < last && !applies; ++span) {
       applies = span->end <= last;
     }
-    if (applies && !correctionFails(row, first, name)) return false;
+    if (applies && !correctionFails(row, first, last, dropPlus, whole, name)) return false;
   }
   return true;
 }
 
 // (3) and (5) for one row: the corrected text holds no keyword and
-// transformsFail holds for it.
-bool CandidateScreen::correctionFails(const RowSpans& row, std::size_t first, std::string_view name) const {
-  Correction& known = row.correction;
-  const bool sameStart = known.first == first && name.data() == known.name.data() && name.size() <= known.name.size();
-  if (sameStart && !known.matchStarts.empty()) {
-    // Exact occurrences are replaced, left to right, in the shorter name as in
-    // the longer one as long as there is one and none runs past its end; its
-    // corrected text is then a prefix of the longer one's.
-    const std::size_t inside = static_cast<std::size_t>(
-        std::lower_bound(known.matchStarts.begin(), known.matchStarts.end(), name.size()) - known.matchStarts.begin());
-    const std::size_t fromSize = row.row->from.size();
-    if (inside > 0 && known.matchStarts[inside - 1] + fromSize <= name.size()) {
-      const std::string_view text =
-          std::string_view(known.text).substr(0, name.size() - inside * fromSize + inside * row.row->to.size());
-      // A byte prefix of a keyword-free text holds no keyword: keywords are
-      // ASCII, and only the last unit of the prefix can decode differently.
-      if (text.size() < known.fixedBlankEnd && !hasFixedBlank(text)) return false;
-      const bool joinedFormsFail = known.unitsBefore[text.size()] > longestId_ || text.size() > known.joinedFormEnd;
-      if (!joinedFormsFail && joinedFormIsIdentifier(text, scratch_)) return false;
-      return !text.ends_with('+') || !joinedFormIsIdentifier(text.substr(0, text.size() - 1), scratch_);
+// transformsFail holds for it. A candidate that is its words as they stand
+// mostly finds its corrected text as a slice of the run's.
+bool CandidateScreen::correctionFails(const RowSpans& row, std::size_t first, std::size_t last, bool dropPlus,
+                                      bool whole, std::string_view name) const {
+  if (whole) {
+    if (!row.correction) row.correction.emplace(run_, *row.row);
+    if (const auto corrected = row.correction->slice(first, last, dropPlus)) {
+      if (corrected->hasKeyword || !corrected->hasFixedBlank) return false;
+      // Neither joined form of the text, nor of it without a final "+", is
+      // an identifier (see joinedFormIsIdentifier for the bound).
+      const std::string_view text = corrected->text;
+      if (!corrected->mayJoin) return true;
+      if (corrected->units <= longestId_ && joinedFormIsIdentifier(text, scratch_)) return false;
+      return !text.ends_with('+') || corrected->units - 1 > longestId_ ||
+             !joinedFormIsIdentifier(text.substr(0, text.size() - 1), scratch_);
     }
   }
   corrected_ = normalize::correct(name, *row.row);
   if (!transformsFail(corrected_, scratch_)) return false;
-  if (sameStart && std::string_view(known.text).starts_with(corrected_)) return true;
   normalize::upperCase(corrected_, upperCorrected_);
-  if (normalize::firstKeyword(upperCorrected_) >= 0) return false;
-  if (known.first != first) remember(known, first, name, *row.row);
-  return true;
-}
-
-void CandidateScreen::remember(Correction& known, std::size_t first, std::string_view name,
-                               const normalize::Transposition& row) const {
-  known.first = first;
-  known.name = name;
-  known.text = corrected_;
-  // The exact occurrences as an exact replacement finds them; they stand for
-  // the correction only where replacing them gives the correction's text.
-  known.matchStarts.clear();
-  std::string replaced;
-  std::size_t done = 0;
-  for (std::size_t at = name.find(row.from); at != std::string_view::npos; at = name.find(row.from, done)) {
-    known.matchStarts.push_back(at);
-    replaced.append(name.substr(done, at - done)).append(row.to);
-    done = at + row.from.size();
-  }
-  replaced.append(name.substr(done));
-  if (replaced != known.text) known.matchStarts.clear();
-  known.unitsBefore.assign(known.text.size() + 1, 0);
-  for (std::size_t i = 0; i < known.text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(known.text[i]);
-    known.unitsBefore[i + 1] = known.unitsBefore[i] + (c != ' ' && (c & 0xC0) != 0x80);
-  }
-  known.fixedBlankEnd = firstFixedBlankEnd(known.text);
-  known.joinedFormEnd = joinedFormsStopBeginning(known.text);
+  return normalize::firstKeyword(upperCorrected_) < 0;
 }
 
 }  // namespace spdxkit::lax

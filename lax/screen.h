@@ -8,10 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lax/run_correction.h"
 #include "lax/word_run.h"
 #include "normalize/substitutions.h"
 
@@ -32,34 +34,19 @@ class CandidateScreen {
   struct Span {
     std::size_t firstWord, end;  // words [firstWord, end) hold the occurrence
   };
-  // What checking the longest candidate from one first word leaves for the
-  // shorter ones from there, for one row. Their names are prefixes of its
-  // name, and their corrected texts mostly prefixes of its corrected text.
-  struct Correction {
-    std::size_t first = SIZE_MAX;  // the first word it holds for; none yet
-    std::string_view name;         // the longest candidate's name
-    std::string text;              // its corrected text, which holds no keyword
-    // Where the row's phrase occurs as written in the name, left to right
-    // without overlap, when those are the occurrences the correction
-    // replaced; empty otherwise.
-    std::vector<std::size_t> matchStarts;
-    std::vector<std::uint32_t> unitsBefore;  // non-blank units of text[0, i)
-    std::size_t fixedBlankEnd = SIZE_MAX;    // see firstFixedBlankEnd
-    std::size_t joinedFormEnd = SIZE_MAX;    // see joinedFormsStopBeginning
-  };
   // Where one substitution row that occurs in the run occurs.
   struct RowSpans {
     const normalize::Transposition* row;
     std::vector<Span> spans;
-    mutable Correction correction{};
+    mutable std::optional<RunCorrection> correction{};  // made when first needed
   };
 
   std::vector<Span> occurrences(std::string_view pattern) const;
   bool nameTransformsFail(std::size_t first, std::size_t last, bool dropPlus, std::string_view name) const;
-  bool rewrittenCandidateFails(std::size_t first, std::size_t last, std::string_view name) const;
-  bool correctionFails(const RowSpans& row, std::size_t first, std::string_view name) const;
-  void remember(Correction& known, std::size_t first, std::string_view name,
-                const normalize::Transposition& row) const;
+  bool rewrittenCandidateFails(std::size_t first, std::size_t last, bool dropPlus, bool whole,
+                               std::string_view name) const;
+  bool correctionFails(const RowSpans& row, std::size_t first, std::size_t last, bool dropPlus, bool whole,
+                       std::string_view name) const;
 
   const WordRun& run_;
   std::string upper_;  // the run upper-cased, word by word
@@ -80,8 +67,8 @@ class CandidateScreen {
   // For each first word, the last end up to which the candidate's words,
   // with the blanks deleted or turned into "-", still begin some identifier;
   // beyond it neither joined form can be one.
-  std::vector<std::size_t> deletedFormEnd_;
-  std::vector<std::size_t> hyphenFormEnd_;
+  mutable std::vector<std::size_t> deletedFormEnd_;  // worked out when first asked
+  mutable std::vector<std::size_t> hyphenFormEnd_;
   std::size_t longestId_;
   mutable std::string scratch_, corrected_, upperCorrected_;
 };

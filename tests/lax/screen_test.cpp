@@ -104,6 +104,9 @@ TEST(CandidateScreen, CarriesCorrectionsOverOnlyWhereTheyHold) {
       {"Zed", "Claude", "Vim", "Claude", "Info", "Claude"},
       {"Zed", "-License", "Vim", "-License", "Info", "ZIP", "-License"},
       {"Zed", "International", "Info", "International", "ZIP", "International"},
+      {"Info+", "ZIP+", "Vim+"},
+      {"Zed", "Sax+", "path+", "License"},
+      {"Zed", "or", "later", "Info", "or", "later", "ZIP", "or", "later"},
   };
   Tally tally;
   for (const auto& words : runs) {
