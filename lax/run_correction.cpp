@@ -88,7 +88,12 @@ void RunCorrection::build(Way& way, bool exact) {
     const auto k = static_cast<std::size_t>(
         std::upper_bound(way.matchEnds.begin(), way.matchEnds.end(), offset) - way.matchEnds.begin());
     at = offset - k * from.size() + k * row_.to.size();
-    if (k < way.matchStarts.size() && way.matchStarts[k] < offset) clean = false;
+    if (k < way.matchStarts.size() && way.matchStarts[k] < offset) {
+      // Inside a replaced occurrence: no place of its own, and never used
+      // but kept within the text.
+      clean = false;
+      at = std::min(at, way.text.size());
+    }
   };
   for (std::size_t i = 0; i < n; ++i) {
     place(wordStarts_[i], way.startAt[i], way.startClean[i]);
