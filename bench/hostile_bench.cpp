@@ -155,7 +155,11 @@ std::string keywords() {
 }
 std::string digitsAndDots() { return "GPL " + repeat({"1.2.3.4.5.6.7.8.9.0"}, kMiB, "."); }
 std::string longDigitRun() { return "Apache " + std::string(kMiB, '7'); }
-std::string parenthesesAroundWords() { return repeat({"((((Apache))))", "((((2))))", "((((MIT))))"}, kMiB); }
+// Deep parentheses around each name, names joined by operators, so that the
+// whole text is rewritten and parsed.
+std::string parenthesesAroundWords() {
+  return repeat({"((((Apache 2)))) OR", "((((MIT License)))) AND", "((((GPL v3)))) OR"}, kMiB) + " MIT";
+}
 std::string oneLongWord() { return std::string(kMiB, 'A'); }
 
 template <class Generator>
