@@ -52,7 +52,9 @@ std::string resolveCandidate(const WordRun& words, std::size_t first, std::size_
 // no longer names the text as a whole, for one). Such runs are not license
 // names but prose or junk, and the bound keeps their cost linear in their
 // length: without it a run of n words costs on the order of n * n
-// normalizations of texts of length n; with it, about ten per word.
+// normalizations of texts of length n; with it, about ten per word. Within
+// the bound the candidate screen (screen.h) spares the normalizations that it
+// proves would find nothing, and so changes no result.
 Result<std::string> normalizeLicenseWords(const WordRun& words) {
   if (words.size() == 1) {
     if (const std::string_view special = specialWord(words.word(0)); !special.empty()) {
