@@ -17,8 +17,20 @@ Error fail(ErrorValue value, std::string_view detail) {
   return Error::Wrapped(value, std::string(detail));
 }
 
+// The bytes of a reference word's prefix. The lexer recognised the prefix by
+// upper-casing, under which "ı" and "ſ" are "I" and "S" in two bytes each, so
+// the prefix is its count of characters, not of bytes: cutting bytes would
+// split a character or keep part of the prefix.
+std::size_t prefixBytes(std::string_view word, std::size_t characters) noexcept {
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < characters && pos < word.size(); ++i) {
+    pos += unicode::decodeUnit(word, pos).length;
+  }
+  return pos;
+}
+
 LicenseRef parseLicenseRef(std::string_view word) {
-  return LicenseRef{{}, std::string(word.substr(11))};  // after "LicenseRef-"
+  return LicenseRef{{}, std::string(word.substr(prefixBytes(word, 11)))};  // after "LicenseRef-"
 }
 
 // Finds ":LicenseRef-" comparing ASCII letters without regard to case.
@@ -37,7 +49,7 @@ std::size_t findLicenseRefSeparator(std::string_view rest) noexcept {
 }
 
 LicenseRef parseDocumentRef(std::string_view word) {
-  const std::string_view rest = word.substr(12);  // after "DocumentRef-"
+  const std::string_view rest = word.substr(prefixBytes(word, 12));  // after "DocumentRef-"
   const std::size_t at = findLicenseRefSeparator(rest);
   if (at == std::string_view::npos) return LicenseRef{{}, std::string(word)};
   return LicenseRef{std::string(rest.substr(0, at)), std::string(rest.substr(at + 12))};

@@ -34,6 +34,10 @@ TEST(ParseStrict, AcceptsAndRendersCanonically) {
       {"documentref-doc:licenseref-x", "DocumentRef-doc:LicenseRef-x"},
       {"DocumentRef-nothing", "LicenseRef-DocumentRef-nothing"},
       {"DocumentRef-:LicenseRef-x", "LicenseRef-x"},
+      // Prefixes matched by upper-casing ("ı" and "ſ" are two-byte I and S)
+      // are cut whole.
+      {"l\xC4\xB1" "censeref-x", "LicenseRef-x"},
+      {"licen\xC5\xBF" "eref-\xC3\xA0", "LicenseRef-\xC3\xA0"},
       {"none", "NONE"},
       {"MIT OR NOASSERTION", "MIT OR NOASSERTION"},
       {"(MIT) WITH Classpath-exception-2.0", "MIT WITH Classpath-exception-2.0"},
