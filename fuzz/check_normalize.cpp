@@ -36,7 +36,10 @@ std::string checkNormalize(std::string_view input) {
     }
   }
   // Blanks around a name change nothing.
-  const auto padded = Normalize(" " + std::string(input) + "\t");
+  std::string paddedInput;
+  paddedInput.reserve(input.size() + 2);
+  paddedInput.append(" ").append(input).append("\t");
+  const auto padded = Normalize(paddedInput);
   if (padded.has_value() != result.has_value() || (result && *padded != *result)) {
     return "blanks around the name change the result";
   }
