@@ -3,13 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <latch>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <spdxkit/spdxkit.h>
+
+#include "tests/support/run_together.h"
 
 namespace spdxkit {
 namespace {
@@ -105,24 +104,18 @@ TEST(EngineHostile, ExpansionLimitCountsEveryOperandHeldAtOnce) {
 }
 
 TEST(EngineHostile, ConcurrentFirstUse) {
-  constexpr int kThreads = 16;
-  std::latch start(kThreads);
-  std::atomic<int> wrong{0};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&] {
-      start.arrive_and_wait();
-      for (int i = 0; i < 200; ++i) {
-        const auto licenses = ExtractLicenses("gpl-2.0+ OR apache-2.0-only AND wxwindows");
-        if (!licenses || *licenses != std::vector<std::string>{"Apache-2.0", "wxWindows", "GPL-2.0-or-later"}) {
-          ++wrong;
-        }
-        if (ValidateLicenses({"MIT", "NONE"}).Invalid != std::vector<std::string>{"NONE"}) ++wrong;
+  const int wrong = testing_support::failuresAcrossThreads(16, [](int) {
+    int failures = 0;
+    for (int i = 0; i < 200; ++i) {
+      const auto licenses = ExtractLicenses("gpl-2.0+ OR apache-2.0-only AND wxwindows");
+      if (!licenses || *licenses != std::vector<std::string>{"Apache-2.0", "wxWindows", "GPL-2.0-or-later"}) {
+        ++failures;
       }
-    });
-  }
-  for (auto& thread : threads) thread.join();
-  EXPECT_EQ(wrong.load(), 0);
+      if (ValidateLicenses({"MIT", "NONE"}).Invalid != std::vector<std::string>{"NONE"}) ++failures;
+    }
+    return failures;
+  });
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -4,16 +4,15 @@
 // Under ThreadSanitizer this proves the operations share nothing unguarded.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
-#include <latch>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <spdxkit/spdxkit.h>
 
 #include "catalogue/catalogue.h"
+
+#include "tests/support/run_together.h"
 
 namespace spdxkit {
 namespace {
@@ -76,24 +75,20 @@ TEST(HostileConcurrency, EveryOperationFromManyThreadsAtOnce) {
   // Built by hand, so that no parse runs before the threads start.
   const Expression shared =
       OrExpression{License{"MIT"}, AndExpression{License{"Apache-2.0"}, License{"ISC"}}};
-  constexpr int kThreads = 32;
   constexpr int kRounds = 20;
-  std::latch start(kThreads);
-  std::atomic<int> wrong{0};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      start.arrive_and_wait();
-      const std::size_t n = kOperations.size();
-      for (int round = 0; round < kRounds; ++round) {
-        for (std::size_t i = 0; i < n; ++i) {
-          if (!kOperations[(static_cast<std::size_t>(t) + i) % n](shared)) ++wrong;
-        }
+  // Each thread starts at a different operation, so every one is somebody's
+  // first call.
+  const int wrong = testing_support::failuresAcrossThreads(32, [&](int t) {
+    int failures = 0;
+    const std::size_t n = kOperations.size();
+    for (int round = 0; round < kRounds; ++round) {
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!kOperations[(static_cast<std::size_t>(t) + i) % n](shared)) ++failures;
       }
-    });
-  }
-  for (auto& thread : threads) thread.join();
-  EXPECT_EQ(wrong.load(), 0);
+    }
+    return failures;
+  });
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -2,16 +2,15 @@
 // each stage is there for.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <latch>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <spdxkit/spdxkit.h>
 
 #include "normalize/normalize.h"
+
+#include "tests/support/run_together.h"
 
 namespace spdxkit {
 namespace {
@@ -260,22 +259,16 @@ TEST(Normalize, HostileBytesAreNames) {
 }
 
 TEST(Normalize, ManyThreadsAtOnce) {
-  constexpr int kThreads = 16;
-  std::latch start(kThreads);
-  std::atomic<int> wrong{0};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&] {
-      start.arrive_and_wait();
-      for (int i = 0; i < 50; ++i) {
-        if (Normalize("GNU GPL v3").value_or("") != "GPL-3.0-or-later") ++wrong;
-        if (Normalize("BSD-3-Claude").value_or("") != "BSD-3-Clause") ++wrong;
-        if (Normalize("Zed Vim NTP Xnet").has_value()) ++wrong;
-      }
-    });
-  }
-  for (auto& thread : threads) thread.join();
-  EXPECT_EQ(wrong.load(), 0);
+  const int wrong = testing_support::failuresAcrossThreads(16, [](int) {
+    int failures = 0;
+    for (int i = 0; i < 50; ++i) {
+      if (Normalize("GNU GPL v3").value_or("") != "GPL-3.0-or-later") ++failures;
+      if (Normalize("BSD-3-Claude").value_or("") != "BSD-3-Clause") ++failures;
+      if (Normalize("Zed Vim NTP Xnet").has_value()) ++failures;
+    }
+    return failures;
+  });
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
