@@ -6,6 +6,8 @@
 
 #include "catalogue/catalogue.h"
 #include "expression/lexer.h"
+#include "expression/small_stack.h"
+#include "expression/tree_access.h"
 #include "unicode/text.h"
 
 namespace spdxkit {
@@ -64,76 +66,90 @@ bool isSpecial(std::string_view word, std::string_view upper) noexcept {
   return unicode::upperEquals(word, upper);
 }
 
-// One open group: the expression read so far at one level of parentheses.
-struct Group {
-  std::optional<Expression> orLeft;   // the OR chain before the current and-term
-  std::optional<Expression> andLeft;  // the AND chain of the current and-term
+// One level of parentheses (or the whole text). Each operand is built in
+// the slot where it stays; the pointers name slots inside the tree, which
+// never move while the parse goes on.
+struct Level {
+  Expression* value;           // the level's expression: an OR chain, or its one and-term
+  Expression* term = nullptr;  // the and-term being read, inside the OR chain; null while there is no OR
+  Expression* next = nullptr;  // where the and-term's next operand goes; null while the term is empty
+
+  Expression& termSlot() const noexcept { return term ? *term : *value; }
+  Expression& destination() const noexcept { return next ? *next : termSlot(); }
 };
 
 class Parser {
  public:
   explicit Parser(std::string_view text) : lexer_(text), current_(lexer_.next()) {}
 
-  // The recursive-descent rules, with each "(" pushing a group where the
+  // The recursive-descent rules, with each "(" pushing a level where the
   // recursion would have called the expression rule, and the whole of the
-  // text required.
+  // text required. Every return names `out`, so it is built in the caller.
   Result<Expression> parseWhole() {
-    // The outermost group lives here; only "(" costs an allocation.
-    Group outermost;
-    std::vector<Group> nested;
-    std::optional<Expression> term;
+    Result<Expression> out{tl::in_place, Access::emptySlot()};
+    if (auto error = parseInto(*out)) out = tl::unexpected(std::move(*error));
+    return out;
+  }
+
+ private:
+  using Access = ExpressionAccess;
+
+  std::optional<Error> parseInto(Expression& root) {
+    Level outermost{&root};
+    SmallStack<Level, 8> nested;
+    const auto level = [&]() -> Level& { return nested.empty() ? outermost : nested.top(); };
     for (;;) {
       // A with-term: an atom, after any number of opening parentheses.
       while (current_.type == TokenType::OpenParen) {
         advance();
-        nested.emplace_back();
+        nested.push(Level{&level().destination()});
       }
-      {
-        // The first term of an and-term is parsed where it will stay.
-        Group& group = nested.empty() ? outermost : nested.back();
-        std::optional<Expression>& into = group.andLeft ? term : group.andLeft;
-        if (auto error = parseWithTerm(into)) return tl::unexpected(std::move(*error));
-      }
-      for (;;) {
-        Group& group = nested.empty() ? outermost : nested.back();
-        if (term) {
-          group.andLeft = Expression::And(std::move(*group.andLeft), std::move(*term));
-          term.reset();
-        }
-        if (current_.type == TokenType::And) break;  // next with-term
-        if (group.orLeft) {
-          group.orLeft = Expression::Or(std::move(*group.orLeft), std::move(*group.andLeft));
-          group.andLeft.reset();
-        }
-        if (current_.type == TokenType::Or) {  // next and-term
-          if (!group.orLeft) {
-            group.orLeft.swap(group.andLeft);
-          }
-          break;
-        }
-        // The group's expression is complete.
-        std::optional<Expression>& done = group.orLeft ? group.orLeft : group.andLeft;
+      if (auto error = parseWithTerm(level())) return error;
+      // Close the groups that end here; AND or OR continues the current one.
+      while (current_.type != TokenType::And && current_.type != TokenType::Or) {
         if (nested.empty()) {
-          if (current_.type != TokenType::Eof) {
-            return tl::unexpected(fail(ErrUnexpectedToken, current_.value));
-          }
-          return std::move(*done);
+          if (current_.type != TokenType::Eof) return fail(ErrUnexpectedToken, current_.value);
+          return std::nullopt;
         }
-        if (current_.type != TokenType::CloseParen) return tl::unexpected(fail(ErrUnbalancedParens));
+        if (current_.type != TokenType::CloseParen) return fail(ErrUnbalancedParens);
         advance();
-        // The group is an atom of the enclosing one and may take WITH.
-        std::optional<Expression> atom = std::move(done);
-        nested.pop_back();
-        if (auto error = parseWithAfterGroup(atom)) return tl::unexpected(std::move(*error));
-        Group& enclosing = nested.empty() ? outermost : nested.back();
-        (enclosing.andLeft ? term : enclosing.andLeft) = std::move(atom);
+        // The group is an atom of the enclosing level and may take WITH.
+        Expression* group = nested.pop().value;
+        if (auto error = parseWithAfterGroup(*group)) return error;
+        link(level(), group);
       }
       advance();  // past AND or OR
     }
   }
 
- private:
   void advance() { current_ = lexer_.next(); }
+
+  // Joins the operand at `at`, the level's destination, to the level by the
+  // operator that follows it (current_), and says where the operand now
+  // lives: AND wraps the and-term, OR wraps the level's whole expression, and
+  // an operand that was the wrapped slot moves to the new branch's left side.
+  static Expression* link(Level& level, Expression* at, TokenType following) {
+    if (following == TokenType::And) {
+      Expression& term = level.termSlot();
+      const auto sides = Access::wrap(term, true);
+      level.next = sides.right;
+      return &term == at ? sides.left : at;
+    }
+    if (following == TokenType::Or) {
+      const auto sides = Access::wrap(*level.value, false);
+      level.term = sides.right;
+      level.next = nullptr;
+      return level.value == at ? sides.left : at;
+    }
+    return at;
+  }
+  void link(Level& level, Expression* at) const { link(level, at, current_.type); }
+
+  // Where a new leaf goes: linked before it is built, so that it is built
+  // once, in its final slot.
+  Expression& leafSlot(Level& level) const {
+    return *link(level, &level.destination(), current_.type);
+  }
 
   // The exception after WITH, with current_ at WITH.
   Result<std::string_view> parseException() {
@@ -149,28 +165,27 @@ class Parser {
 
   // A parenthesised group followed by WITH: only a single license takes it,
   // and its exception is replaced.
-  std::optional<Error> parseWithAfterGroup(std::optional<Expression>& group) {
+  std::optional<Error> parseWithAfterGroup(Expression& group) {
     if (current_.type != TokenType::With) return std::nullopt;
-    const License* license = group->As<License>();
+    License* license = Access::leafOf<License>(group);
     if (!license) return fail(ErrUnexpectedToken, "WITH can only follow a license");
-    License replaced = *license;
     auto exception = parseException();
     if (!exception) return std::move(exception.error());
-    replaced.Exception.assign(*exception);
-    group.emplace(std::move(replaced));
+    license->Exception.assign(*exception);
     return std::nullopt;
   }
 
   // An atom that is not a parenthesised group, and its WITH clause.
-  std::optional<Error> parseWithTerm(std::optional<Expression>& out) {
+  std::optional<Error> parseWithTerm(Level& level) {
     const Token token = current_;
     switch (token.type) {
       case TokenType::License: {
         for (std::string_view special : {std::string_view("NONE"), std::string_view("NOASSERTION")}) {
           if (isSpecial(token.value, special)) {
             advance();
-            out.emplace(SpecialValue{std::string(special)});
-            return rejectWith();
+            if (auto error = rejectWith()) return error;
+            Access::emplace<SpecialValue>(leafSlot(level)).Value.assign(special);
+            return std::nullopt;
           }
         }
         const std::string_view id = catalogue::lookupLicense(token.value);
@@ -187,17 +202,22 @@ class Parser {
           if (!parsed) return std::move(parsed.error());
           exception = *parsed;
         }
-        out.emplace(License{std::string(id), plus, std::string(exception)});
+        License& license = Access::emplace<License>(leafSlot(level));
+        license.ID.assign(id);
+        license.Plus = plus;
+        if (!exception.empty()) license.Exception.assign(exception);
         return std::nullopt;
       }
       case TokenType::LicenseRef:
         advance();
-        out.emplace(parseLicenseRef(token.value));
-        return rejectWith();
+        if (auto error = rejectWith()) return error;
+        Access::emplace<LicenseRef>(leafSlot(level)) = parseLicenseRef(token.value);
+        return std::nullopt;
       case TokenType::DocumentRef:
         advance();
-        out.emplace(parseDocumentRef(token.value));
-        return rejectWith();
+        if (auto error = rejectWith()) return error;
+        Access::emplace<LicenseRef>(leafSlot(level)) = parseDocumentRef(token.value);
+        return std::nullopt;
       case TokenType::Eof:
         return fail(ErrMissingOperand);
       default:

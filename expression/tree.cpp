@@ -4,20 +4,11 @@
 #include <utility>
 #include <variant>
 
+#include "expression/small_stack.h"
+#include "expression/tree_access.h"
 #include "spdxkit/expression.h"
 
 namespace spdxkit {
-
-struct ExpressionAccess {
-  template <class Branch>
-  static std::unique_ptr<Branch>* branch(Expression& e) noexcept {
-    return std::get_if<std::unique_ptr<Branch>>(&e.node_);
-  }
-  static bool isBranch(const Expression& e) noexcept {
-    return e.node_.index() == 2 || e.node_.index() == 3;
-  }
-  static bool holdsBranch(const Expression& e) noexcept { return e.holdsBranch(); }
-};
 
 namespace {
 
@@ -36,32 +27,6 @@ Children childrenOf(const Expression& e) noexcept {
   if (const auto* o = e.As<OrExpression>()) return {&o->Left, &o->Right, false};
   return {};
 }
-
-// Takes a branch apart bottom-up. Recursion is bounded; subtrees below that
-// depth move to a heap stack, which small trees never allocate.
-constexpr int kMaxDestroyDepth = 64;
-
-template <class Branch>
-void releaseBranch(std::unique_ptr<Branch>& branch, int depth, std::vector<Expression>& deep);
-
-void release(Expression& e, int depth, std::vector<Expression>& deep) {
-  if (!Access::holdsBranch(e)) return;
-  if (depth >= kMaxDestroyDepth) {
-    deep.push_back(std::move(e));  // leaves e holding an empty branch pointer
-    return;
-  }
-  if (auto* a = Access::branch<AndExpression>(e)) releaseBranch(*a, depth, deep);
-  if (auto* o = Access::branch<OrExpression>(e)) releaseBranch(*o, depth, deep);
-}
-
-template <class Branch>
-void releaseBranch(std::unique_ptr<Branch>& branch, int depth, std::vector<Expression>& deep) {
-  if (!branch) return;
-  release(branch->Left, depth + 1, deep);
-  release(branch->Right, depth + 1, deep);
-  branch.reset();  // its children now hold no branches
-}
-
 
 void appendLicenseRef(std::string& out, const LicenseRef& ref) {
   if (!ref.DocumentRef.empty()) {
@@ -127,19 +92,30 @@ Expression Expression::Or(Expression&& left, Expression&& right) {
 }
 
 void Expression::destroyBranches() noexcept {
-  // A branch over two leaves, the most common, needs no bookkeeping.
-  const Children children = childrenOf(*this);
-  if (children && !children.left->holdsBranch() && !children.right->holdsBranch()) {
-    if (auto* a = Access::branch<AndExpression>(*this)) a->reset();
-    if (auto* o = Access::branch<OrExpression>(*this)) o->reset();
-    return;
-  }
-  std::vector<Expression> deep;
-  release(*this, 0, deep);
-  while (!deep.empty()) {
-    Expression subtree = std::move(deep.back());
-    deep.pop_back();
-    release(subtree, 0, deep);
+  // Each branch is detached from its parent before the parent is freed, so
+  // no destructor finds a branch below it and none recurses.
+  struct Detached {
+    void* node;
+    bool isAnd;
+  };
+  expression::SmallStack<Detached, 32> todo;
+  const auto detach = [&todo](Expression& e) {
+    if (auto* a = Access::branch<AndExpression>(e); a && *a) todo.push({a->release(), true});
+    if (auto* o = Access::branch<OrExpression>(e); o && *o) todo.push({o->release(), false});
+  };
+  const auto free = [&detach](auto* node) {
+    detach(node->Left);
+    detach(node->Right);
+    delete node;
+  };
+  detach(*this);
+  while (!todo.empty()) {
+    const Detached d = todo.pop();
+    if (d.isAnd) {
+      free(static_cast<AndExpression*>(d.node));
+    } else {
+      free(static_cast<OrExpression*>(d.node));
+    }
   }
 }
 

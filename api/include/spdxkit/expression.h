@@ -88,6 +88,9 @@ class Expression {
 
  private:
   friend struct ExpressionAccess;
+  struct EmptySlot {};
+  // A branch kind with no node: what a parse in progress fills in place.
+  explicit Expression(EmptySlot) noexcept : node_(std::in_place_index<2>) {}
   Expression(Expression&& left, Expression&& right, bool isAnd);
   bool holdsBranch() const noexcept;
   void destroyBranches() noexcept;

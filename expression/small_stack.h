@@ -1,0 +1,44 @@
+// A LIFO stack that keeps its first N elements inline, so the shallow trees
+// and groups of everyday expressions never touch the heap, and spills to a
+// vector for deep ones.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+namespace spdxkit::expression {
+
+template <class T, std::size_t N>
+class SmallStack {
+  static_assert(std::is_trivially_copyable_v<T>, "elements are copied in and out");
+
+ public:
+  bool empty() const noexcept { return size_ == 0; }
+
+  void push(const T& value) {
+    if (size_ < N) {
+      inline_[size_] = value;
+    } else {
+      spilled_.push_back(value);
+    }
+    ++size_;
+  }
+
+  T& top() noexcept { return size_ > N ? spilled_.back() : inline_[size_ - 1]; }
+
+  T pop() noexcept {
+    const T value = top();
+    --size_;
+    if (size_ >= N) spilled_.pop_back();
+    return value;
+  }
+
+ private:
+  std::size_t size_ = 0;
+  std::array<T, N> inline_;
+  std::vector<T> spilled_;
+};
+
+}  // namespace spdxkit::expression
