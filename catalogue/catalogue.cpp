@@ -45,10 +45,10 @@ struct Signature {
   std::uint64_t head = 0;
   std::uint64_t tail = 0;
   std::size_t size = 0;
-  bool ascii = true;
 
-  static Signature of(std::string_view text) noexcept {
-    Signature sig;
+  // The signature of the folded form of text, which must be 1 to 16 bytes;
+  // false when the text is not ASCII (its folding is then not bytewise).
+  static bool ofShortAscii(std::string_view text, Signature& sig) noexcept {
     const char* p = text.data();
     const std::size_t n = sig.size = text.size();
     if (n >= 8) {
@@ -57,13 +57,31 @@ struct Signature {
     } else if (n >= 4) {
       sig.head = load32(p);
       sig.tail = load32(p + n - 4);
-    } else if (n > 0) {
+    } else {
       const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
       sig.head = byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+      sig.tail = 0;
     }
-    sig.ascii = ((sig.head | sig.tail) & 0x8080808080808080ull) == 0;
+    if (((sig.head | sig.tail) & 0x8080808080808080ull) != 0) return false;
     sig.head = foldAscii8(sig.head);
     sig.tail = foldAscii8(sig.tail);
+    return true;
+  }
+
+  // The signature of a key that is already folded.
+  static Signature of(std::string_view folded) noexcept {
+    Signature sig;
+    sig.size = folded.size();
+    if (folded.empty()) return sig;
+    // The first sixteen bytes of a longer key: its bytes are compared too.
+    const std::string_view start = folded.substr(0, 16);
+    if (!ofShortAscii(start, sig)) {
+      // Folded keys may keep non-ASCII characters; their bytes stand as they are.
+      sig = Signature{};
+      std::memcpy(&sig.head, start.data(), std::min<std::size_t>(start.size(), 8));
+      if (start.size() > 8) std::memcpy(&sig.tail, start.data() + 8, start.size() - 8);
+    }
+    sig.size = folded.size();
     return sig;
   }
 
@@ -144,21 +162,16 @@ struct Tables {
   }
 };
 
-const Tables& tables() {
+[[gnu::always_inline]] inline const Tables& tables() {
   static const Tables built;  // the once-guard: built on first use, by one thread
   return built;
 }
 
-std::string_view lookupIn(const IdTable& table, std::string_view text) {
+// Keys that are not short ASCII: folded into a buffer, or by the full mapping.
+[[gnu::noinline]] std::string_view lookupFolding(const IdTable& table, std::string_view text) {
   // Case mapping can shrink a character to a third of its bytes (the Kelvin
   // sign folds to "k"), so longer text can never match.
   if (text.empty() || text.size() > 3 * table.longest()) return {};
-  // Short ASCII keys fold in two words, without a copy: the signature of the
-  // text is the signature of its folded form.
-  if (text.size() <= 16) {
-    const Signature sig = Signature::of(text);
-    if (sig.ascii) return table.find(text, sig);
-  }
   if (text.size() <= kMaxKey && unicode::isAscii(text)) {
     char buffer[kMaxKey];
     for (std::size_t n = 0; n < text.size(); ++n) {
@@ -168,6 +181,14 @@ std::string_view lookupIn(const IdTable& table, std::string_view text) {
     return table.find(std::string_view(buffer, text.size()));
   }
   return table.find(unicode::toLower(text));
+}
+
+std::string_view lookupIn(const IdTable& table, std::string_view text) {
+  // Short ASCII keys fold in two words, without a copy: the signature of the
+  // text is the signature of its folded form.
+  Signature sig;
+  if (text.size() - 1 < 16 && Signature::ofShortAscii(text, sig)) return table.find(text, sig);
+  return lookupFolding(table, text);
 }
 
 }  // namespace

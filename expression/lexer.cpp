@@ -8,28 +8,24 @@ namespace spdxkit::expression {
 
 using unicode::separatorLength;
 
-void Lexer::skipWhitespace() noexcept {
-  while (pos_ < input_.size()) {
-    const std::size_t n = separatorLength(input_, pos_);
-    if (n == 0) return;
-    pos_ += n;
-  }
-}
-
 namespace {
 
-// How a byte bears on the end of a word: ASCII word bytes need no decoding,
-// and a byte above 0x7F starts a unit that may or may not be a separator.
-enum class ByteClass : unsigned char { WordAscii, Delimiter, NonAscii };
+// What a byte means to the lexer: ASCII bytes say it alone, and a byte above
+// 0x7F starts a unit that may or may not be a separator.
+enum class ByteClass : unsigned char { WordAscii, Space, Punctuation, NonAscii };
 
 constexpr auto kByteClass = [] {
   std::array<ByteClass, 256> table{};
   for (int b = 0; b < 256; ++b) {
-    const bool delimiter = b == '(' || b == ')' || b == '+' || b == ' ' || (b >= 0x09 && b <= 0x0D);
-    table[b] = b >= 0x80 ? ByteClass::NonAscii : delimiter ? ByteClass::Delimiter : ByteClass::WordAscii;
+    table[b] = b >= 0x80                                  ? ByteClass::NonAscii
+               : unicode::isAsciiSpace(static_cast<unsigned char>(b)) ? ByteClass::Space
+               : b == '(' || b == ')' || b == '+'         ? ByteClass::Punctuation
+                                                          : ByteClass::WordAscii;
   }
   return table;
 }();
+
+ByteClass classOf(char c) noexcept { return kByteClass[static_cast<unsigned char>(c)]; }
 
 bool asciiUpperEquals(std::string_view word, std::string_view upper) noexcept {
   if (word.size() != upper.size()) return false;
@@ -80,29 +76,46 @@ TokenType classifyWord(std::string_view word) {
 }
 
 Token Lexer::next() {
-  skipWhitespace();
-  if (pos_ >= input_.size()) return {TokenType::Eof, {}};
-  const char c = input_[pos_];
-  switch (c) {
-    case '(': ++pos_; return {TokenType::OpenParen, "("};
-    case ')': ++pos_; return {TokenType::CloseParen, ")"};
-    case '+': ++pos_; return {TokenType::Plus, "+"};
-    default: break;
-  }
-  const std::size_t start = pos_;
-  bool ascii = true;
-  while (pos_ < input_.size()) {
-    const auto b = static_cast<unsigned char>(input_[pos_]);
-    const ByteClass type = kByteClass[b];
-    if (type == ByteClass::WordAscii) {
-      ++pos_;
+  // Local copies: the compiler cannot keep members in registers across the
+  // char reads, which may alias them.
+  const std::string_view input = input_;
+  std::size_t pos = pos_;
+  const std::size_t size = input.size();
+  for (;;) {  // separators
+    if (pos >= size) {
+      pos_ = pos;
+      return {TokenType::Eof, {}};
+    }
+    const ByteClass type = classOf(input[pos]);
+    if (type == ByteClass::Space) {
+      ++pos;
       continue;
     }
-    if (type == ByteClass::Delimiter || separatorLength(input_, pos_) != 0) break;
-    ascii = false;
-    pos_ += unicode::decodeUnit(input_, pos_).length;
+    const std::size_t length = type == ByteClass::NonAscii ? separatorLength(input, pos) : 0;
+    if (length == 0) break;
+    pos += length;
   }
-  const std::string_view word = input_.substr(start, pos_ - start);
+  switch (input[pos]) {
+    case '(': pos_ = pos + 1; return {TokenType::OpenParen, "("};
+    case ')': pos_ = pos + 1; return {TokenType::CloseParen, ")"};
+    case '+': pos_ = pos + 1; return {TokenType::Plus, "+"};
+    default: break;
+  }
+  const std::size_t start = pos;
+  bool ascii = true;
+  while (pos < size) {
+    const ByteClass type = classOf(input[pos]);
+    if (type == ByteClass::WordAscii) {
+      ++pos;
+    } else if (type == ByteClass::NonAscii && separatorLength(input, pos) == 0) {
+      ascii = false;
+      pos += unicode::decodeUnit(input, pos).length;
+    } else {
+      break;
+    }
+  }
+  pos_ = pos;
+  const std::string_view word = input.substr(start, pos - start);
   const TokenType type = ascii ? classifyAsciiWord(word) : classifyWord(word);
   switch (type) {
     case TokenType::Or: return {type, "OR"};

@@ -31,7 +31,6 @@ class Lexer {
   Token next();
 
  private:
-  void skipWhitespace() noexcept;
   std::string_view input_;
   std::size_t pos_ = 0;
 };

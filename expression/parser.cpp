@@ -63,6 +63,8 @@ bool isSpecial(std::string_view word, std::string_view upper) noexcept {
   // "ı" and "ſ" upper-case to ASCII from two bytes, so a match is at most
   // twice as long as the keyword.
   if (word.size() < upper.size() || word.size() > 2 * upper.size()) return false;
+  // Only "n" upper-cases to "N", so the first byte decides most words.
+  if ((word[0] | 0x20) != (upper[0] | 0x20)) return false;
   return unicode::upperEquals(word, upper);
 }
 

@@ -3,7 +3,7 @@
 // vector for deep ones.
 #pragma once
 
-#include <array>
+#include <new>
 #include <cstddef>
 #include <type_traits>
 #include <vector>
@@ -19,14 +19,16 @@ class SmallStack {
 
   void push(const T& value) {
     if (size_ < N) {
-      inline_[size_] = value;
+      new (&inline_[size_]) T(value);
     } else {
       spilled_.push_back(value);
     }
     ++size_;
   }
 
-  T& top() noexcept { return size_ > N ? spilled_.back() : inline_[size_ - 1]; }
+  T& top() noexcept {
+    return size_ > N ? spilled_.back() : *std::launder(reinterpret_cast<T*>(&inline_[size_ - 1]));
+  }
 
   T pop() noexcept {
     const T value = top();
@@ -37,7 +39,12 @@ class SmallStack {
 
  private:
   std::size_t size_ = 0;
-  std::array<T, N> inline_;
+  // Raw storage: elements are written before they are read, so nothing is
+  // initialised up front.
+  struct alignas(T) Cell {
+    unsigned char bytes[sizeof(T)];
+  };
+  Cell inline_[N];
   std::vector<T> spilled_;
 };
 

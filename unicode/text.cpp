@@ -132,11 +132,7 @@ bool upperStartsWith(std::string_view text, std::string_view prefix) noexcept {
   return upperMatches(text, prefix, true);
 }
 
-std::string_view trimSpace(std::string_view text) noexcept {
-  if (text.empty()) return text;
-  const auto first = static_cast<unsigned char>(text.front());
-  const auto last = static_cast<unsigned char>(text.back());
-  if (first < 0x80 && last < 0x80 && !isAsciiSpace(first) && !isAsciiSpace(last)) return text;
+std::string_view trimSpaceDecoding(std::string_view text) noexcept {
   std::size_t begin = 0;
   while (begin < text.size()) {
     const Unit unit = decodeUnit(text, begin);

@@ -44,11 +44,21 @@ bool upperEquals(std::string_view text, std::string_view upper) noexcept;
 // Whether the simple upper-case mapping of text begins with the ASCII `prefix`.
 bool upperStartsWith(std::string_view text, std::string_view prefix) noexcept;
 
-// The text without White_Space characters at either end.
-std::string_view trimSpace(std::string_view text) noexcept;
-
-inline bool isAsciiSpace(unsigned char c) noexcept {
+constexpr bool isAsciiSpace(unsigned char c) noexcept {
   return c == ' ' || (c >= 0x09 && c <= 0x0D);
+}
+
+// trimSpace by decoding the ends; for text that may begin or end in space.
+std::string_view trimSpaceDecoding(std::string_view text) noexcept;
+
+// The text without White_Space characters at either end. Text whose end
+// bytes are ASCII and not blanks is returned without decoding.
+inline std::string_view trimSpace(std::string_view text) noexcept {
+  if (text.empty()) return text;
+  const auto first = static_cast<unsigned char>(text.front());
+  const auto last = static_cast<unsigned char>(text.back());
+  if (first < 0x80 && last < 0x80 && !isAsciiSpace(first) && !isAsciiSpace(last)) return text;
+  return trimSpaceDecoding(text);
 }
 
 // The separator rule of the strict lexer and the lenient tokenizer: the
