@@ -1,6 +1,8 @@
 #include "expression/lexer.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "unicode/text.h"
 
@@ -75,11 +77,73 @@ TokenType classifyWord(std::string_view word) {
   return TokenType::License;
 }
 
+namespace {
+
+std::uint64_t load64(const char* p) noexcept {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Whether any of eight bytes is at most '+' or above 0x7F: blanks, "(", ")",
+// "+" and every non-ASCII byte are among them, so eight bytes without one
+// belong to the current ASCII word. (Some word bytes, like "!", are among
+// them too; the byte loop takes those.)
+bool mayEndWord(std::uint64_t x) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  return (((x - kOnes * ('+' + 1)) | x) & (kOnes * 0x80)) != 0;
+}
+
+Token keywordOrWord(TokenType type, std::string_view word) noexcept {
+  switch (type) {
+    case TokenType::Or: return {type, "OR"};
+    case TokenType::And: return {type, "AND"};
+    case TokenType::With: return {type, "WITH"};
+    default: return {type, word};
+  }
+}
+
+}  // namespace
+
+// The ASCII path: any non-ASCII byte hands the token to nextDecoding.
 Token Lexer::next() {
   // Local copies: the compiler cannot keep members in registers across the
   // char reads, which may alias them.
   const std::string_view input = input_;
+  const std::size_t size = input.size();
   std::size_t pos = pos_;
+  while (pos < size && classOf(input[pos]) == ByteClass::Space) ++pos;
+  if (pos >= size) {
+    pos_ = pos;
+    return {TokenType::Eof, {}};
+  }
+  switch (classOf(input[pos])) {
+    case ByteClass::Punctuation: return punctuation(pos);
+    case ByteClass::NonAscii: return nextDecoding(pos);
+    default: break;
+  }
+  const std::size_t start = pos;
+  while (pos + 8 <= size && !mayEndWord(load64(input.data() + pos))) pos += 8;
+  while (pos < size && classOf(input[pos]) == ByteClass::WordAscii) ++pos;
+  if (pos < size && classOf(input[pos]) == ByteClass::NonAscii) return nextDecoding(start);
+  pos_ = pos;
+  const std::string_view word = input.substr(start, pos - start);
+  return keywordOrWord(classifyAsciiWord(word), word);
+}
+
+Token Lexer::punctuation(std::size_t pos) noexcept {
+  pos_ = pos + 1;
+  switch (input_[pos]) {
+    case '(': return {TokenType::OpenParen, "("};
+    case ')': return {TokenType::CloseParen, ")"};
+    default: return {TokenType::Plus, "+"};
+  }
+}
+
+// The general path, from a position where separators or a token begin:
+// units are decoded, and U+0085, U+00A0 and their stray bytes separate.
+Token Lexer::nextDecoding(std::size_t pos) {
+  const std::string_view input = input_;
   const std::size_t size = input.size();
   for (;;) {  // separators
     if (pos >= size) {
@@ -95,12 +159,7 @@ Token Lexer::next() {
     if (length == 0) break;
     pos += length;
   }
-  switch (input[pos]) {
-    case '(': pos_ = pos + 1; return {TokenType::OpenParen, "("};
-    case ')': pos_ = pos + 1; return {TokenType::CloseParen, ")"};
-    case '+': pos_ = pos + 1; return {TokenType::Plus, "+"};
-    default: break;
-  }
+  if (classOf(input[pos]) == ByteClass::Punctuation) return punctuation(pos);
   const std::size_t start = pos;
   bool ascii = true;
   while (pos < size) {
@@ -116,13 +175,7 @@ Token Lexer::next() {
   }
   pos_ = pos;
   const std::string_view word = input.substr(start, pos - start);
-  const TokenType type = ascii ? classifyAsciiWord(word) : classifyWord(word);
-  switch (type) {
-    case TokenType::Or: return {type, "OR"};
-    case TokenType::And: return {type, "AND"};
-    case TokenType::With: return {type, "WITH"};
-    default: return {type, word};
-  }
+  return keywordOrWord(ascii ? classifyAsciiWord(word) : classifyWord(word), word);
 }
 
 }  // namespace spdxkit::expression

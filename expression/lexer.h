@@ -31,6 +31,8 @@ class Lexer {
   Token next();
 
  private:
+  Token punctuation(std::size_t pos) noexcept;
+  Token nextDecoding(std::size_t pos);
   std::string_view input_;
   std::size_t pos_ = 0;
 };

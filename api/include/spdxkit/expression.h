@@ -6,6 +6,7 @@
 // these operations recurses without bound.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -100,14 +101,20 @@ class Expression {
   Node node_;
 };
 
+// Branch nodes come from a small per-thread cache of freed nodes, which
+// keeps parsing in a loop off the general allocator.
 struct AndExpression {
   Expression Left;
   Expression Right;
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 struct OrExpression {
   Expression Left;
   Expression Right;
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 inline bool Expression::holdsBranch() const noexcept {
