@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <new>
 
+#include "expression/branch_pool.h"
 #include "spdxkit/expression.h"
 
 namespace spdxkit {
@@ -14,7 +15,6 @@ static_assert(sizeof(AndExpression) == sizeof(OrExpression) &&
                   alignof(AndExpression) == alignof(OrExpression),
               "both branch kinds share one list");
 constexpr std::size_t kNodeSize = sizeof(AndExpression);
-constexpr int kMaxCachedNodes = 64;  // a few KiB per thread at most
 
 // Sanitizer builds see every allocation and free, so a use after free is
 // caught rather than hidden by reuse.
@@ -39,7 +39,7 @@ struct FreeNode {
 // to the allocator.
 struct Cache {
   FreeNode* head = nullptr;
-  int count = 0;
+  std::size_t count = 0;
   bool drainRegistered = false;
   bool closed = false;
 };
@@ -76,7 +76,7 @@ void* allocateNode(std::size_t size) {
 
 void freeNode(void* p, std::size_t size) noexcept {
   if (!p) return;
-  if (kPooling && size == kNodeSize && !cache.closed && cache.count < kMaxCachedNodes) {
+  if (kPooling && size == kNodeSize && !cache.closed && cache.count < expression::kMaxCachedBranchNodes) {
     if (!cache.drainRegistered) {
       drain.armed = true;  // the first use constructs it and registers its destructor
       cache.drainRegistered = true;
@@ -89,6 +89,11 @@ void freeNode(void* p, std::size_t size) noexcept {
 }
 
 }  // namespace
+
+namespace expression {
+bool branchCacheEnabled() noexcept { return kPooling; }
+std::size_t cachedBranchNodes() noexcept { return cache.count; }
+}  // namespace expression
 
 void* AndExpression::operator new(std::size_t size) { return allocateNode(size); }
 void AndExpression::operator delete(void* p, std::size_t size) noexcept { freeNode(p, size); }

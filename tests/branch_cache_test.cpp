@@ -1,0 +1,94 @@
+// Freed branch nodes are reused by the next parse on the same thread. These
+// tests catch a node handed out while still in use, a cache that grows
+// without bound, and nodes lost or reused after a thread's cache is gone.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "expression/branch_pool.h"
+#include "spdxkit/spdxkit.h"
+#include "support/run_together.h"
+
+namespace spdxkit {
+namespace {
+
+using expression::cachedBranchNodes;
+using expression::kMaxCachedBranchNodes;
+
+std::string chainOf(int operands) {
+  std::string text = "MIT";
+  for (int i = 1; i < operands; ++i) text += i % 2 ? " AND ISC" : " OR Apache-2.0";
+  return text;
+}
+
+TEST(BranchCache, ReusesFreedNodesUpToItsBound) {
+  if (!expression::branchCacheEnabled()) GTEST_SKIP() << "sanitizer builds allocate every node";
+  { auto big = ParseStrict(chainOf(1000)); ASSERT_TRUE(big); }
+  EXPECT_EQ(cachedBranchNodes(), kMaxCachedBranchNodes);
+  auto three = ParseStrict("(MIT OR ISC) AND (Apache-2.0 OR BSD-3-Clause)");
+  ASSERT_TRUE(three);
+  EXPECT_EQ(cachedBranchNodes(), kMaxCachedBranchNodes - 3);
+  EXPECT_EQ(three->String(), "(MIT OR ISC) AND (Apache-2.0 OR BSD-3-Clause)");
+}
+
+// Trees pass between threads and are freed where they land, while every
+// thread keeps parsing: a node handed out twice would change a tree in use.
+TEST(BranchCache, TreesFreedOnOtherThreadsStayIntact) {
+  constexpr int kThreads = 8;
+  const std::vector<std::string> texts = {chainOf(2), chainOf(7), chainOf(80),
+                                          "(MIT OR ISC) AND (Apache-2.0 OR GPL-2.0-only WITH Classpath-exception-2.0)"};
+  std::vector<std::string> rendered;
+  for (const std::string& text : texts) rendered.push_back(ParseStrict(text)->String());
+  std::mutex exchange;
+  std::vector<std::vector<Expression>> mailbox(kThreads);
+  const int wrong = testing_support::failuresAcrossThreads(kThreads, [&](int t) {
+    int failures = 0;
+    for (int round = 0; round < 200; ++round) {
+      std::vector<Expression> mine;
+      for (const std::string& text : texts) mine.push_back(*ParseStrict(text));
+      {
+        const std::lock_guard lock(exchange);
+        std::swap(mine, mailbox[(t + round) % kThreads]);
+      }
+      // What arrived was parsed elsewhere and is freed here.
+      for (std::size_t i = 0; i < mine.size(); ++i) failures += mine[i].String() != rendered[i % texts.size()];
+    }
+    return failures;
+  });
+  EXPECT_EQ(wrong, 0);
+  for (const auto& box : mailbox) {
+    for (std::size_t i = 0; i < box.size(); ++i) EXPECT_EQ(box[i].String(), rendered[i % texts.size()]);
+  }
+}
+
+// A thread-local tree can be destroyed after the thread's cache has been
+// drained at thread exit: its nodes must then go to the allocator.
+std::atomic<int> lateFreesCached{-1};
+
+struct LateTree {
+  std::optional<Expression> tree;
+  ~LateTree() {
+    const std::size_t before = cachedBranchNodes();
+    tree.reset();
+    lateFreesCached = static_cast<int>(cachedBranchNodes() - before);
+  }
+};
+
+TEST(BranchCache, TreesOutlivingTheThreadsCacheAreFreed) {
+  if (!expression::branchCacheEnabled()) GTEST_SKIP() << "sanitizer builds allocate every node";
+  std::thread([] {
+    thread_local LateTree late;  // constructed first, so destroyed after the cache drains
+    late.tree = *ParseStrict(chainOf(10));
+    for (int i = 0; i < 10; ++i) (void)ParseStrict(chainOf(5));  // puts nodes in the cache
+    EXPECT_GT(cachedBranchNodes(), 0u);
+  }).join();
+  EXPECT_EQ(lateFreesCached.load(), 0);
+}
+
+}  // namespace
+}  // namespace spdxkit
