@@ -100,16 +100,17 @@ class IdTable {
     std::size_t size = 16;
     while (size < capacityHint * 2) size *= 2;
     slots_.resize(size);
+    mask_ = size - 1;
   }
 
   // Stores id under its folded key unless the key is taken.
   void insertIfAbsent(std::string_view id) {
     std::string key = unicode::toLower(id);
     const Signature sig = Signature::of(key);
-    std::size_t at = sig.hash() & (slots_.size() - 1);
+    std::size_t at = sig.hash() & mask_;
     while (!slots_[at].id.empty()) {
       if (slots_[at].key == key) return;
-      at = (at + 1) & (slots_.size() - 1);
+      at = (at + 1) & mask_;
     }
     keys_.push_back(std::move(key));
     slots_[at] = Slot{sig, keys_.back(), id};
@@ -124,11 +125,11 @@ class IdTable {
   // Looks up a key of the given signature; `key` need only be folded when it
   // is longer than sixteen bytes.
   std::string_view find(std::string_view key, const Signature& sig) const noexcept {
-    std::size_t at = sig.hash() & (slots_.size() - 1);
+    std::size_t at = sig.hash() & mask_;
     while (!slots_[at].id.empty()) {
       const Slot& slot = slots_[at];
       if (slot.sig == sig && (sig.size <= 16 || slot.key == key)) return slot.id;
-      at = (at + 1) & (slots_.size() - 1);
+      at = (at + 1) & mask_;
     }
     return {};
   }
@@ -142,6 +143,7 @@ class IdTable {
     std::string_view id;   // empty for a free slot
   };
   std::vector<Slot> slots_;
+  std::size_t mask_;  // slots_.size() - 1, a power of two less one
   std::deque<std::string> keys_;  // a deque never moves its elements
   std::size_t longest_ = 0;
 };
@@ -183,7 +185,7 @@ struct Tables {
   return table.find(unicode::toLower(text));
 }
 
-std::string_view lookupIn(const IdTable& table, std::string_view text) {
+[[gnu::always_inline]] inline std::string_view lookupIn(const IdTable& table, std::string_view text) {
   // Short ASCII keys fold in two words, without a copy: the signature of the
   // text is the signature of its folded form.
   Signature sig;

@@ -1,6 +1,7 @@
 #include "expression/lexer.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -85,13 +86,33 @@ std::uint64_t load64(const char* p) noexcept {
   return v;
 }
 
-// Whether any of eight bytes is at most '+' or above 0x7F: blanks, "(", ")",
-// "+" and every non-ASCII byte are among them, so eight bytes without one
-// belong to the current ASCII word. (Some word bytes, like "!", are among
-// them too; the byte loop takes those.)
-bool mayEndWord(std::uint64_t x) noexcept {
+// The high bit of each byte that is at most '+' or above 0x7F, exact up to
+// the lowest such byte (a borrow can only mark bytes above a marked one).
+// Blanks, "(", ")", "+" and every non-ASCII byte are among them, so a word
+// runs at least to the lowest mark; a few word bytes, like "!", are marked
+// too and are stepped over.
+std::uint64_t mayEndWord(std::uint64_t x) noexcept {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  return (((x - kOnes * ('+' + 1)) | x) & (kOnes * 0x80)) != 0;
+  return ((x - kOnes * ('+' + 1)) | x) & (kOnes * 0x80);
+}
+
+// The end of the ASCII word run that starts at pos: the first byte that is
+// not an ASCII word byte, or the end of the input. Eight bytes at a time
+// where the input allows.
+std::size_t endOfAsciiRun(std::string_view input, std::size_t pos) noexcept {
+  const std::size_t size = input.size();
+  while (pos + 8 <= size) {
+    const std::uint64_t marks = mayEndWord(load64(input.data() + pos));
+    if (marks == 0) {
+      pos += 8;
+      continue;
+    }
+    pos += static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+    if (classOf(input[pos]) != ByteClass::WordAscii) return pos;
+    ++pos;
+  }
+  while (pos < size && classOf(input[pos]) == ByteClass::WordAscii) ++pos;
+  return pos;
 }
 
 Token keywordOrWord(TokenType type, std::string_view word) noexcept {
@@ -123,8 +144,7 @@ Token Lexer::next() {
     default: break;
   }
   const std::size_t start = pos;
-  while (pos + 8 <= size && !mayEndWord(load64(input.data() + pos))) pos += 8;
-  while (pos < size && classOf(input[pos]) == ByteClass::WordAscii) ++pos;
+  pos = endOfAsciiRun(input, pos);
   if (pos < size && classOf(input[pos]) == ByteClass::NonAscii) return nextDecoding(start);
   pos_ = pos;
   const std::string_view word = input.substr(start, pos - start);

@@ -57,15 +57,20 @@ LicenseRef parseDocumentRef(std::string_view word) {
   return LicenseRef{std::string(rest.substr(0, at)), std::string(rest.substr(at + 12))};
 }
 
-// Whether the word, upper-cased, is the special value; cheap for the common
-// ASCII identifiers that are not.
-bool isSpecial(std::string_view word, std::string_view upper) noexcept {
-  // "ı" and "ſ" upper-case to ASCII from two bytes, so a match is at most
-  // twice as long as the keyword.
-  if (word.size() < upper.size() || word.size() > 2 * upper.size()) return false;
+// The special value the word is when upper-cased, or empty; cheap for the
+// common words that are not.
+std::string_view specialValue(std::string_view word) noexcept {
   // Only "n" upper-cases to "N", so the first byte decides most words.
-  if ((word[0] | 0x20) != (upper[0] | 0x20)) return false;
-  return unicode::upperEquals(word, upper);
+  if ((word[0] | 0x20) != 'n') return {};
+  for (std::string_view special : {std::string_view("NONE"), std::string_view("NOASSERTION")}) {
+    // "ı" and "ſ" upper-case to ASCII from two bytes, so a match is at most
+    // twice as long as the keyword.
+    if (word.size() >= special.size() && word.size() <= 2 * special.size() &&
+        unicode::upperEquals(word, special)) {
+      return special;
+    }
+  }
+  return {};
 }
 
 // One level of parentheses (or the whole text). Each operand is built in
@@ -127,31 +132,31 @@ class Parser {
   void advance() { current_ = lexer_.next(); }
 
   // Joins the operand at `at`, the level's destination, to the level by the
-  // operator that follows it (current_), and says where the operand now
-  // lives: AND wraps the and-term, OR wraps the level's whole expression, and
-  // an operand that was the wrapped slot moves to the new branch's left side.
-  static Expression* link(Level& level, Expression* at, TokenType following) {
-    if (following == TokenType::And) {
+  // operator that follows it, and says where the operand now lives.
+  Expression* link(Level& level, Expression* at) const {
+    if (current_.type == TokenType::And) return linkBranch(level, at, true);
+    if (current_.type == TokenType::Or) return linkBranch(level, at, false);
+    return at;
+  }
+
+  // AND wraps the and-term, OR wraps the level's whole expression, and an
+  // operand that was the wrapped slot moves to the new branch's left side.
+  [[gnu::noinline]] static Expression* linkBranch(Level& level, Expression* at, bool isAnd) {
+    if (isAnd) {
       Expression& term = level.termSlot();
       const auto sides = Access::wrap(term, true);
       level.next = sides.right;
       return &term == at ? sides.left : at;
     }
-    if (following == TokenType::Or) {
-      const auto sides = Access::wrap(*level.value, false);
-      level.term = sides.right;
-      level.next = nullptr;
-      return level.value == at ? sides.left : at;
-    }
-    return at;
+    const auto sides = Access::wrap(*level.value, false);
+    level.term = sides.right;
+    level.next = nullptr;
+    return level.value == at ? sides.left : at;
   }
-  void link(Level& level, Expression* at) const { link(level, at, current_.type); }
 
   // Where a new leaf goes: linked before it is built, so that it is built
   // once, in its final slot.
-  Expression& leafSlot(Level& level) const {
-    return *link(level, &level.destination(), current_.type);
-  }
+  Expression& leafSlot(Level& level) const { return *link(level, &level.destination()); }
 
   // The exception after WITH, with current_ at WITH.
   Result<std::string_view> parseException() {
@@ -182,13 +187,11 @@ class Parser {
     const Token token = current_;
     switch (token.type) {
       case TokenType::License: {
-        for (std::string_view special : {std::string_view("NONE"), std::string_view("NOASSERTION")}) {
-          if (isSpecial(token.value, special)) {
-            advance();
-            if (auto error = rejectWith()) return error;
-            Access::emplace<SpecialValue>(leafSlot(level)).Value.assign(special);
-            return std::nullopt;
-          }
+        if (const std::string_view special = specialValue(token.value); !special.empty()) {
+          advance();
+          if (auto error = rejectWith()) return error;
+          Access::emplace<SpecialValue>(leafSlot(level)).Value.assign(special);
+          return std::nullopt;
         }
         const std::string_view id = catalogue::lookupLicense(token.value);
         if (id.empty()) return fail(ErrInvalidLicenseID, token.value);
@@ -205,9 +208,9 @@ class Parser {
           exception = *parsed;
         }
         License& license = Access::emplace<License>(leafSlot(level));
-        license.ID.assign(id);
+        license.ID.append(id);  // into the new, empty string: cheaper than assign
         license.Plus = plus;
-        if (!exception.empty()) license.Exception.assign(exception);
+        if (!exception.empty()) license.Exception.append(exception);
         return std::nullopt;
       }
       case TokenType::LicenseRef:

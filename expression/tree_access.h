@@ -14,9 +14,9 @@ struct ExpressionAccess {
   static Expression emptySlot() noexcept { return Expression(Expression::EmptySlot{}); }
 
   // Replaces an empty slot with a leaf built in place.
-  template <class Leaf>
-  static Leaf& emplace(Expression& slot) noexcept(std::is_nothrow_default_constructible_v<Leaf>) {
-    return slot.node_.emplace<Leaf>();
+  template <class Leaf, class... Fields>
+  static Leaf& emplace(Expression& slot, Fields&&... fields) {
+    return slot.node_.emplace<Leaf>(std::forward<Fields>(fields)...);
   }
 
   template <class Leaf>
