@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace spdxkit::expression {
@@ -20,9 +21,25 @@ enum class TokenType : int {
   Eof = 9,
 };
 
-struct Token {
-  TokenType type;
-  std::string_view value;  // a view of the input, or the upper-case keyword
+// Two words, so that it is returned in registers: the lexer hands over each
+// token without a round trip through memory.
+class Token {
+ public:
+  constexpr Token(TokenType type, std::string_view value) noexcept
+      : data_(value.data()), sizeAndType_(value.size() | static_cast<std::uint64_t>(type) << kTypeShift) {}
+
+  constexpr TokenType type() const noexcept { return static_cast<TokenType>(sizeAndType_ >> kTypeShift); }
+  // A view of the input, or the upper-case keyword.
+  constexpr std::string_view value() const noexcept {
+    return {data_, static_cast<std::size_t>(sizeAndType_ & kSizeMask)};
+  }
+
+ private:
+  // No text is near 2^56 bytes long, so the top byte holds the type.
+  static constexpr int kTypeShift = 56;
+  static constexpr std::uint64_t kSizeMask = (std::uint64_t{1} << kTypeShift) - 1;
+  const char* data_;
+  std::uint64_t sizeAndType_;
 };
 
 class Lexer {

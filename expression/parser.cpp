@@ -107,18 +107,18 @@ class Parser {
     const auto level = [&]() -> Level& { return nested.empty() ? outermost : nested.top(); };
     for (;;) {
       // A with-term: an atom, after any number of opening parentheses.
-      while (current_.type == TokenType::OpenParen) {
+      while (current_.type() == TokenType::OpenParen) {
         advance();
         nested.push(Level{&level().destination()});
       }
       if (auto error = parseWithTerm(level())) return error;
       // Close the groups that end here; AND or OR continues the current one.
-      while (current_.type != TokenType::And && current_.type != TokenType::Or) {
+      while (current_.type() != TokenType::And && current_.type() != TokenType::Or) {
         if (nested.empty()) {
-          if (current_.type != TokenType::Eof) return fail(ErrUnexpectedToken, current_.value);
+          if (current_.type() != TokenType::Eof) return fail(ErrUnexpectedToken, current_.value());
           return std::nullopt;
         }
-        if (current_.type != TokenType::CloseParen) return fail(ErrUnbalancedParens);
+        if (current_.type() != TokenType::CloseParen) return fail(ErrUnbalancedParens);
         advance();
         // The group is an atom of the enclosing level and may take WITH.
         Expression* group = nested.pop().value;
@@ -134,8 +134,8 @@ class Parser {
   // Joins the operand at `at`, the level's destination, to the level by the
   // operator that follows it, and says where the operand now lives.
   Expression* link(Level& level, Expression* at) const {
-    if (current_.type == TokenType::And) return linkBranch(level, at, true);
-    if (current_.type == TokenType::Or) return linkBranch(level, at, false);
+    if (current_.type() == TokenType::And) return linkBranch(level, at, true);
+    if (current_.type() == TokenType::Or) return linkBranch(level, at, false);
     return at;
   }
 
@@ -161,11 +161,11 @@ class Parser {
   // The exception after WITH, with current_ at WITH.
   Result<std::string_view> parseException() {
     advance();
-    if (current_.type != TokenType::License) {
+    if (current_.type() != TokenType::License) {
       return tl::unexpected(fail(ErrMissingOperand, "expected exception after WITH"));
     }
-    const std::string_view exception = catalogue::lookupException(current_.value);
-    if (exception.empty()) return tl::unexpected(fail(ErrInvalidException, current_.value));
+    const std::string_view exception = catalogue::lookupException(current_.value());
+    if (exception.empty()) return tl::unexpected(fail(ErrInvalidException, current_.value()));
     advance();
     return exception;
   }
@@ -173,7 +173,7 @@ class Parser {
   // A parenthesised group followed by WITH: only a single license takes it,
   // and its exception is replaced.
   std::optional<Error> parseWithAfterGroup(Expression& group) {
-    if (current_.type != TokenType::With) return std::nullopt;
+    if (current_.type() != TokenType::With) return std::nullopt;
     License* license = Access::leafOf<License>(group);
     if (!license) return fail(ErrUnexpectedToken, "WITH can only follow a license");
     auto exception = parseException();
@@ -185,24 +185,24 @@ class Parser {
   // An atom that is not a parenthesised group, and its WITH clause.
   std::optional<Error> parseWithTerm(Level& level) {
     const Token token = current_;
-    switch (token.type) {
+    switch (token.type()) {
       case TokenType::License: {
-        if (const std::string_view special = specialValue(token.value); !special.empty()) {
+        if (const std::string_view special = specialValue(token.value()); !special.empty()) {
           advance();
           if (auto error = rejectWith()) return error;
           Access::emplace<SpecialValue>(leafSlot(level)).Value.assign(special);
           return std::nullopt;
         }
-        const std::string_view id = catalogue::lookupLicense(token.value);
-        if (id.empty()) return fail(ErrInvalidLicenseID, token.value);
+        const std::string_view id = catalogue::lookupLicense(token.value());
+        if (id.empty()) return fail(ErrInvalidLicenseID, token.value());
         advance();
         bool plus = false;
-        if (current_.type == TokenType::Plus) {
+        if (current_.type() == TokenType::Plus) {
           plus = true;
           advance();
         }
         std::string_view exception;
-        if (current_.type == TokenType::With) {
+        if (current_.type() == TokenType::With) {
           auto parsed = parseException();
           if (!parsed) return std::move(parsed.error());
           exception = *parsed;
@@ -216,22 +216,22 @@ class Parser {
       case TokenType::LicenseRef:
         advance();
         if (auto error = rejectWith()) return error;
-        Access::emplace<LicenseRef>(leafSlot(level)) = parseLicenseRef(token.value);
+        Access::emplace<LicenseRef>(leafSlot(level)) = parseLicenseRef(token.value());
         return std::nullopt;
       case TokenType::DocumentRef:
         advance();
         if (auto error = rejectWith()) return error;
-        Access::emplace<LicenseRef>(leafSlot(level)) = parseDocumentRef(token.value);
+        Access::emplace<LicenseRef>(leafSlot(level)) = parseDocumentRef(token.value());
         return std::nullopt;
       case TokenType::Eof:
         return fail(ErrMissingOperand);
       default:
-        return fail(ErrUnexpectedToken, token.value);
+        return fail(ErrUnexpectedToken, token.value());
     }
   }
 
   std::optional<Error> rejectWith() const {
-    if (current_.type == TokenType::With) return fail(ErrUnexpectedToken, "WITH can only follow a license");
+    if (current_.type() == TokenType::With) return fail(ErrUnexpectedToken, "WITH can only follow a license");
     return std::nullopt;
   }
 

@@ -76,12 +76,12 @@ std::string checkAgainstStrictLexer(std::string_view input, const std::vector<la
   expression::Lexer lexer(input);
   for (std::size_t i = 0;; ++i) {
     const expression::Token strict = lexer.next();
-    if (strict.type == expression::TokenType::Eof) {
+    if (strict.type() == expression::TokenType::Eof) {
       return i == tokens.size() ? std::string() : "strict lexer ends before the tokenizer";
     }
     if (i >= tokens.size()) return "tokenizer ends before the strict lexer";
-    if (strict.value != tokens[i].value) {
-      return "token " + std::to_string(i) + ": strict " + quote(strict.value) + ", lenient " +
+    if (strict.value() != tokens[i].value) {
+      return "token " + std::to_string(i) + ": strict " + quote(strict.value()) + ", lenient " +
              quote(tokens[i].value);
     }
   }
