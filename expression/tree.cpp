@@ -1,5 +1,6 @@
 // Copying, comparing, rendering, listing and destroying trees with explicit
 // stacks, so that a chain of a million operands costs heap, not call stack.
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -94,14 +95,21 @@ Expression Expression::Or(Expression&& left, Expression&& right) {
 void Expression::destroyBranches() noexcept {
   // Each branch is detached from its parent before the parent is freed, so
   // no destructor finds a branch below it and none recurses.
+  // A detached node and its kind in one word (nodes are aligned, so the low
+  // bit is free): the stack then reloads exactly what it stored.
   struct Detached {
-    void* node;
-    bool isAnd;
+    std::uintptr_t bits;
+    static Detached of(void* node, bool isAnd) noexcept {
+      return {reinterpret_cast<std::uintptr_t>(node) | static_cast<std::uintptr_t>(isAnd)};
+    }
+    void* node() const noexcept { return reinterpret_cast<void*>(bits & ~std::uintptr_t{1}); }
+    bool isAnd() const noexcept { return (bits & 1) != 0; }
   };
+  static_assert(alignof(AndExpression) > 1 && alignof(OrExpression) > 1);
   expression::SmallStack<Detached, 32> todo;
   const auto detach = [&todo](Expression& e) {
-    if (auto* a = Access::branch<AndExpression>(e); a && *a) todo.push({a->release(), true});
-    if (auto* o = Access::branch<OrExpression>(e); o && *o) todo.push({o->release(), false});
+    if (auto* a = Access::branch<AndExpression>(e); a && *a) todo.push(Detached::of(a->release(), true));
+    if (auto* o = Access::branch<OrExpression>(e); o && *o) todo.push(Detached::of(o->release(), false));
   };
   const auto free = [&detach](auto* node) {
     detach(node->Left);
@@ -111,10 +119,10 @@ void Expression::destroyBranches() noexcept {
   detach(*this);
   while (!todo.empty()) {
     const Detached d = todo.pop();
-    if (d.isAnd) {
-      free(static_cast<AndExpression*>(d.node));
+    if (d.isAnd()) {
+      free(static_cast<AndExpression*>(d.node()));
     } else {
-      free(static_cast<OrExpression*>(d.node));
+      free(static_cast<OrExpression*>(d.node()));
     }
   }
 }
