@@ -8,6 +8,19 @@
 #include "expression/branch_pool.h"
 #include "spdxkit/expression.h"
 
+// Under AddressSanitizer a cached node is poisoned, so a use after free is
+// still reported although the memory is not returned to the allocator.
+#if defined(__SANITIZE_ADDRESS__)
+#define SPDXKIT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPDXKIT_ASAN 1
+#endif
+#endif
+#ifdef SPDXKIT_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace spdxkit {
 namespace {
 
@@ -16,19 +29,17 @@ static_assert(sizeof(AndExpression) == sizeof(OrExpression) &&
               "both branch kinds share one list");
 constexpr std::size_t kNodeSize = sizeof(AndExpression);
 
-// Sanitizer builds see every allocation and free, so a use after free is
-// caught rather than hidden by reuse.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kPooling = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kPooling = false;
-#else
-constexpr bool kPooling = true;
+void poison([[maybe_unused]] void* node) noexcept {
+#ifdef SPDXKIT_ASAN
+  ASAN_POISON_MEMORY_REGION(node, kNodeSize);
 #endif
-#else
-constexpr bool kPooling = true;
+}
+
+void unpoison([[maybe_unused]] void* node) noexcept {
+#ifdef SPDXKIT_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(node, kNodeSize);
 #endif
+}
 
 struct FreeNode {
   FreeNode* next;
@@ -45,53 +56,47 @@ struct Cache {
 };
 thread_local Cache cache;
 
-void drainCache() noexcept {
-  while (cache.head) {
-    FreeNode* node = cache.head;
-    cache.head = node->next;
-    ::operator delete(node, kNodeSize);
-  }
-  cache.count = 0;
+FreeNode* popCached() noexcept {
+  FreeNode* node = cache.head;
+  unpoison(node);
+  cache.head = node->next;
+  --cache.count;
+  return node;
 }
 
 // Frees the thread's cached nodes when the thread ends.
 struct Drain {
   bool armed = false;
   ~Drain() {
-    drainCache();
+    while (cache.head) ::operator delete(popCached());
     cache.closed = true;
   }
 };
 thread_local Drain drain;
 
 void* allocateNode(std::size_t size) {
-  if (kPooling && size == kNodeSize && cache.head) {
-    FreeNode* node = cache.head;
-    cache.head = node->next;
-    --cache.count;
-    return node;
-  }
+  if (size == kNodeSize && cache.head) return popCached();
   return ::operator new(size);
 }
 
 void freeNode(void* p, std::size_t size) noexcept {
   if (!p) return;
-  if (kPooling && size == kNodeSize && !cache.closed && cache.count < expression::kMaxCachedBranchNodes) {
+  if (size == kNodeSize && !cache.closed && cache.count < expression::kMaxCachedBranchNodes) {
     if (!cache.drainRegistered) {
       drain.armed = true;  // the first use constructs it and registers its destructor
       cache.drainRegistered = true;
     }
     cache.head = new (p) FreeNode{cache.head};
     ++cache.count;
+    poison(p);
     return;
   }
-  ::operator delete(p, size);
+  ::operator delete(p);
 }
 
 }  // namespace
 
 namespace expression {
-bool branchCacheEnabled() noexcept { return kPooling; }
 std::size_t cachedBranchNodes() noexcept { return cache.count; }
 }  // namespace expression
 

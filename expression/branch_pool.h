@@ -6,9 +6,6 @@
 
 namespace spdxkit::expression {
 
-// False in sanitizer builds, which allocate and free every node.
-bool branchCacheEnabled() noexcept;
-
 // How many freed nodes the calling thread holds for reuse.
 std::size_t cachedBranchNodes() noexcept;
 

@@ -27,7 +27,6 @@ std::string chainOf(int operands) {
 }
 
 TEST(BranchCache, ReusesFreedNodesUpToItsBound) {
-  if (!expression::branchCacheEnabled()) GTEST_SKIP() << "sanitizer builds allocate every node";
   { auto big = ParseStrict(chainOf(1000)); ASSERT_TRUE(big); }
   EXPECT_EQ(cachedBranchNodes(), kMaxCachedBranchNodes);
   auto three = ParseStrict("(MIT OR ISC) AND (Apache-2.0 OR BSD-3-Clause)");
@@ -80,7 +79,6 @@ struct LateTree {
 };
 
 TEST(BranchCache, TreesOutlivingTheThreadsCacheAreFreed) {
-  if (!expression::branchCacheEnabled()) GTEST_SKIP() << "sanitizer builds allocate every node";
   std::thread([] {
     thread_local LateTree late;  // constructed first, so destroyed after the cache drains
     late.tree = *ParseStrict(chainOf(10));
@@ -89,6 +87,27 @@ TEST(BranchCache, TreesOutlivingTheThreadsCacheAreFreed) {
   }).join();
   EXPECT_EQ(lateFreesCached.load(), 0);
 }
+
+// Under AddressSanitizer a cached node stays poisoned until it is reused, so
+// reading a freed node is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define SPDXKIT_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPDXKIT_TEST_ASAN 1
+#endif
+#endif
+#ifdef SPDXKIT_TEST_ASAN
+TEST(BranchCacheDeathTest, ReadingAFreedNodeIsReported) {
+  const AndExpression* node = nullptr;
+  {
+    auto tree = ParseStrict("MIT AND ISC");
+    ASSERT_TRUE(tree);
+    node = tree->As<AndExpression>();
+  }
+  EXPECT_DEATH((void)*reinterpret_cast<const volatile char*>(node), "use-after-poison");
+}
+#endif
 
 }  // namespace
 }  // namespace spdxkit
