@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/list_data.h"
+#include "unicode/swar.h"
 #include "unicode/text.h"
 
 namespace spdxkit::catalogue {
@@ -17,24 +18,15 @@ namespace {
 // a small buffer on the stack.
 constexpr std::size_t kMaxKey = 96;
 
-std::uint64_t load64(const char* p) noexcept {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-std::uint32_t load32(const char* p) noexcept {
-  std::uint32_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
+using unicode::load32;
+using unicode::load64;
 
 // Lower-cases the ASCII letters of eight ASCII bytes at once.
 std::uint64_t foldAscii8(std::uint64_t x) noexcept {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  const std::uint64_t aboveZ = x + kOnes * (0x7F - 'Z');  // high bit: byte > 'Z'
-  const std::uint64_t atLeastA = x + kOnes * (0x80 - 'A');  // high bit: byte >= 'A'
-  const std::uint64_t upper = atLeastA & ~aboveZ & (kOnes * 0x80);
+  using unicode::kEveryByte;
+  const std::uint64_t aboveZ = x + kEveryByte * (0x7F - 'Z');  // high bit: byte > 'Z'
+  const std::uint64_t atLeastA = x + kEveryByte * (0x80 - 'A');  // high bit: byte >= 'A'
+  const std::uint64_t upper = atLeastA & ~aboveZ & (kEveryByte * 0x80);
   return x | (upper >> 2);
 }
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
+#include "unicode/swar.h"
 #include "unicode/text.h"
 
 namespace spdxkit::expression {
@@ -80,20 +80,14 @@ TokenType classifyWord(std::string_view word) {
 
 namespace {
 
-std::uint64_t load64(const char* p) noexcept {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
 // The high bit of each byte that is at most '+' or above 0x7F, exact up to
 // the lowest such byte (a borrow can only mark bytes above a marked one).
 // Blanks, "(", ")", "+" and every non-ASCII byte are among them, so a word
 // runs at least to the lowest mark; a few word bytes, like "!", are marked
 // too and are stepped over.
 std::uint64_t mayEndWord(std::uint64_t x) noexcept {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  return ((x - kOnes * ('+' + 1)) | x) & (kOnes * 0x80);
+  using unicode::kEveryByte;
+  return ((x - kEveryByte * ('+' + 1)) | x) & (kEveryByte * 0x80);
 }
 
 // The end of the ASCII word run that starts at pos: the first byte that is
@@ -102,7 +96,7 @@ std::uint64_t mayEndWord(std::uint64_t x) noexcept {
 std::size_t endOfAsciiRun(std::string_view input, std::size_t pos) noexcept {
   const std::size_t size = input.size();
   while (pos + 8 <= size) {
-    const std::uint64_t marks = mayEndWord(load64(input.data() + pos));
+    const std::uint64_t marks = mayEndWord(unicode::load64(input.data() + pos));
     if (marks == 0) {
       pos += 8;
       continue;
