@@ -48,7 +48,7 @@ bool asciiUpperStartsWith(std::string_view word, std::string_view prefix) noexce
 }
 
 // The same classification for a word known to be ASCII.
-TokenType classifyAsciiWord(std::string_view word) noexcept {
+[[gnu::always_inline]] inline TokenType classifyAsciiWord(std::string_view word) noexcept {
   switch (word.size()) {
     case 2: return asciiUpperEquals(word, "OR") ? TokenType::Or : TokenType::License;
     case 3: return asciiUpperEquals(word, "AND") ? TokenType::And : TokenType::License;
