@@ -93,7 +93,7 @@ class Parser {
   // recursion would have called the expression rule, and the whole of the
   // text required. Every return names `out`, so it is built in the caller.
   Result<Expression> parseWhole() {
-    Result<Expression> out{tl::in_place, Access::emptySlot()};
+    Result<Expression> out{tl::in_place, Access::emptySlotTag()};
     if (auto error = parseInto(*out)) out = tl::unexpected(std::move(*error));
     return out;
   }

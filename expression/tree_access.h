@@ -11,7 +11,8 @@ namespace spdxkit {
 struct ExpressionAccess {
   // An empty slot: a branch kind with no node, which every tree operation
   // already treats as nothing.
-  static Expression emptySlot() noexcept { return Expression(Expression::EmptySlot{}); }
+  static Expression::EmptySlot emptySlotTag() noexcept { return {}; }
+  static Expression emptySlot() noexcept { return Expression(emptySlotTag()); }
 
   // Replaces an empty slot with a leaf built in place.
   template <class Leaf, class... Fields>

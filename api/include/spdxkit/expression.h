@@ -62,6 +62,14 @@ class Expression {
   static Expression And(Expression&& left, Expression&& right);
   static Expression Or(Expression&& left, Expression&& right);
 
+  // The empty slot a parse in progress fills in place; only the library can
+  // make the tag.
+  class EmptySlot {
+    EmptySlot() = default;
+    friend struct ExpressionAccess;
+  };
+  explicit Expression(EmptySlot) noexcept : node_(std::in_place_index<2>) {}
+
   Expression(const Expression& other);
   Expression(Expression&& other) noexcept = default;
   Expression& operator=(const Expression& other);
@@ -89,9 +97,6 @@ class Expression {
 
  private:
   friend struct ExpressionAccess;
-  struct EmptySlot {};
-  // A branch kind with no node: what a parse in progress fills in place.
-  explicit Expression(EmptySlot) noexcept : node_(std::in_place_index<2>) {}
   Expression(Expression&& left, Expression&& right, bool isAnd);
   bool holdsBranch() const noexcept;
   void destroyBranches() noexcept;
