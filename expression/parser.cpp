@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "expression/lexer.h"
