@@ -49,6 +49,16 @@ std::string recase(std::string text, std::mt19937& random) {
   return text;
 }
 
+// Counts a name on which the library and the plain cascade disagree, and
+// reports the first twenty.
+void compare(const std::string& name, int& disagreements) {
+  const std::string expected = reference::normalizeName(name);
+  const std::string actual = normalizeName(name);
+  if (actual != expected && ++disagreements <= 20) {
+    ADD_FAILURE() << "name \"" << name << "\": expected \"" << expected << "\", got \"" << actual << "\"";
+  }
+}
+
 TEST(Differential, AgreesWithThePlainCascade) {
   const std::vector<std::string> parts = fragments();
   std::mt19937 random(20261222);
@@ -61,12 +71,7 @@ TEST(Differential, AgreesWithThePlainCascade) {
       name += recase(parts[random() % parts.size()], random);
       if (random() % 3 == 0) name += ' ';
     }
-    const std::string expected = reference::normalizeName(name);
-    const std::string actual = normalizeName(name);
-    if (actual != expected && ++disagreements <= 20) {
-      ADD_FAILURE() << "name \"" << name << "\": expected \"" << expected << "\", got \""
-                    << actual << "\"";
-    }
+    compare(name, disagreements);
   }
   EXPECT_EQ(disagreements, 0);
 }
@@ -105,12 +110,7 @@ TEST(Differential, AgreesOnIdentifiersSpelledOutAtLength) {
         "The " + id + " License",
     };
     for (const std::string& name : names) {
-      const std::string expected = reference::normalizeName(name);
-      const std::string actual = normalizeName(name);
-      if (actual != expected && ++disagreements <= 20) {
-        ADD_FAILURE() << "name \"" << name << "\": expected \"" << expected << "\", got \""
-                      << actual << "\"";
-      }
+      compare(name, disagreements);
     }
   }
   EXPECT_EQ(disagreements, 0);
