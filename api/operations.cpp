@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The public operations that compose the subsystems.
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reference engine: typical expressions, and linear time on large ones.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The hostile-input limits, measured over the public API: deep nesting, a
 // million operands, 100 MiB of valid text, adversarial 1 MiB inputs for Parse
 // and Normalize, and expansion bombs for ExtractLicenses. Each iteration is

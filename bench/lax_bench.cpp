@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Parse over everyday loose text, and over adversarial 1 MiB inputs that
 // make the grouping try as many candidate names as it can.
 #include <benchmark/benchmark.h>

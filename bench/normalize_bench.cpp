@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Normalize on typical names, on names that fail (the lenient parser's most
 // frequent call), and on adversarial 1 MiB inputs.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ParseStrict over expressions of growing size; one iteration is one pass.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The identifier catalogue: case-insensitive lookup of SPDX license and
 // exception identifiers, answering with the list's own spelling.
 //

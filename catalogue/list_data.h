@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The SPDX License List as carried by the library: every license and exception
 // identifier with its full name and status. Generated at build time from
 // catalogue/data/*.tsv; the records keep the files' order (alphabetical

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Turns the SPDX License List data files into a C++ source of constant tables.
 cmake_policy(VERSION 3.25)
 # Run as: cmake -DLICENSES=... -DEXCEPTIONS=... -DOUTPUT=... -P generate_catalogue.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reference expression engine: an SPDX expression reader of its own,
 // apart from the library's parser, that validates lists of expressions and
 // lists the distinct licenses of one. It shares only the SPDX list data with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The distinct licenses of a parsed expression: expansion into disjunctive
 // normal form (a list of terms, each the items that hold together), items
 // sorted within each term, terms sorted, and every rendered item kept at its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // License items as the extraction lists them, and the set of distinct item
 // texts that an expression's items are interned into as they are read.
 #pragma once

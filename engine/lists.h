@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine's identifier tables, built once from the SPDX License List data
 // that the catalogue carries too, but looked up on the engine's own terms:
 // ASCII letters compared without regard to case, nothing else folded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine's failures: a fixed set of problems, each with its message text,
 // and the word and offset that some of them quote. A failure is formatted
 // into text only when a caller asks for the message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine's parser. AND binds tighter than OR, both group to the left;
 // WITH may follow only a license identifier (and its "+"). Parentheses and
 // operator precedence are handled with explicit stacks, so neither nesting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine's tokenizer. Only the blank (0x20) separates tokens; "(", ")"
 // and "+" stand alone; every other run of bytes is a word, which is resolved
 // on the spot: the operators AND, OR and WITH in upper case only, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Branch nodes are the one allocation a parse makes per operator, and callers
 // typically parse, read and drop trees in a loop. Each thread keeps a short
 // list of freed nodes for its next parse, so that loop does not go through

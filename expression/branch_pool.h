@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The per-thread cache of freed branch nodes behind AndExpression's and
 // OrExpression's operator new and delete, seen from inside the library.
 #pragma once

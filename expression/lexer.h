@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The strict lexer: splits expression text into words, keywords, reference
 // words and the one-byte tokens "(", ")" and "+". It never fails.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The strict parser: SPDX expression grammar over the strict lexer's tokens.
 //
 //   expression := and-term { "OR" and-term }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A LIFO stack that keeps its first N elements inline, so the shallow trees
 // and groups of everyday expressions never touch the heap, and spills to a
 // vector for deep ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Copying, comparing, rendering, listing and destroying trees with explicit
 // stacks, so that a chain of a million operands costs heap, not call stack.
 #include <cstdint>

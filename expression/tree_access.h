@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The parser's way into Expression: it builds each node where the node will
 // stay, instead of building leaves and moving them into their parents.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ExtractLicenses: distinct, well-formed license texts, each of which
 // extracts to itself; or one of the reference engine's messages, which
 // quotes the input faithfully.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Normalize: one identifier of the catalogue (with "+" where the GNU upgrade
 // does not take it), in its final form, or the bare invalid-license error.
 #include "catalogue/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Parse: the strict parse of loosely written text. Its trees render to strict
 // text that parses back to itself, it accepts everything ParseStrict accepts
 // (with the GNU identifiers in their current form), and its errors name what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ParseStrict: a tree whose rendering is canonical, or one well-formed error.
 #include "catalogue/catalogue.h"
 #include "fuzz/checks.h"

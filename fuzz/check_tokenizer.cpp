@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lenient tokenizer: tokens that, with the dropped separators, give back
 // the input, cut at the same places as the strict lexer cuts it.
 #include <vector>

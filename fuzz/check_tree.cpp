@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Properties of every tree a parse returns, and small helpers of the checks.
 #include <cstdio>
 #include <vector>

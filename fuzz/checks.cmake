@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The property checks and the fuzz targets, by the operation they cover.
 # Included by fuzz/ and tests/hostile/, which replays the checks.
 set(SPDXKIT_FUZZ_TARGETS strict tokenizer parse normalize extract)

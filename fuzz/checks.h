@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Properties that every input must satisfy, one check per entry point that
 // reads untrusted text. Each check returns an empty string when the input
 // passes and otherwise says which property broke. The fuzz targets run them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The body of every fuzz target: run one check, and turn a broken property
 // into a crash that libFuzzer records with its input.
 #pragma once

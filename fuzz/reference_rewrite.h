@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A plain rewrite of loose license text into strict text, written straight
 // from the rules of the lenient pre-pass: every candidate through Normalize,
 // nothing screened or remembered. The Parse check compares the library's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes a libFuzzer seed corpus: one file per seed.
 //
 //   seed_corpus OUT_DIR [--lines FILE]... [--json-keys FILE]... [--selfcheck-tables]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Seed files hold one input per line; "#" starts a comment line, "\xNN"
 // stands for a byte and "\\" for a backslash, so seeds may hold any bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Grouping: maps one run of words to license identifier text through the
 // name normalization, longest candidate first.
 #pragma once

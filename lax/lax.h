@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lenient pre-pass: rewrites loosely written license text into strict
 // SPDX syntax, mapping each run of words to identifiers through the name
 // normalization, before the strict parser reads it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Parse and ParseLax: the lenient pre-pass, then the strict parser over the
 // text it wrote.
 #include "expression/parser.h"

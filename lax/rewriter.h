@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rewriter: turns the lenient tokens into strict SPDX expression text.
 // Each run of words between operators and parentheses becomes identifier
 // text (after WITH: one exception identifier); operators and parentheses are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How one substitution row corrects a whole run of words, and what that says
 // about the corrected text of each candidate name in the run: the candidates
 // of a run are slices of it, and mostly so are their corrected texts.

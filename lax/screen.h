@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The candidate screen: proves, for the candidate names of one run of words,
 // that the name normalization would find nothing, without running it. The
 // grouping of a run of plain identifiers ("Zed Vim NTP ...", "Zed License

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Rules of the candidate screen (see screen.cpp): which runs of blanks in a
 // keyword-free text no transform but the two blank-removing ones can take
 // away, and which texts begin a listed identifier.

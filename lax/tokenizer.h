@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lenient tokenizer: cuts loosely written license text into words,
 // operators, parentheses and plus marks. It judges nothing and never fails;
 // grouping words into names and checking the grammar come later.

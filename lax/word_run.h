@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pending run of words between two operators or parentheses, kept as the
 // words joined with single blanks: every candidate name of the grouping is
 // then a plain slice of one buffer, and nothing is copied to try it.

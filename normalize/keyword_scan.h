@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One pass over an upper-cased name finds every key of both substitution
 // tables that occurs in it, instead of one search per row.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Normalize entry: exact lookups first, then the four fuzzy stages.
 #include "normalize/normalize.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Informal license-name normalization: one name ("Apache 2", "GNU GPL v3",
 // "BSD-3-Claude") to one SPDX identifier, through a fixed cascade of an exact
 // lookup and four fuzzy stages; the first stage with a result wins.

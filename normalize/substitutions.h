@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The substitution stages: a known phrase or misspelling replaced by a fixed
 // text ("GNU Lesser General Public License v2.1", " License", "GUN"), and
 // tell-tale keywords anywhere in a name ("APACHE", "GPLV2", "BSD").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What one pass over a text tells about it: enough to prove, without running
 // them, that most transforms either change nothing or cannot produce a
 // catalogue identifier. Identifiers are ASCII, hold no white space and are at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The transform stage: 24 small rewrites, each applied on its own to a whole
 // name, the first whose output is a catalogue identifier deciding.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The hardening passes, after the normal build and tests:
 #   1. the whole test suite built with AddressSanitizer and UBSan, and run;
 #   2. the concurrency tests built with ThreadSanitizer, and run;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds spdxkit and runs its self-check on the bundled corpus of real-world
 # license strings: the 17 check cases and the corpus report.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds spdxkit and runs every test: the unit tests, the self-check (with and
 # without the bundled corpus), the install check, then the sanitizer and fuzz
 # passes. Exits non-zero when anything fails.

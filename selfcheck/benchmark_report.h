@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Running the benchmarks with skips that count as skips. Google Benchmark 1.7
 // knows errors but not skips: a skipped benchmark ends through SkipWithError
 // and is remembered here, so that the reports show it as skipped and leave it

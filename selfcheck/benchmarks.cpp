@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Benchmarks of single operations. One iteration is one pass over the
 // inputs; inputs are built before the timed loop and results are discarded.
 #include <array>

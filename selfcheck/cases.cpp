@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The check cases over single operations: ParseLax, Normalize, Valid,
 // NormalizeExpression, Parse with Licenses and special values,
 // ValidateLicenses, ExtractLicenses and ParseStrict.

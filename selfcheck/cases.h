@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The check cases and benchmarks of the self-check. Each add function
 // registers one case, under the name it is given, with its sub-cases; the
 // registry in main.cpp fixes names and order.

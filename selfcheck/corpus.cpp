@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The checks against license text as real package metadata carries it: the
 // corpus report, the common names that must be handled, real expressions,
 // and the corpus benchmark.

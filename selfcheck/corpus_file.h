@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The corpus file of the real-world checks: real_licenses.json in the working
 // directory, a JSON object of license strings found in package metadata, each
 // with a count (a signed 64-bit integer) that the checks do not use.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Runs the self-check in one scenario and checks its exit status and what it
 # printed, so that a skip that should be a skip, or a report that should be
 # printed, is proven and not only a zero exit status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Check messages are formats with placeholders: "%q" quotes a string (see
 // quote.h), "%v" prints a string as it is, an error as its message and a list
 // of strings as its entries separated by single blanks inside square

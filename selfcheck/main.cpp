@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // spdxkit-selfcheck: the library's check cases and benchmarks in one
 // executable. See --help for the command line.
 #include <string_view>

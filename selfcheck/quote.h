@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "%q" rendering of a string in check messages: double quotes around it,
 // a backslash before a double quote or a backslash, and an escape sequence for
 // every control or non-printable character, so that blanks at the ends, stray

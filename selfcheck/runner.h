@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The runner of the self-check: check cases on GoogleTest, benchmarks on
 // Google Benchmark, one executable and one command line.
 //

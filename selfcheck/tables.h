@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reference tables of the self-check: informal license text and what the
 // library must make of it. Inputs are unique within a table, and a text that
 // occurs in several tables expects the same result in each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Freed branch nodes are reused by the next parse on the same thread. These
 // tests catch a node handed out while still in use, a cache that grows
 // without bound, and nodes lost or reused after a thread's cache is gone.

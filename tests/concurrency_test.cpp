@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Many threads make the process's first catalogue lookups and parses at the
 // same moment; every one must see the complete tables.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Parses each argument as a strict SPDX expression and prints its canonical
 // rendering, or the error message.
 #include <cstdio>

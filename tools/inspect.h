@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // `spdxkit inspect`: every public operation applied to each input string,
 // reported as one JSON object per input, one per line, in input order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The `spdxkit` command-line tool.
 #include <cerrno>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text read a machine word at a time: unaligned loads of eight or four bytes
 // (in memory order, so byte i of the text is bits 8i..8i+7 on the little-
 // endian machines this targets), and the constant whose bytes are all one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text helpers shared by every subsystem: UTF-8 units, Unicode simple case
 // mapping and folding, White_Space trimming, and the separator rule of both
 // expression lexers. Bytes that are not valid UTF-8 are read one at a time

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Runs `spdxkit inspect` on a fixture and compares its standard output byte
 # for byte with an expected file, and its exit status and standard error with
 # what the test expects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ExtractLicenses: identifiers resolved on the engine's terms, expansion into
 // disjunctive normal form, the two sorts and the final de-duplication.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Input built to hurt: deep nesting, long chains, exponential expansion, and
 // many threads at once. None of it may overflow the stack or run away.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which of the engine's messages each kind of malformed input gets.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ValidateLicenses judges each entry on the reference engine's own terms,
 // which are stricter than ParseStrict's in letter case, separators and the
 // special values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bytes that trip up text handling: NUL, invalid UTF-8, the separator
 // characters U+0085 and U+00A0 and the characters whose encodings hold the
 // bytes 0x85 or 0xA0. Separators are whole characters or stray bytes; no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // 32 threads start together, and each makes a different public operation its
 // first call of the process: the catalogue's first build races with every
 // operation. Every thread then runs every operation and checks the answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Sizes far beyond any real license text: a million nested parentheses, a
 // million operands, and expressions whose expansion would not fit in memory.
 // Each must come back with a result or an error, never a crash; the times

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fuzz targets' properties over every seed and every input that ever
 // broke one: a finding stays fixed once its input is in fuzz/regressions.
 #include <gtest/gtest.h>

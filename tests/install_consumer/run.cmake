@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Installs the built library into a scratch prefix, then builds and runs a
 # consumer through find_package(spdxkit) and another through pkg-config.
 set(prefix ${WORK_DIR}/prefix)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's cascade skips work it can prove useless; here it must agree
 // with the plain cascade on names built to sit near every shortcut's edge:
 // phrases, keywords, versions, white space of every kind, characters that

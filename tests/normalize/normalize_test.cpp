@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Normalize end to end: the cascade's order, the GNU upgrade, and the names
 // each stage is there for.
 #include <gtest/gtest.h>

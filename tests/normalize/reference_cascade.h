@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cascade written the plain way, every stage in full with no shortcut,
 // as an oracle for the library's pruned one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The substitution tables, their order of trial, the correction of a name by
 // one row, and the facts about the catalogue the stages rely on.
 #include <gtest/gtest.h>

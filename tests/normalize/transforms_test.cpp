@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The transform stage: the regular-expression dialect the transforms rely
 // on, each transform's rewrite, and the rules of trying them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs one check on many threads released at the same moment, the way a
 // process's first calls into the library can race.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Errors of spdxkit. Every fallible operation returns its error as a value;
 // nothing is thrown out of the library.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The expression tree: five node kinds, closed, with public fields.
 //
 // An Expression holds exactly one node. Leaves are held in place; the two

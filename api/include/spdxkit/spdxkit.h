@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // spdxkit: SPDX license expressions from the text that package metadata
 // really carries.
 //
