@@ -24,6 +24,12 @@ using Strings = std::vector<std::string>;
 const std::vector<std::function<bool(const Expression&)>> kOperations = {
     [](const Expression&) { return catalogue::lookupLicense("apache-2.0") == "Apache-2.0"; },
     [](const Expression&) { return catalogue::lookupException("classpath-exception-2.0") == "Classpath-exception-2.0"; },
+    [](const Expression&) { return catalogue::lookupLicense("gpl-2.0-only") == "GPL-2.0-only"; },
+    [](const Expression&) { return catalogue::lookupException("llvm-exception") == "LLVM-exception"; },
+    [](const Expression&) {
+      const auto tree = ParseStrict("mit OR apache-2.0 AND (bsd-3-clause WITH llvm-exception)");
+      return tree && tree->String() == "MIT OR (Apache-2.0 AND BSD-3-Clause WITH LLVM-exception)";
+    },
     [](const Expression&) {
       const auto tree = ParseStrict("mit OR gpl-2.0-only AND apache-2.0+");
       return tree && tree->String() == "MIT OR (GPL-2.0-only AND Apache-2.0+)";

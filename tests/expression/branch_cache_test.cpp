@@ -13,7 +13,7 @@
 
 #include "expression/branch_pool.h"
 #include "spdxkit/spdxkit.h"
-#include "support/run_together.h"
+#include "tests/support/run_together.h"
 
 namespace spdxkit {
 namespace {
