@@ -96,18 +96,19 @@ class IdTable {
     mask_ = size - 1;
   }
 
-  // Stores id under its folded key unless the key is taken.
-  void insertIfAbsent(std::string_view id) {
-    std::string key = unicode::toLower(id);
+  // Stores id under the folded form of key unless that key is taken.
+  void insertIfAbsent(std::string_view id) { insertIfAbsent(id, id); }
+  void insertIfAbsent(std::string_view key_text, std::string_view id) {
+    std::string key = unicode::toLower(key_text);
     const Signature sig = Signature::of(key);
     std::size_t at = sig.hash() & mask_;
     while (!slots_[at].id.empty()) {
       if (slots_[at].key == key) return;
       at = (at + 1) & mask_;
     }
+    longest_ = std::max(longest_, key.size());
     keys_.push_back(std::move(key));
     slots_[at] = Slot{sig, keys_.back(), id};
-    longest_ = std::max(longest_, id.size());
   }
 
   // Looks up a folded key.
@@ -144,6 +145,7 @@ class IdTable {
 struct Tables {
   IdTable licenses{currentLicenseCount() + deprecatedLicenseCount()};
   IdTable exceptions{exceptionRecords().size()};
+  IdTable licenseNames{currentLicenseCount() + deprecatedLicenseCount()};
 
   Tables() {
     // Current identifiers first: a deprecated one never replaces them.
@@ -154,6 +156,14 @@ struct Tables {
       if (r.deprecated()) licenses.insertIfAbsent(r.id);
     }
     for (const ExceptionRecord& r : exceptionRecords()) exceptions.insertIfAbsent(r.id);
+    // Several deprecated identifiers share their full name with the current
+    // one that replaced them ("GNU General Public License v2.0 only").
+    for (const LicenseRecord& r : licenseRecords()) {
+      if (!r.deprecated()) licenseNames.insertIfAbsent(r.name, r.id);
+    }
+    for (const LicenseRecord& r : licenseRecords()) {
+      if (r.deprecated()) licenseNames.insertIfAbsent(r.name, r.id);
+    }
   }
 };
 
@@ -192,6 +202,10 @@ std::string_view lookupLicense(std::string_view text) { return lookupIn(tables()
 
 std::string_view lookupException(std::string_view text) {
   return lookupIn(tables().exceptions, text);
+}
+
+std::string_view lookupLicenseName(std::string_view text) {
+  return lookupIn(tables().licenseNames, text);
 }
 
 std::size_t longestLicenseLength() noexcept { return tables().licenses.longest(); }

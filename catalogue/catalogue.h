@@ -15,6 +15,11 @@ namespace spdxkit::catalogue {
 // The canonical license identifier (current or deprecated), or empty.
 std::string_view lookupLicense(std::string_view text);
 
+// The identifier whose full name ("BSD Zero Clause License") the text is,
+// folded the same way; a current identifier wins over a deprecated one with
+// the same name. Empty when no license has that name.
+std::string_view lookupLicenseName(std::string_view text);
+
 // The canonical exception identifier, or empty.
 std::string_view lookupException(std::string_view text);
 

@@ -51,6 +51,32 @@ std::string upgradeGPL(std::string_view license) {
   return std::string(license);
 }
 
+namespace {
+
+// A trailing "+" says "or later"; a fuzzy stage that reads past it ("GPL-2+"
+// through the keyword "GPL-2") must not turn it into "-only".
+std::string keepOrLater(std::string_view name, std::string id) {
+  constexpr std::string_view kOnly = "-only";
+  if (!name.ends_with('+') || !id.ends_with(kOnly)) return id;
+  std::string orLater = id.substr(0, id.size() - kOnly.size()) + "-or-later";
+  const std::string_view current = catalogue::lookupLicense(orLater);
+  return current == orLater ? orLater : id;
+}
+
+std::string fuzzyStages(std::string_view name) {
+  if (std::string id = tryTransforms(name); !id.empty()) return id;
+
+  // The later stages share one upper-casing and one scan for their keys.
+  std::string upper;
+  upperCase(name, upper);
+  const KeyHits keys = scanKeys(upper);
+  if (std::string id = tryTranspositions(name, keys.rows, true); !id.empty()) return id;
+  if (keys.firstKeyword >= 0) return upgradeGPL(sortedLastResorts()[keys.firstKeyword].license);
+  return tryTranspositionsWithLastResorts(name, keys.rows, true);
+}
+
+}  // namespace
+
 std::string normalizeName(std::string_view license) {
   const std::string_view name = unicode::trimSpace(license);
   if (name.empty()) return {};
@@ -66,16 +92,12 @@ std::string normalizeName(std::string_view license) {
       return upgradeGPL(withPlus);
     }
   }
-
-  if (std::string id = tryTransforms(name); !id.empty()) return id;
-
-  // The later stages share one upper-casing and one scan for their keys.
-  std::string upper;
-  upperCase(name, upper);
-  const KeyHits keys = scanKeys(upper);
-  if (std::string id = tryTranspositions(name, keys.rows, true); !id.empty()) return id;
-  if (keys.firstKeyword >= 0) return upgradeGPL(sortedLastResorts()[keys.firstKeyword].license);
-  return tryTranspositionsWithLastResorts(name, keys.rows, true);
+  // The list's own full names say exactly which license they are; the fuzzy
+  // stages would read some of them as another ("... v3.0 only" as "or later").
+  if (const std::string_view id = catalogue::lookupLicenseName(name); !id.empty()) {
+    return upgradeGPL(id);
+  }
+  return keepOrLater(name, fuzzyStages(name));
 }
 
 }  // namespace normalize

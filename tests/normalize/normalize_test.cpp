@@ -9,6 +9,7 @@
 
 #include <spdxkit/spdxkit.h>
 
+#include "catalogue/list_data.h"
 #include "normalize/normalize.h"
 
 #include "tests/support/run_together.h"
@@ -248,6 +249,41 @@ TEST(Normalize, SubstitutionThenLastResort) {
       {"GNU GPL v2 or later", "GPL-3.0-or-later"},
       {"NOT-A-LICENSE", ""},  // "-License" gives "NOT-A", which nothing resolves
   });
+}
+
+// Two deliberate departures from the plain cascade: a trailing "+" is never
+// read as "-only", and the list's own full names map to their identifier.
+TEST(Normalize, TrailingPlusStaysOrLater) {
+  expectNormalizes({
+      {"GPL-2+", "GPL-2.0-or-later"},
+      {"LGPL-2+", "LGPL-2.0-or-later"},
+      {"GPL-1+", "GPL-1.0-or-later"},
+      {"GPLV1 +", "GPL-1.0-or-later"},
+      {"GPL-2", "GPL-2.0-only"},        // no "+": unchanged
+      {"LGPLv1+", "LGPL-1.0-only"},     // no current "-or-later" form to move to
+      {"MIT+", "MIT+"},                 // not a fuzzy result
+  });
+  const Result<std::string> text = NormalizeExpression("Artistic-1.0-Perl or GPL-1+");
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(*text, "Artistic-1.0-Perl OR GPL-1.0-or-later");
+}
+
+TEST(Normalize, FullNamesOfTheList) {
+  expectNormalizes({
+      {"GNU General Public License v2.0 only", "GPL-2.0-only"},
+      {"GNU Affero General Public License v3.0 only", "AGPL-3.0-only"},
+      {"gnu affero general public license v3.0 ONLY", "AGPL-3.0-only"},
+      {"  BSD Zero Clause License ", "0BSD"},
+      {"GNU General Public License v2.0 or later", "GPL-2.0-or-later"},  // current wins over GPL-2.0+
+      {"eCos license version 2.0", "eCos-2.0"},  // a deprecated identifier's own name
+  });
+  // Every current license's own name leads back to it.
+  for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+    if (r.deprecated()) continue;
+    const Result<std::string> id = Normalize(r.name);
+    ASSERT_TRUE(id.has_value()) << r.name;
+    EXPECT_EQ(*id, r.id) << r.name;
+  }
 }
 
 TEST(Normalize, HostileBytesAreNames) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_data.h"
 #include "normalize/normalize.h"
 #include "normalize/substitutions.h"
 #include "normalize/transforms.h"
@@ -85,16 +86,18 @@ std::string lastResorts(std::string_view s) {
   return {};
 }
 
-}  // namespace
-
-std::string normalizeName(std::string_view license) {
-  const std::string_view s = unicode::trimSpace(license);
-  if (s.empty()) return {};
-  if (!catalogue::lookupLicense(s).empty()) return upgradeGPL(catalogue::lookupLicense(s));
-  if (s.ends_with('+')) {
-    const std::string_view id = catalogue::lookupLicense(s.substr(0, s.size() - 1));
-    if (!id.empty()) return upgradeGPL(plus(id));
+// The full names, one record after another, current ones first.
+std::string fullName(std::string_view s) {
+  const std::string key = unicode::toLower(s);
+  for (const bool deprecated : {false, true}) {
+    for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+      if (r.deprecated() == deprecated && unicode::toLower(r.name) == key) return std::string(r.id);
+    }
   }
+  return {};
+}
+
+std::string fuzzyStages(std::string_view s) {
   if (std::string id = transforms(s); !id.empty()) return id;
   for (const Transposition& row : sortedTranspositions()) {
     if (!appliesTo(s, row)) continue;
@@ -108,6 +111,27 @@ std::string normalizeName(std::string_view license) {
     if (std::string id = lastResorts(corrected(s, row)); !id.empty()) return id;
   }
   return {};
+}
+
+}  // namespace
+
+std::string normalizeName(std::string_view license) {
+  const std::string_view s = unicode::trimSpace(license);
+  if (s.empty()) return {};
+  if (!catalogue::lookupLicense(s).empty()) return upgradeGPL(catalogue::lookupLicense(s));
+  if (s.ends_with('+')) {
+    const std::string_view id = catalogue::lookupLicense(s.substr(0, s.size() - 1));
+    if (!id.empty()) return upgradeGPL(plus(id));
+  }
+  if (std::string id = fullName(s); !id.empty()) return upgradeGPL(id);
+  std::string id = fuzzyStages(s);
+  if (s.ends_with('+') && id.ends_with("-only")) {
+    const std::string orLater = id.substr(0, id.size() - 5) + "-or-later";
+    for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+      if (!r.deprecated() && r.id == orLater) return orLater;
+    }
+  }
+  return id;
 }
 
 }  // namespace spdxkit::normalize::reference
