@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # Turns the SPDX License List data files into a C++ source of constant tables.
 cmake_policy(VERSION 3.25)
-# Run as: cmake -DLICENSES=... -DEXCEPTIONS=... -DOUTPUT=... -P generate_catalogue.cmake
+# Run as: cmake -DLICENSES=... -DEXCEPTIONS=... -DDEPRECATED=... -DOUTPUT=... -P generate_catalogue.cmake
 # Written in CMake so that the build needs no other interpreter; moving to a new
 # SPDX release is a change of the data files alone.
 
@@ -63,6 +63,21 @@ foreach(row IN LISTS exception_rows)
   string(APPEND exception_body "    {${open}${id}${close}, ${open}${name}${close}, ${open}${since}${close}},\n")
 endforeach()
 
+# Each deprecated identifier with what the list writes for it today; an empty
+# replacement keeps the identifier as it is.
+read_rows("${DEPRECATED}" deprecated_rows)
+set(deprecated_body "")
+foreach(row IN LISTS deprecated_rows)
+  string(REPLACE "\t" ";" cols "${row}")
+  list(LENGTH cols n)
+  list(GET cols 0 id)
+  set(replacement "")
+  if(n GREATER 1)
+    list(GET cols 1 replacement)
+  endif()
+  string(APPEND deprecated_body "    {${open}${id}${close}, ${open}${replacement}${close}},\n")
+endforeach()
+
 file(WRITE "${OUTPUT}.tmp" "// Generated from catalogue/data/*.tsv by cmake/generate_catalogue.cmake. Do not edit.
 #include \"catalogue/list_data.h\"
 
@@ -72,10 +87,13 @@ constexpr LicenseRecord kLicenses[] = {
 ${license_body}};
 constexpr ExceptionRecord kExceptions[] = {
 ${exception_body}};
+constexpr DeprecatedRecord kDeprecated[] = {
+${deprecated_body}};
 }  // namespace
 
 std::span<const LicenseRecord> licenseRecords() noexcept { return kLicenses; }
 std::span<const ExceptionRecord> exceptionRecords() noexcept { return kExceptions; }
+std::span<const DeprecatedRecord> deprecatedRecords() noexcept { return kDeprecated; }
 std::size_t currentLicenseCount() noexcept { return ${current}; }
 std::size_t deprecatedLicenseCount() noexcept { return ${deprecated}; }
 }  // namespace spdxkit::catalogue
