@@ -150,19 +150,19 @@ struct Tables {
   Tables() {
     // Current identifiers first: a deprecated one never replaces them.
     for (const LicenseRecord& r : licenseRecords()) {
-      if (!r.deprecated()) licenses.insertIfAbsent(r.id);
+      if (!r.Deprecated()) licenses.insertIfAbsent(r.ID);
     }
     for (const LicenseRecord& r : licenseRecords()) {
-      if (r.deprecated()) licenses.insertIfAbsent(r.id);
+      if (r.Deprecated()) licenses.insertIfAbsent(r.ID);
     }
-    for (const ExceptionRecord& r : exceptionRecords()) exceptions.insertIfAbsent(r.id);
+    for (const ExceptionRecord& r : exceptionRecords()) exceptions.insertIfAbsent(r.ID);
     // Several deprecated identifiers share their full name with the current
     // one that replaced them ("GNU General Public License v2.0 only").
     for (const LicenseRecord& r : licenseRecords()) {
-      if (!r.deprecated()) licenseNames.insertIfAbsent(r.name, r.id);
+      if (!r.Deprecated()) licenseNames.insertIfAbsent(r.Name, r.ID);
     }
     for (const LicenseRecord& r : licenseRecords()) {
-      if (r.deprecated()) licenseNames.insertIfAbsent(r.name, r.id);
+      if (r.Deprecated()) licenseNames.insertIfAbsent(r.Name, r.ID);
     }
   }
 };

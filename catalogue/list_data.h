@@ -1,30 +1,21 @@
 // SPDX-License-Identifier: Apache-2.0
 // The SPDX License List as carried by the library: every license and exception
-// identifier with its full name and status. Generated at build time from
-// catalogue/data/*.tsv; the records keep the files' order (alphabetical
-// without regard to case).
+// identifier with its full name, status and today's replacement. Generated at
+// build time from catalogue/data/*.tsv; the records keep the files' order
+// (alphabetical without regard to case). The records are the public metadata
+// types themselves, so the data exists once.
 #pragma once
 
 #include <cstddef>
 #include <span>
 #include <string_view>
 
+#include "spdxkit/metadata.h"
+
 namespace spdxkit::catalogue {
 
-struct LicenseRecord {
-  std::string_view id;
-  std::string_view name;
-  bool osiApproved;
-  std::string_view deprecatedSince;  // list version; empty while current
-  constexpr bool deprecated() const noexcept { return !deprecatedSince.empty(); }
-};
-
-struct ExceptionRecord {
-  std::string_view id;
-  std::string_view name;
-  std::string_view deprecatedSince;
-  constexpr bool deprecated() const noexcept { return !deprecatedSince.empty(); }
-};
+using LicenseRecord = spdxkit::LicenseInfo;
+using ExceptionRecord = spdxkit::ExceptionInfo;
 
 // A deprecated license or exception identifier and the SPDX expression the
 // list writes for it today; empty where it names no single replacement, and
@@ -39,5 +30,6 @@ std::span<const ExceptionRecord> exceptionRecords() noexcept;
 std::span<const DeprecatedRecord> deprecatedRecords() noexcept;
 std::size_t currentLicenseCount() noexcept;
 std::size_t deprecatedLicenseCount() noexcept;
+std::string_view listVersion() noexcept;
 
 }  // namespace spdxkit::catalogue

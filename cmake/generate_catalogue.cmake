@@ -21,6 +21,46 @@ endfunction()
 set(open "R\"spdx(")
 set(close ")spdx\"")
 
+# The list's release, from the first line of the licenses file.
+file(STRINGS "${LICENSES}" first_line LIMIT_COUNT 1 ENCODING UTF-8)
+if(NOT first_line MATCHES "^# SPDX License List ([0-9][0-9.]*):")
+  message(FATAL_ERROR "${LICENSES} does not start with '# SPDX License List <version>:'")
+endif()
+set(list_version "${CMAKE_MATCH_1}")
+
+# Today's expression for each deprecated identifier, by identifier. Every
+# deprecated record must have a row and every row a deprecated record, so the
+# two files cannot drift apart unnoticed.
+read_rows("${DEPRECATED}" deprecated_rows)
+set(unclaimed "")
+foreach(row IN LISTS deprecated_rows)
+  string(REPLACE "\t" ";" cols "${row}")
+  list(GET cols 0 id)
+  set(replacement "")
+  list(LENGTH cols n)
+  if(n GREATER 1)
+    list(GET cols 1 replacement)
+  endif()
+  set("replacement_of_${id}" "${replacement}")
+  set("has_row_${id}" TRUE)
+  list(APPEND unclaimed "${id}")
+endforeach()
+
+# The replacement column of a record, checked against its deprecation.
+function(replacement_for id since out_var)
+  if(since STREQUAL "")
+    if(DEFINED has_row_${id})
+      message(FATAL_ERROR "${DEPRECATED} lists ${id}, which is not deprecated")
+    endif()
+    set(${out_var} "" PARENT_SCOPE)
+    return()
+  endif()
+  if(NOT DEFINED has_row_${id})
+    message(FATAL_ERROR "deprecated ${id} has no row in ${DEPRECATED}")
+  endif()
+  set(${out_var} "${replacement_of_${id}}" PARENT_SCOPE)
+endfunction()
+
 read_rows("${LICENSES}" license_rows)
 set(license_body "")
 set(current 0)
@@ -43,7 +83,9 @@ foreach(row IN LISTS license_rows)
   else()
     math(EXPR deprecated "${deprecated} + 1")
   endif()
-  string(APPEND license_body "    {${open}${id}${close}, ${open}${name}${close}, ${osi}, ${open}${since}${close}},\n")
+  replacement_for("${id}" "${since}" replacement)
+  list(REMOVE_ITEM unclaimed "${id}")
+  string(APPEND license_body "    {${open}${id}${close}, ${open}${name}${close}, ${osi}, ${open}${since}${close}, ${open}${replacement}${close}},\n")
 endforeach()
 
 read_rows("${EXCEPTIONS}" exception_rows)
@@ -60,8 +102,13 @@ foreach(row IN LISTS exception_rows)
   if(n GREATER 2)
     list(GET cols 2 since)
   endif()
-  string(APPEND exception_body "    {${open}${id}${close}, ${open}${name}${close}, ${open}${since}${close}},\n")
+  replacement_for("${id}" "${since}" replacement)
+  list(REMOVE_ITEM unclaimed "${id}")
+  string(APPEND exception_body "    {${open}${id}${close}, ${open}${name}${close}, ${open}${since}${close}, ${open}${replacement}${close}},\n")
 endforeach()
+if(unclaimed)
+  message(FATAL_ERROR "${DEPRECATED} lists identifiers the list does not have: ${unclaimed}")
+endif()
 
 # Each deprecated identifier with what the list writes for it today; an empty
 # replacement keeps the identifier as it is.
@@ -96,6 +143,7 @@ std::span<const ExceptionRecord> exceptionRecords() noexcept { return kException
 std::span<const DeprecatedRecord> deprecatedRecords() noexcept { return kDeprecated; }
 std::size_t currentLicenseCount() noexcept { return ${current}; }
 std::size_t deprecatedLicenseCount() noexcept { return ${deprecated}; }
+std::string_view listVersion() noexcept { return \"${list_version}\"; }
 }  // namespace spdxkit::catalogue
 ")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -73,7 +73,7 @@ class FoldedTable {
 std::vector<std::string_view> licenseIds(bool deprecated) {
   std::vector<std::string_view> ids;
   for (const catalogue::LicenseRecord& record : catalogue::licenseRecords()) {
-    if (record.deprecated() == deprecated) ids.push_back(record.id);
+    if (record.Deprecated() == deprecated) ids.push_back(record.ID);
   }
   return ids;
 }
@@ -81,7 +81,7 @@ std::vector<std::string_view> licenseIds(bool deprecated) {
 std::vector<std::string_view> exceptionIds() {
   std::vector<std::string_view> ids;
   for (const catalogue::ExceptionRecord& record : catalogue::exceptionRecords()) {
-    ids.push_back(record.id);
+    ids.push_back(record.ID);
   }
   return ids;
 }

@@ -126,7 +126,7 @@ const std::unordered_set<std::string>& identifierBeginnings() {
   static const std::unordered_set<std::string> beginnings = [] {
     std::unordered_set<std::string> out;
     for (const auto& record : catalogue::licenseRecords()) {
-      const std::string id = unicode::toLower(record.id);
+      const std::string id = unicode::toLower(record.ID);
       for (std::size_t length = 1; length <= id.size(); ++length) out.insert(id.substr(0, length));
     }
     return out;

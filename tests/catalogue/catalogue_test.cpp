@@ -21,10 +21,10 @@ TEST(Catalogue, CarriesTheWholeList) {
   // assumptions of the lookups and of the name normalization.
   std::set<std::string> keys;
   for (const auto& r : licenseRecords()) {
-    EXPECT_TRUE(keys.insert(unicode::toLower(r.id)).second) << r.id;
-    EXPECT_EQ(r.id.find(' '), std::string_view::npos);
+    EXPECT_TRUE(keys.insert(unicode::toLower(r.ID)).second) << r.ID;
+    EXPECT_EQ(r.ID.find(' '), std::string_view::npos);
   }
-  for (const auto& r : exceptionRecords()) EXPECT_TRUE(keys.insert(unicode::toLower(r.id)).second);
+  for (const auto& r : exceptionRecords()) EXPECT_TRUE(keys.insert(unicode::toLower(r.ID)).second);
   const auto nokia = lookupException("nokia-qt-exception-1.1");
   EXPECT_EQ(nokia, "Nokia-Qt-exception-1.1");
 }

@@ -37,7 +37,7 @@ std::vector<std::string> fragments() {
   }
   for (const LastResort& row : declaredLastResorts()) all.emplace_back(row.substring);
   const auto records = catalogue::licenseRecords();
-  for (std::size_t i = 0; i < records.size(); i += 9) all.emplace_back(records[i].id);
+  for (std::size_t i = 0; i < records.size(); i += 9) all.emplace_back(records[i].ID);
   return all;
 }
 
@@ -89,7 +89,7 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
 TEST(Differential, AgreesOnIdentifiersSpelledOutAtLength) {
   int disagreements = 0;
   for (const catalogue::LicenseRecord& record : catalogue::licenseRecords()) {
-    const std::string id(record.id);
+    const std::string id(record.ID);
     std::string dotted;
     for (const char c : id) (dotted += c) += '.';
     std::string versioned = id;

@@ -279,10 +279,10 @@ TEST(Normalize, FullNamesOfTheList) {
   });
   // Every current license's own name leads back to it.
   for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
-    if (r.deprecated()) continue;
-    const Result<std::string> id = Normalize(r.name);
-    ASSERT_TRUE(id.has_value()) << r.name;
-    EXPECT_EQ(*id, r.id) << r.name;
+    if (r.Deprecated()) continue;
+    const Result<std::string> id = Normalize(r.Name);
+    ASSERT_TRUE(id.has_value()) << r.Name;
+    EXPECT_EQ(*id, r.ID) << r.Name;
   }
 }
 

@@ -91,7 +91,7 @@ std::string fullName(std::string_view s) {
   const std::string key = unicode::toLower(s);
   for (const bool deprecated : {false, true}) {
     for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
-      if (r.deprecated() == deprecated && unicode::toLower(r.name) == key) return std::string(r.id);
+      if (r.Deprecated() == deprecated && unicode::toLower(r.Name) == key) return std::string(r.ID);
     }
   }
   return {};
@@ -128,7 +128,7 @@ std::string normalizeName(std::string_view license) {
   if (s.ends_with('+') && id.ends_with("-only")) {
     const std::string orLater = id.substr(0, id.size() - 5) + "-or-later";
     for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
-      if (!r.deprecated() && r.id == orLater) return orLater;
+      if (!r.Deprecated() && r.ID == orLater) return orLater;
     }
   }
   return id;

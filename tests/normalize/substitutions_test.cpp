@@ -58,11 +58,11 @@ TEST(SubstitutionTables, KeywordsAreUpperCase) {
 // than the longest identifier, is no identifier.
 TEST(SubstitutionTables, CatalogueIdentifiersAreAsciiWithoutWhiteSpace) {
   for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
-    EXPECT_TRUE(unicode::isAscii(r.id)) << r.id;
+    EXPECT_TRUE(unicode::isAscii(r.ID)) << r.ID;
     const auto isSpace = [](char c) {
       return unicode::isAsciiSpace(static_cast<unsigned char>(c));
     };
-    EXPECT_TRUE(std::none_of(r.id.begin(), r.id.end(), isSpace)) << r.id;
+    EXPECT_TRUE(std::none_of(r.ID.begin(), r.ID.end(), isSpace)) << r.ID;
   }
 }
 

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: Apache-2.0
+// Lookup and iteration over the list's records. The catalogue answers the
+// case-insensitive question and gives the canonical spelling; the record is
+// then found by a binary search, since the records are ordered by their
+// identifiers without regard to ASCII case.
+#include <algorithm>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/list_data.h"
+#include "spdxkit/metadata.h"
+
+namespace spdxkit {
+namespace {
+
+constexpr char asciiLower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool foldedLess(std::string_view a, std::string_view b) noexcept {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return asciiLower(x) < asciiLower(y); });
+}
+
+template <class Record>
+const Record* recordOf(std::span<const Record> records, std::string_view canonical) noexcept {
+  if (canonical.empty()) return nullptr;
+  const auto found = std::lower_bound(records.begin(), records.end(), canonical,
+                                      [](const Record& r, std::string_view id) { return foldedLess(r.ID, id); });
+  return found != records.end() && found->ID == canonical ? &*found : nullptr;
+}
+
+}  // namespace
+
+std::string_view LicenseListVersion() noexcept { return catalogue::listVersion(); }
+
+std::span<const LicenseInfo> AllLicenses() noexcept { return catalogue::licenseRecords(); }
+
+std::span<const ExceptionInfo> AllExceptions() noexcept { return catalogue::exceptionRecords(); }
+
+// The lookups fold non-ASCII text into a new string, which may fail to
+// allocate; no such text names a record anyway.
+const LicenseInfo* FindLicense(std::string_view id) noexcept {
+  try {
+    return recordOf(AllLicenses(), catalogue::lookupLicense(id));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const ExceptionInfo* FindException(std::string_view id) noexcept {
+  try {
+    return recordOf(AllExceptions(), catalogue::lookupException(id));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace spdxkit
