@@ -17,17 +17,8 @@ namespace spdxkit::catalogue {
 using LicenseRecord = spdxkit::LicenseInfo;
 using ExceptionRecord = spdxkit::ExceptionInfo;
 
-// A deprecated license or exception identifier and the SPDX expression the
-// list writes for it today; empty where it names no single replacement, and
-// the identifier then stays as it is.
-struct DeprecatedRecord {
-  std::string_view id;
-  std::string_view replacement;
-};
-
 std::span<const LicenseRecord> licenseRecords() noexcept;
 std::span<const ExceptionRecord> exceptionRecords() noexcept;
-std::span<const DeprecatedRecord> deprecatedRecords() noexcept;
 std::size_t currentLicenseCount() noexcept;
 std::size_t deprecatedLicenseCount() noexcept;
 std::string_view listVersion() noexcept;

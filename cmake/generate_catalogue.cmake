@@ -110,21 +110,6 @@ if(unclaimed)
   message(FATAL_ERROR "${DEPRECATED} lists identifiers the list does not have: ${unclaimed}")
 endif()
 
-# Each deprecated identifier with what the list writes for it today; an empty
-# replacement keeps the identifier as it is.
-read_rows("${DEPRECATED}" deprecated_rows)
-set(deprecated_body "")
-foreach(row IN LISTS deprecated_rows)
-  string(REPLACE "\t" ";" cols "${row}")
-  list(LENGTH cols n)
-  list(GET cols 0 id)
-  set(replacement "")
-  if(n GREATER 1)
-    list(GET cols 1 replacement)
-  endif()
-  string(APPEND deprecated_body "    {${open}${id}${close}, ${open}${replacement}${close}},\n")
-endforeach()
-
 file(WRITE "${OUTPUT}.tmp" "// Generated from catalogue/data/*.tsv by cmake/generate_catalogue.cmake. Do not edit.
 #include \"catalogue/list_data.h\"
 
@@ -134,13 +119,10 @@ constexpr LicenseRecord kLicenses[] = {
 ${license_body}};
 constexpr ExceptionRecord kExceptions[] = {
 ${exception_body}};
-constexpr DeprecatedRecord kDeprecated[] = {
-${deprecated_body}};
 }  // namespace
 
 std::span<const LicenseRecord> licenseRecords() noexcept { return kLicenses; }
 std::span<const ExceptionRecord> exceptionRecords() noexcept { return kExceptions; }
-std::span<const DeprecatedRecord> deprecatedRecords() noexcept { return kDeprecated; }
 std::size_t currentLicenseCount() noexcept { return ${current}; }
 std::size_t deprecatedLicenseCount() noexcept { return ${deprecated}; }
 std::string_view listVersion() noexcept { return \"${list_version}\"; }

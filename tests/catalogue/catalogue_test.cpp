@@ -29,42 +29,6 @@ TEST(Catalogue, CarriesTheWholeList) {
   EXPECT_EQ(nokia, "Nokia-Qt-exception-1.1");
 }
 
-// Every deprecated identifier has one row saying what it is written as today:
-// for a license strict SPDX of current identifiers only, for an exception a
-// current exception.
-TEST(Catalogue, DeprecatedIdentifiersHaveTheirCurrentForm) {
-  std::set<std::string_view> deprecated;
-  std::set<std::string_view> exceptions;
-  for (const auto& r : licenseRecords()) {
-    if (r.deprecated()) deprecated.insert(r.id);
-  }
-  for (const auto& r : exceptionRecords()) {
-    if (!r.deprecated()) continue;
-    deprecated.insert(r.id);
-    exceptions.insert(r.id);
-  }
-  std::set<std::string_view> rows;
-  for (const auto& r : deprecatedRecords()) {
-    EXPECT_TRUE(deprecated.count(r.id)) << r.id << " is not a deprecated identifier";
-    EXPECT_TRUE(rows.insert(r.id).second) << r.id << " has two rows";
-    if (r.replacement.empty()) continue;
-    if (exceptions.count(r.id)) {
-      EXPECT_EQ(lookupException(r.replacement), r.replacement);
-      EXPECT_FALSE(exceptions.count(r.replacement)) << r.replacement;
-      continue;
-    }
-    const auto tree = ParseStrict(r.replacement);
-    ASSERT_TRUE(tree) << r.replacement;
-    EXPECT_EQ(tree->String(), r.replacement) << "not in canonical form";
-    for (const std::string& id : tree->Licenses()) {
-      const auto record = std::find_if(licenseRecords().begin(), licenseRecords().end(),
-                                       [&](const LicenseRecord& l) { return l.id == id; });
-      EXPECT_FALSE(record->deprecated()) << r.replacement;
-    }
-  }
-  EXPECT_EQ(rows, deprecated);
-}
-
 TEST(Catalogue, LooksUpWithoutRegardToCase) {
   struct Case {
     std::string_view text, license, exception;
