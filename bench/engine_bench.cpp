@@ -67,11 +67,13 @@ void BM_ExtractNested(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractNested)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
-void BM_ExtractExpansionBomb(benchmark::State& state) {
-  std::string text = "(MIT OR ISC)";
-  for (int i = 1; i < 60; ++i) text += " AND (MIT OR ISC)";
+// AND-ed two-way ORs: 18 expand in full (2^18 terms of 18 items), 19 and
+// 1000 are past the bound and answer without expanding.
+void BM_ExtractProduct(benchmark::State& state) {
+  std::string text = "(MIT OR Apache-2.0)";
+  for (int i = 1; i < state.range(0); ++i) text += " AND (MIT OR Apache-2.0)";
   for (auto _ : state) benchmark::DoNotOptimize(spdxkit::ExtractLicenses(text));
 }
-BENCHMARK(BM_ExtractExpansionBomb)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExtractProduct)->Arg(18)->Arg(19)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

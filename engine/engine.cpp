@@ -18,9 +18,13 @@ ValidationResult validate(std::span<const std::string_view> expressions) {
 tl::expected<std::vector<std::string>, std::string> extract(std::string_view expression) {
   const auto program = read(expression);
   if (!program) return tl::unexpected(describe(program.error()));
-  auto licenses = distinctLicenses(*program);
-  if (!licenses) return tl::unexpected(describe(licenses.error()));
-  return std::move(*licenses);
+  return distinctLicenses(*program);
+}
+
+tl::expected<std::vector<std::string>, std::string> extractInByteOrder(std::string_view expression) {
+  const auto program = read(expression);
+  if (!program) return tl::unexpected(describe(program.error()));
+  return distinctLicensesInByteOrder(*program);
 }
 
 }  // namespace spdxkit::engine

@@ -22,6 +22,9 @@ struct ValidationResult {
 ValidationResult validate(std::span<const std::string_view> expressions);
 
 // On failure, the engine's message.
+// On failure, the engine's message. Past the expansion limit the licenses
+// come in byte order; the second form always gives that order.
 tl::expected<std::vector<std::string>, std::string> extract(std::string_view expression);
+tl::expected<std::vector<std::string>, std::string> extractInByteOrder(std::string_view expression);
 
 }  // namespace spdxkit::engine

@@ -47,7 +47,7 @@ ByteOrder sortTexts(const std::vector<std::string>& texts) {
 // join of a left term with a right term.
 class TermStack {
  public:
-  TermStack(std::size_t items, std::size_t limit) : limit_(limit) {
+  explicit TermStack(std::size_t items) {
     nodes_.reserve(items);  // the leaves; joins add to them
     terms_.reserve(items);
   }
@@ -56,7 +56,6 @@ class TermStack {
     operands_.push_back(Operand{terms_.size(), 1});
     terms_.push_back(nodes_.size());
     nodes_.push_back(Node{place, kLeaf});
-    liveItems_ = saturatingAdd(liveItems_, 1);
   }
 
   void joinOr() {
@@ -65,16 +64,14 @@ class TermStack {
     operands_.back().items += right.items;
   }
 
-  // False, with nothing changed, when the joined terms would pass the limit.
-  bool joinAnd() {
+  // Replaces the last two operands by every join of a left term with a
+  // right term. The counting pass has made sure the result fits.
+  void joinAnd() {
     const Operand right = operands_.back();
     const Operand left = operands_[operands_.size() - 2];
     const std::size_t leftTerms = right.firstTerm - left.firstTerm;
     const std::size_t rightTerms = terms_.size() - right.firstTerm;
-    const std::size_t joinedItems = saturatingAdd(saturatingMultiply(rightTerms, left.items),
-                                                  saturatingMultiply(leftTerms, right.items));
-    const std::size_t live = saturatingAdd(liveItems_ - left.items - right.items, joinedItems);
-    if (live > limit_) return false;
+    const std::size_t joinedItems = rightTerms * left.items + leftTerms * right.items;
 
     scratch_.clear();
     for (std::size_t l = left.firstTerm; l < right.firstTerm; ++l) {
@@ -87,8 +84,6 @@ class TermStack {
     terms_.insert(terms_.end(), scratch_.begin(), scratch_.end());
     operands_.pop_back();
     operands_.back().items = joinedItems;
-    liveItems_ = live;
-    return true;
   }
 
   // The terms of the one remaining operand as spans of places into `items`:
@@ -141,28 +136,73 @@ class TermStack {
     std::size_t items;  // the items of all its terms together
   };
 
-  std::size_t limit_;
-  std::size_t liveItems_ = 0;  // the items of all operands on the stack
   std::vector<Node> nodes_;
   std::vector<std::size_t> terms_;  // the node of each term
   std::vector<Operand> operands_;
   std::vector<std::size_t> scratch_;
 };
 
+// Whether expanding the program keeps the items of all operands held at once
+// within the limit: the expansion's own arithmetic on counts alone, so that
+// an expression far past the limit is recognised in one pass over its steps.
+bool expansionFits(const Program& program, std::size_t limit) {
+  struct Count {
+    std::size_t terms;
+    std::size_t items;
+  };
+  std::vector<Count> operands;
+  std::size_t live = 0;
+  for (const Program::Step step : program.steps) {
+    switch (step) {
+      case Program::Step::Item:
+        operands.push_back(Count{1, 1});
+        ++live;
+        break;
+      case Program::Step::Or: {
+        const Count right = operands.back();
+        operands.pop_back();
+        operands.back().terms += right.terms;
+        operands.back().items += right.items;
+        break;
+      }
+      case Program::Step::And: {
+        const Count right = operands.back();
+        operands.pop_back();
+        const Count left = operands.back();
+        const Count joined{saturatingMultiply(left.terms, right.terms),
+                           saturatingAdd(saturatingMultiply(right.terms, left.items),
+                                         saturatingMultiply(left.terms, right.items))};
+        live = saturatingAdd(live - left.items - right.items, joined.items);
+        if (live > limit) return false;
+        operands.back() = joined;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-tl::expected<std::vector<std::string>, Failure> distinctLicenses(const Program& program) {
-  const ByteOrder order = sortTexts(program.texts);
+// Every item occurs in some term, so the distinct items are all the texts.
+std::vector<std::string> distinctLicensesInByteOrder(const Program& program) {
+  std::vector<std::string> texts = program.texts;
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+std::vector<std::string> distinctLicenses(const Program& program) {
   const std::size_t limit = std::max(kExpansionLimit, program.items.size());
-  TermStack stack(program.items.size(), limit);
+  if (!expansionFits(program, limit)) return distinctLicensesInByteOrder(program);
+
+  const ByteOrder order = sortTexts(program.texts);
+  TermStack stack(program.items.size());
   std::size_t nextItem = 0;
   for (const Program::Step step : program.steps) {
     switch (step) {
       case Program::Step::Item: stack.push(order.placeOfText[program.items[nextItem++]]); break;
       case Program::Step::Or: stack.joinOr(); break;
-      case Program::Step::And:
-        if (!stack.joinAnd()) return tl::unexpected(Failure{Problem::TooLargeToExpand, limit});
-        break;
+      case Program::Step::And: stack.joinAnd(); break;
     }
   }
 

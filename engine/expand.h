@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <tl/expected.hpp>
-
-#include "engine/messages.h"
 #include "engine/reader.h"
 
 namespace spdxkit::engine {
@@ -19,9 +16,15 @@ namespace spdxkit::engine {
 // Expansion is exponential: "(A OR B) AND (C OR D) AND ..." doubles its terms
 // with every factor. No AND may make the items of all operands held at once
 // more than this, or more than the expression has items if that is more; so
-// memory stays within the limit plus the expression's own items.
-inline constexpr std::size_t kExpansionLimit = 100'000;
+// memory stays within a few hundred MiB. 2^23 items hold eighteen AND-ed
+// two-way ORs (2^18 terms of 18 items); nineteen pass it.
+inline constexpr std::size_t kExpansionLimit = std::size_t{1} << 23;
 
-tl::expected<std::vector<std::string>, Failure> distinctLicenses(const Program& program);
+// Past the limit the distinct items come in byte order of their text, the one
+// case where the order differs from the expansion's.
+std::vector<std::string> distinctLicenses(const Program& program);
+
+// The distinct items in byte order, as past the limit.
+std::vector<std::string> distinctLicensesInByteOrder(const Program& program);
 
 }  // namespace spdxkit::engine

@@ -8,7 +8,7 @@ namespace spdxkit::engine {
 namespace {
 
 // In the order of the enumeration; "%s" is the word, "%d" the offset.
-constexpr std::array<std::pair<Problem, std::string_view>, 21> kTexts{{
+constexpr std::array<std::pair<Problem, std::string_view>, 20> kTexts{{
     {Problem::EmptyText,                  "parse error - cannot parse empty string"},
     {Problem::NoTokens,                   "no tokens to parse"},
     {Problem::UnknownLicense,             "unknown license '%s' at offset %d"},
@@ -29,7 +29,6 @@ constexpr std::array<std::pair<Problem, std::string_view>, 21> kTexts{{
     {Problem::CloseParenInsteadOfOperand, "expected license or expression, but found close parenthesis"},
     {Problem::MissingOperator,            "licenses or expressions are not separated by an operator"},
     {Problem::SyntaxError,                "syntax error"},
-    {Problem::TooLargeToExpand,           "expression expands to more than %d licenses across its terms"},
 }};
 
 constexpr bool inEnumerationOrder() {

@@ -32,7 +32,6 @@ enum class Problem : std::uint8_t {
   CloseParenInsteadOfOperand,
   MissingOperator,
   SyntaxError,
-  TooLargeToExpand,          // quotes the limit, as the offset
 };
 
 struct Failure {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // ExtractLicenses: distinct, well-formed license texts, each of which
-// extracts to itself; or one of the reference engine's messages, which
-// quotes the input faithfully.
+// extracts to itself, and the same set past the expansion bound; or one of
+// the reference engine's messages, which quotes the input faithfully.
 #include <algorithm>
 #include <charconv>
 #include <set>
 #include <vector>
 
+#include "engine/engine.h"
 #include "fuzz/checks.h"
 
 namespace spdxkit::checks {
@@ -36,21 +37,10 @@ constexpr std::string_view kFixedMessages[] = {
     "syntax error",
     "read past end of tokens",
 };
-constexpr std::string_view kTooLargePrefix = "expression expands to more than ";
-constexpr std::string_view kTooLargeSuffix = " licenses across its terms";
-
 bool parseNumber(std::string_view digits, std::size_t& value) {
   if (digits.empty()) return false;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   return ec == std::errc() && end == digits.data() + digits.size();
-}
-
-bool isTooLarge(std::string_view message) {
-  std::size_t limit = 0;
-  return message.starts_with(kTooLargePrefix) && message.ends_with(kTooLargeSuffix) &&
-         parseNumber(message.substr(kTooLargePrefix.size(),
-                                    message.size() - kTooLargePrefix.size() - kTooLargeSuffix.size()),
-                     limit);
 }
 
 // "unknown license '%s' at offset %d" must name the word found at that offset.
@@ -99,10 +89,6 @@ std::string checkExtract(std::string_view input) {
     const std::string message = error.Message();
     if (isValidUtf8(input) && !isValidUtf8(message)) return "message " + quote(message) + " is not valid UTF-8";
     if (input.empty() && message != kFixedMessages[0]) return "empty text gives " + quote(message);
-    if (isTooLarge(message)) {
-      if (!valid) return "an invalid expression reported as too large to expand";
-      return {};
-    }
     if (valid) return "a valid expression fails to extract: " + quote(message);
     if (std::find(std::begin(kFixedMessages), std::end(kFixedMessages), message) != std::end(kFixedMessages)) {
       return {};
@@ -117,6 +103,11 @@ std::string checkExtract(std::string_view input) {
   for (const std::string& item : *licenses) {
     if (std::string broken = checkItem(input, item); !broken.empty()) return broken;
   }
+  // Past the expansion bound the same licenses come in byte order.
+  const auto inByteOrder = engine::extractInByteOrder(input);
+  std::vector<std::string> sorted = *licenses;
+  std::sort(sorted.begin(), sorted.end());
+  if (!inByteOrder || *inByteOrder != sorted) return "past the expansion bound the licenses differ";
   return {};
 }
 

@@ -64,44 +64,51 @@ TEST(EngineHostile, MillionOperandChains) {
   EXPECT_THAT(extracted(right), ElementsAre("ISC", "MIT", "Zlib"));
 }
 
-std::string factors(std::size_t count) {
-  std::string text = "(MIT OR ISC)";
-  for (std::size_t i = 1; i < count; ++i) text += " AND (MIT OR ISC)";
+std::string factors(std::size_t count, std::string_view factor = "(MIT OR ISC)") {
+  std::string text(factor);
+  for (std::size_t i = 1; i < count; ++i) text.append(" AND ").append(factor);
   return text;
 }
 
-constexpr std::string_view kTooLarge = "expression expands to more than 100000 licenses across its terms";
-
-TEST(EngineHostile, ExpansionIsBounded) {
-  // 12 factors make 4096 terms of 12 items; 13 make 8192 of 13, past the limit.
-  EXPECT_THAT(extracted(factors(12)), ElementsAre("ISC", "MIT"));
-  EXPECT_EQ(failureOf(factors(13)), kTooLarge);
-  // Sixty factors would ask for 2^60 terms; the answer comes at once.
-  EXPECT_EQ(failureOf(factors(60)), kTooLarge);
+TEST(EngineHostile, EighteenFactorsExpandInFull) {
+  // 2^18 terms of 18 items, about 4.7 million, are within the bound.
+  EXPECT_THAT(extracted(factors(18)), ElementsAre("ISC", "MIT"));
   // Validation does not expand.
   EXPECT_TRUE(ValidateLicenses({factors(60)}).Valid);
 }
 
-TEST(EngineHostile, ExpansionGrowingWithEveryOperandIsBounded) {
-  // Two terms that gain an item with every AND, and terms that each gain one
-  // more item with every level of nesting: both pass the limit long before
-  // the end, and neither may take time quadratic in the input on the way.
-  std::string chain = "(MIT OR ISC)";
-  for (std::size_t i = 0; i < kMillion; ++i) chain += " AND Zlib";
-  EXPECT_EQ(failureOf(chain),
-            "expression expands to more than 1000002 licenses across its terms");
-  const std::string nested = repeated("MIT AND (ISC OR ", kMillion / 2) + "Zlib" + repeated(")", kMillion / 2);
-  EXPECT_EQ(failureOf(nested),
-            "expression expands to more than 1000001 licenses across its terms");
+TEST(EngineHostile, PastTheBoundItemsComeInByteOrder) {
+  // The tail's first term [Apache-2.0 ... Zlib] sorts before [BSD-2-Clause ...],
+  // so the expansion lists Zlib before BSD-2-Clause; byte order does not.
+  const std::string tail = " AND ((Apache-2.0 AND Zlib) OR BSD-2-Clause)";
+  EXPECT_THAT(extracted(factors(3) + tail), ElementsAre("Apache-2.0", "ISC", "Zlib", "MIT", "BSD-2-Clause"));
+  EXPECT_THAT(extracted(factors(19) + tail), ElementsAre("Apache-2.0", "BSD-2-Clause", "ISC", "MIT", "Zlib"));
+  // A thousand factors would ask for 2^1000 terms; the answer comes at once.
+  EXPECT_THAT(extracted(factors(1000, "(MIT OR Apache-2.0)")), ElementsAre("Apache-2.0", "MIT"));
 }
 
-TEST(EngineHostile, ExpansionLimitCountsEveryOperandHeldAtOnce) {
-  // Each product fits alone, two fit together, three do not.
-  std::string product = "(";
-  product.append(factors(12)).append(")");
-  EXPECT_TRUE(ExtractLicenses(product + " OR " + product));
-  EXPECT_EQ(failureOf(product + " OR " + product + " OR " + product),
-            kTooLarge);
+TEST(EngineHostile, BoundCountsEveryOperandHeldAtOnce) {
+  // 17 factors hold 2^17 x 17 items, about 2.2 million: three such products
+  // side by side fit the bound, four do not. The last alternative tells the
+  // two orders apart: its term [Apache-2.0 Zlib] comes before [BSD-2-Clause].
+  const std::string product = std::string("(").append(factors(17)).append(") OR ");
+  const std::string last = "(Apache-2.0 AND Zlib) OR BSD-2-Clause";
+  EXPECT_THAT(extracted(repeated(product, 3) + last),
+              ElementsAre("Apache-2.0", "Zlib", "BSD-2-Clause", "ISC", "MIT"));
+  EXPECT_THAT(extracted(repeated(product, 4) + last),
+              ElementsAre("Apache-2.0", "BSD-2-Clause", "ISC", "MIT", "Zlib"));
+}
+
+TEST(EngineHostile, GrowingOperandsTakeNoQuadraticTime) {
+  // Two terms that gain an item with every AND fit the bound (two million
+  // items) and expand; terms that each gain one more item with every level
+  // of nesting pass it long before the end. Neither may take time quadratic
+  // in the input on the way.
+  std::string chain = "(MIT OR ISC)";
+  for (std::size_t i = 0; i < kMillion; ++i) chain += " AND Zlib";
+  EXPECT_THAT(extracted(chain), ElementsAre("ISC", "Zlib", "MIT"));
+  const std::string nested = repeated("MIT AND (ISC OR ", kMillion / 2) + "Zlib" + repeated(")", kMillion / 2);
+  EXPECT_THAT(extracted(nested), ElementsAre("ISC", "MIT", "Zlib"));
 }
 
 TEST(EngineHostile, ConcurrentFirstUse) {

@@ -137,21 +137,19 @@ TEST(Limits, NormalizeReadsAMillionOperandsAsOneName) {
   EXPECT_EQ(*name, "MIT");
 }
 
-// Each factor doubles the terms of the expansion: 2^64 would never fit.
-TEST(Limits, ExpansionBombsFailFast) {
+// Each factor doubles the terms of the expansion: 2^64 would never fit, and
+// the answer comes without expanding, in byte order.
+TEST(Limits, ExpansionBombsAnswerAtOnce) {
   for (const std::size_t factors : {24, 64, 4096}) {
     std::string text;
     for (std::size_t i = 0; i < factors; ++i) {
       if (i) text += " AND ";
-      text += i % 2 ? "(MIT OR ISC)" : "(Apache-2.0 OR Zlib)";
+      text += i % 2 ? "(MIT OR ISC)" : "(Zlib OR Apache-2.0)";
     }
     SCOPED_TRACE(std::to_string(factors) + " factors");
     const auto extracted = ExtractLicenses(text);
-    ASSERT_FALSE(extracted) << extracted->size() << " licenses";
-    EXPECT_EQ(extracted.error().GetForm(), Error::Form::Engine);
-    EXPECT_NE(extracted.error().Message().find("expands to more than"), std::string::npos)
-        << extracted.error().Message();
-    // The strict parse and validation need no expansion.
+    ASSERT_TRUE(extracted) << extracted.error().Message();
+    EXPECT_EQ(*extracted, (std::vector<std::string>{"Apache-2.0", "ISC", "MIT", "Zlib"}));
     EXPECT_TRUE(Valid(text));
     EXPECT_TRUE(ValidateLicenses({std::string_view(text)}).Valid);
   }
