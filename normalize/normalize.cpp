@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_data.h"
 #include "normalize/keyword_scan.h"
 #include "normalize/substitutions.h"
 #include "normalize/transforms.h"
@@ -42,62 +43,107 @@ constexpr Upgrade kGnuUpgrades[] = {
     {"LGPL-3.0+", "LGPL-3.0-or-later"},
 };
 
-}  // namespace
-
-std::string upgradeGPL(std::string_view license) {
+// The GNU upgrade of an identifier, or empty when it has none.
+std::string_view gnuUpgradeOf(std::string_view license) {
   for (const Upgrade& row : kGnuUpgrades) {
-    if (row.from == license) return std::string(row.to);
+    if (row.from == license) return row.to;
   }
-  return std::string(license);
+  return {};
 }
-
-namespace {
 
 // A trailing "+" says "or later"; a fuzzy stage that reads past it ("GPL-2+"
 // through the keyword "GPL-2") must not turn it into "-only".
-std::string keepOrLater(std::string_view name, std::string id) {
+void keepOrLater(std::string_view name, NameAccount& account) {
   constexpr std::string_view kOnly = "-only";
-  if (!name.ends_with('+') || !id.ends_with(kOnly)) return id;
-  std::string orLater = id.substr(0, id.size() - kOnly.size()) + "-or-later";
-  const std::string_view current = catalogue::lookupLicense(orLater);
-  return current == orLater ? orLater : id;
+  if (!name.ends_with('+') || !account.id.ends_with(kOnly)) return;
+  std::string orLater = account.id.substr(0, account.id.size() - kOnly.size()) + "-or-later";
+  if (catalogue::lookupLicense(orLater) != orLater) return;
+  account.id = std::move(orLater);
+  account.keptOrLater = true;
 }
 
-std::string fuzzyStages(std::string_view name) {
-  if (std::string id = tryTransforms(name); !id.empty()) return id;
+void fuzzyStages(std::string_view name, NameAccount& account) {
+  if (findByTransform(name, account)) return;
 
   // The later stages share one upper-casing and one scan for their keys.
   std::string upper;
   upperCase(name, upper);
   const KeyHits keys = scanKeys(upper);
-  if (std::string id = tryTranspositions(name, keys.rows, true); !id.empty()) return id;
-  if (keys.firstKeyword >= 0) return upgradeGPL(sortedLastResorts()[keys.firstKeyword].license);
-  return tryTranspositionsWithLastResorts(name, keys.rows, true);
+  if (findBySubstitution(name, keys.rows, NameTried::kFailed, account)) return;
+  if (findByKeyword(keys.firstKeyword, account)) return;
+  findBySubstitutionAndKeyword(name, keys.rows, NameTried::kFailed, account);
 }
 
-}  // namespace
-
-std::string normalizeName(std::string_view license) {
+// The cascade, written once for normalizeName and explainName.
+void runCascade(std::string_view license, NameAccount& account) {
   const std::string_view name = unicode::trimSpace(license);
-  if (name.empty()) return {};
+  if (name.empty()) return;
 
   if (const std::string_view id = catalogue::lookupLicense(name); !id.empty()) {
-    return upgradeGPL(id);
+    settle(account, id, FoundFor::kName);
+    account.rule = Rule::Identifier;
+    return;
   }
   if (name.ends_with('+')) {
     const std::string_view noPlus = name.substr(0, name.size() - 1);
     if (const std::string_view id = catalogue::lookupLicense(noPlus); !id.empty()) {
-      std::string withPlus(id);
-      withPlus += '+';
-      return upgradeGPL(withPlus);
+      settle(account, id, FoundFor::kNameWithoutPlus);
+      account.rule = Rule::Identifier;
+      return;
     }
   }
   // The list's own full names say exactly which license they are; the fuzzy
   // stages would read some of them as another ("... v3.0 only" as "or later").
   if (const std::string_view id = catalogue::lookupLicenseName(name); !id.empty()) {
-    return upgradeGPL(id);
+    settle(account, id, FoundFor::kName);
+    account.rule = Rule::FullName;
+    return;
   }
-  return keepOrLater(name, fuzzyStages(name));
+  fuzzyStages(name, account);
+  keepOrLater(name, account);
+}
+
+bool isDeprecated(std::string_view id) {
+  for (const catalogue::LicenseRecord& record : catalogue::licenseRecords()) {
+    if (record.ID == id) return record.Deprecated();
+  }
+  return false;
+}
+
+}  // namespace
+
+void settle(NameAccount& account, std::string_view found, FoundFor foundFor) {
+  const bool withoutPlus = foundFor == FoundFor::kNameWithoutPlus;
+  account.withoutPlus = withoutPlus;
+  account.id.assign(found);
+  if (withoutPlus) account.id += '+';
+  if (const std::string_view upgraded = gnuUpgradeOf(account.id); !upgraded.empty()) {
+    account.id.assign(upgraded);
+    account.gnuUpgrade = true;
+  }
+}
+
+std::string upgradeGPL(std::string_view license) {
+  const std::string_view upgraded = gnuUpgradeOf(license);
+  return std::string(upgraded.empty() ? license : upgraded);
+}
+
+std::string normalizeName(std::string_view license) {
+  NameAccount account;
+  runCascade(license, account);
+  return std::move(account.id);
+}
+
+NameAccount explainName(std::string_view license) {
+  NameAccount account;
+  runCascade(license, account);
+  if (account.rule == Rule::Identifier) {
+    // What the lookup found, before the "+" and the upgrade.
+    std::string_view name = unicode::trimSpace(license);
+    if (account.withoutPlus) name.remove_suffix(1);
+    if (isDeprecated(catalogue::lookupLicense(name))) account.rule = Rule::DeprecatedIdentifier;
+  }
+  return account;
 }
 
 }  // namespace normalize

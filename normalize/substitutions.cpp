@@ -175,6 +175,32 @@ std::array<Row, N> sortedCopy(const Row (&rows)[N], Key key) {
   return sorted;
 }
 
+// For each row in the order of trial, its number in the declared order
+// (from 1), as an account reports it.
+template <class Row, std::size_t N, class Key>
+std::array<std::uint8_t, N> declaredNumbers(const Row (&rows)[N], std::span<const Row> sorted,
+                                            Key key) {
+  std::array<std::uint8_t, N> numbers{};
+  for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t d = 0; d < N; ++d) {
+      if (key(rows[d]) == key(sorted[i])) numbers[i] = static_cast<std::uint8_t>(d + 1);
+    }
+  }
+  return numbers;
+}
+
+std::uint8_t transpositionNumber(int sortedIndex) {
+  static const auto numbers = declaredNumbers(
+      kTranspositions, sortedTranspositions(), [](const Transposition& row) { return row.from; });
+  return numbers[static_cast<std::size_t>(sortedIndex)];
+}
+
+std::uint8_t lastResortNumber(int sortedIndex) {
+  static const auto numbers = declaredNumbers(
+      kLastResorts, sortedLastResorts(), [](const LastResort& row) { return row.substring; });
+  return numbers[static_cast<std::size_t>(sortedIndex)];
+}
+
 }  // namespace
 
 std::span<const Transposition> declaredTranspositions() noexcept { return kTranspositions; }
@@ -285,37 +311,55 @@ std::string correct(std::string_view s, const Transposition& row) {
   return out;
 }
 
-std::string tryTranspositions(std::string_view s, std::uint64_t applicableRows,
-                              bool nameFailed) {
-  if (applicableRows == 0) return {};
+bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTried name,
+                        NameAccount& account) {
+  const bool nameFailed = name == NameTried::kFailed;
+  if (applicableRows == 0) return false;
   const auto rows = sortedTranspositions();
   std::string corrected;
   for (; applicableRows != 0; applicableRows &= applicableRows - 1) {
-    correctInto(s, rows[std::countr_zero(applicableRows)], corrected);
+    const int row = std::countr_zero(applicableRows);
+    correctInto(s, rows[row], corrected);
     if (nameFailed && corrected == s) continue;
     if (const std::string_view id = catalogue::lookupLicense(corrected); !id.empty()) {
-      return upgradeGPL(id);
+      settle(account, id, FoundFor::kName);
+    } else if (!findByTransform(corrected, account)) {
+      continue;
     }
-    if (std::string id = tryTransforms(corrected); !id.empty()) return id;
+    account.rule = Rule::Substitution;
+    account.substitution = transpositionNumber(row);
+    return true;
   }
-  return {};
+  return false;
 }
 
-std::string tryTranspositionsWithLastResorts(std::string_view s, std::uint64_t applicableRows,
-                                             bool nameFailed) {
-  if (applicableRows == 0) return {};
+bool findByKeyword(int keyword, NameAccount& account) {
+  if (keyword < 0) return false;
+  settle(account, sortedLastResorts()[keyword].license, FoundFor::kName);
+  account.rule = Rule::Keyword;
+  account.keyword = lastResortNumber(keyword);
+  return true;
+}
+
+bool findBySubstitutionAndKeyword(std::string_view s, std::uint64_t applicableRows,
+                                  NameTried name, NameAccount& account) {
+  const bool nameFailed = name == NameTried::kFailed;
+  if (applicableRows == 0) return false;
   const auto rows = sortedTranspositions();
   std::string corrected;
   std::string upper;
   for (; applicableRows != 0; applicableRows &= applicableRows - 1) {
-    correctInto(s, rows[std::countr_zero(applicableRows)], corrected);
+    const int row = std::countr_zero(applicableRows);
+    correctInto(s, rows[row], corrected);
     if (nameFailed && corrected == s) continue;
     upperCase(corrected, upper);
-    if (const int keyword = firstKeyword(upper); keyword >= 0) {
-      return upgradeGPL(sortedLastResorts()[keyword].license);
+    if (findByKeyword(firstKeyword(upper), account)) {
+      account.rule = Rule::SubstitutionAndKeyword;
+      account.substitution = transpositionNumber(row);
+      return true;
     }
   }
-  return {};
+  return false;
 }
 
 namespace {
@@ -329,16 +373,21 @@ KeyHits keysOf(std::string_view s) {
 }  // namespace
 
 std::string tryTranspositions(std::string_view s) {
-  return tryTranspositions(s, keysOf(s).rows, false);
+  NameAccount account;
+  findBySubstitution(s, keysOf(s).rows, NameTried::kNotYet, account);
+  return std::move(account.id);
 }
 
 std::string tryLastResorts(std::string_view s) {
-  const int keyword = keysOf(s).firstKeyword;
-  return keyword < 0 ? std::string() : upgradeGPL(sortedLastResorts()[keyword].license);
+  NameAccount account;
+  findByKeyword(keysOf(s).firstKeyword, account);
+  return std::move(account.id);
 }
 
 std::string tryTranspositionsWithLastResorts(std::string_view s) {
-  return tryTranspositionsWithLastResorts(s, keysOf(s).rows, false);
+  NameAccount account;
+  findBySubstitutionAndKeyword(s, keysOf(s).rows, NameTried::kNotYet, account);
+  return std::move(account.id);
 }
 
 }  // namespace spdxkit::normalize

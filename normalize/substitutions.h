@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "normalize/account.h"
+
 namespace spdxkit::normalize {
 
 struct Transposition {
@@ -45,13 +47,20 @@ std::string tryTranspositions(std::string_view s);
 std::string tryLastResorts(std::string_view s);
 std::string tryTranspositionsWithLastResorts(std::string_view s);
 
-// The two substitution stages for a name whose applicable rows are known
-// already: bit i of `applicableRows` stands for sorted row i. With
-// `nameFailed`, the name itself is known to have failed what the stage does
-// with a corrected name (the lookup and the transforms, or the keywords), so
-// a row that leaves it unchanged is skipped.
-std::string tryTranspositions(std::string_view s, std::uint64_t applicableRows, bool nameFailed);
-std::string tryTranspositionsWithLastResorts(std::string_view s, std::uint64_t applicableRows,
-                                             bool nameFailed);
+// What the cascade already knows of the name itself when a substitution
+// stage starts: with kFailed, the name failed what the stage does with a
+// corrected name (the lookup and the transforms, or the keywords), so a row
+// that leaves it unchanged is skipped.
+enum class NameTried : bool { kNotYet, kFailed };
+
+// The stages for a name whose applicable rows are known already, with their
+// account; each returns false, the account untouched, when it finds nothing.
+// Bit i of `applicableRows` stands for sorted row i. `keyword` is a sorted
+// keyword row, or -1.
+bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTried name,
+                        NameAccount& account);
+bool findByKeyword(int keyword, NameAccount& account);
+bool findBySubstitutionAndKeyword(std::string_view s, std::uint64_t applicableRows,
+                                  NameTried name, NameAccount& account);
 
 }  // namespace spdxkit::normalize

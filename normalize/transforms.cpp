@@ -386,7 +386,7 @@ class Attempt {
 
 }  // namespace
 
-std::string tryTransforms(std::string_view s) {
+bool findByTransform(std::string_view s, NameAccount& account) {
   const std::size_t longest = catalogue::longestLicenseLength();
   const bool hasPlus = s.ends_with('+');
   Attempt name(s, longest);
@@ -394,15 +394,22 @@ std::string tryTransforms(std::string_view s) {
   if (hasPlus) base.emplace(name, s.substr(0, s.size() - 1), longest);
   std::string out;
   for (int number = 1; number <= kTransformCount; ++number) {
-    if (const std::string_view id = name.run(number, out); !id.empty()) return upgradeGPL(id);
-    if (!hasPlus) continue;
-    if (const std::string_view id = base->run(number, out); !id.empty()) {
-      std::string withPlus(id);
-      withPlus += '+';
-      return upgradeGPL(withPlus);
-    }
+    std::string_view id = name.run(number, out);
+    const bool withoutPlus = id.empty() && hasPlus;
+    if (withoutPlus) id = base->run(number, out);
+    if (id.empty()) continue;
+    settle(account, id, withoutPlus ? FoundFor::kNameWithoutPlus : FoundFor::kName);
+    account.rule = Rule::Transform;
+    account.transform = static_cast<std::uint8_t>(number);
+    return true;
   }
-  return {};
+  return false;
+}
+
+std::string tryTransforms(std::string_view s) {
+  NameAccount account;
+  findByTransform(s, account);
+  return std::move(account.id);
 }
 
 }  // namespace spdxkit::normalize

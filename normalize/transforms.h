@@ -8,6 +8,8 @@
 
 #include <re2/re2.h>
 
+#include "normalize/account.h"
+
 namespace spdxkit::normalize {
 
 // The fifteen patterns of the transforms, compiled once on first use and then
@@ -52,5 +54,8 @@ void applyTransform(int number, std::string_view text, std::string& out);
 // The identifier the first fitting transform leads to, through upgradeGPL,
 // or the empty string.
 std::string tryTransforms(std::string_view s);
+// The same, with its account; false, and the account untouched, when no
+// transform fits.
+bool findByTransform(std::string_view s, NameAccount& account);
 
 }  // namespace spdxkit::normalize
