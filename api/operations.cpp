@@ -39,7 +39,10 @@ Validation ValidateLicenses(std::initializer_list<std::string_view> licenses) {
 
 Result<std::vector<std::string>> ExtractLicenses(std::string_view expression) {
   auto licenses = engine::extract(expression);
-  if (!licenses) return tl::unexpected(Error::Engine(std::move(licenses.error())));
+  if (!licenses) {
+    engine::ExtractionError& error = licenses.error();
+    return tl::unexpected(Error::Engine(std::move(error.message), Span{error.offset, error.length}));
+  }
   return std::move(*licenses);
 }
 

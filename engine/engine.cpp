@@ -15,15 +15,23 @@ ValidationResult validate(std::span<const std::string_view> expressions) {
   return result;
 }
 
-tl::expected<std::vector<std::string>, std::string> extract(std::string_view expression) {
+namespace {
+
+ExtractionError extractionError(const Failure& failure) {
+  return {describe(failure), failure.where.Offset, failure.where.Length};
+}
+
+}  // namespace
+
+tl::expected<std::vector<std::string>, ExtractionError> extract(std::string_view expression) {
   const auto program = read(expression);
-  if (!program) return tl::unexpected(describe(program.error()));
+  if (!program) return tl::unexpected(extractionError(program.error()));
   return distinctLicenses(*program);
 }
 
-tl::expected<std::vector<std::string>, std::string> extractInByteOrder(std::string_view expression) {
+tl::expected<std::vector<std::string>, ExtractionError> extractInByteOrder(std::string_view expression) {
   const auto program = read(expression);
-  if (!program) return tl::unexpected(describe(program.error()));
+  if (!program) return tl::unexpected(extractionError(program.error()));
   return distinctLicensesInByteOrder(*program);
 }
 

@@ -21,10 +21,16 @@ struct ValidationResult {
 
 ValidationResult validate(std::span<const std::string_view> expressions);
 
-// On failure, the engine's message.
-// On failure, the engine's message. Past the expansion limit the licenses
-// come in byte order; the second form always gives that order.
-tl::expected<std::vector<std::string>, std::string> extract(std::string_view expression);
-tl::expected<std::vector<std::string>, std::string> extractInByteOrder(std::string_view expression);
+struct ExtractionError {
+  std::string message;
+  std::size_t offset = 0;  // the bytes of the expression it points at
+  std::size_t length = 0;
+};
+
+// On failure, the engine's message and where it arose. Past the expansion
+// limit the licenses come in byte order; the second form always gives that
+// order.
+tl::expected<std::vector<std::string>, ExtractionError> extract(std::string_view expression);
+tl::expected<std::vector<std::string>, ExtractionError> extractInByteOrder(std::string_view expression);
 
 }  // namespace spdxkit::engine

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "spdxkit/error.h"
+
 namespace spdxkit::engine {
 
 enum class Problem : std::uint8_t {
@@ -38,6 +40,9 @@ struct Failure {
   Problem problem;
   std::size_t offset = 0;
   std::string_view word{};
+  // The token or word of the text where the failure arose; at the end of
+  // the text, the empty span there.
+  Span where{};
 };
 
 std::string describe(const Failure& failure);

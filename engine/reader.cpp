@@ -67,11 +67,14 @@ class Parser {
   Parser(std::string_view text, Sink& sink) noexcept : text_(text), tokens_(text), sink_(sink) {}
 
   std::optional<Failure> run() {
-    if (text_.empty()) return Failure{Problem::EmptyText};
+    if (text_.empty()) return Failure{Problem::EmptyText};  // the empty span at 0
     for (;;) {
       if (auto failure = tokens_.advance()) return failure;
       const Token& token = tokens_.current();
-      if (auto failure = step(token)) return failure;
+      if (auto failure = step(token)) {
+        failure->where = Span{token.offset, token.text.size()};
+        return failure;
+      }
       if (token.kind == TokenKind::End) return std::nullopt;
     }
   }

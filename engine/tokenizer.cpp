@@ -92,7 +92,12 @@ std::optional<Failure> Tokenizer::advance() noexcept {
     case '(': token_.kind = TokenKind::OpenParen; break;
     case ')': token_.kind = TokenKind::CloseParen; break;
     case '+': token_.kind = TokenKind::Plus; break;
-    default: return readWord();
+    default: {
+      std::optional<Failure> failure = readWord();
+      // Every failure of a word is the whole word's.
+      if (failure) failure->where = Span{token_.offset, token_.text.size()};
+      return failure;
+    }
   }
   token_.text = text_.substr(pos_, 1);
   ++pos_;

@@ -110,15 +110,6 @@ std::size_t endOfAsciiRun(std::string_view input, std::size_t pos) noexcept {
   return pos;
 }
 
-Token keywordOrWord(TokenType type, std::string_view word) noexcept {
-  switch (type) {
-    case TokenType::Or: return {type, "OR"};
-    case TokenType::And: return {type, "AND"};
-    case TokenType::With: return {type, "WITH"};
-    default: return {type, word};
-  }
-}
-
 }  // namespace
 
 // The ASCII path: any non-ASCII byte hands the token to nextDecoding.
@@ -131,7 +122,7 @@ Token Lexer::next() {
   while (pos < size && classOf(input[pos]) == ByteClass::Space) ++pos;
   if (pos >= size) {
     pos_ = pos;
-    return {TokenType::Eof, {}};
+    return {TokenType::Eof, input.substr(size)};
   }
   switch (classOf(input[pos])) {
     case ByteClass::Punctuation: return punctuation(pos);
@@ -143,15 +134,16 @@ Token Lexer::next() {
   if (pos < size && classOf(input[pos]) == ByteClass::NonAscii) return nextDecoding(start);
   pos_ = pos;
   const std::string_view word = input.substr(start, pos - start);
-  return keywordOrWord(classifyAsciiWord(word), word);
+  return {classifyAsciiWord(word), word};
 }
 
 Token Lexer::punctuation(std::size_t pos) noexcept {
   pos_ = pos + 1;
-  switch (input_[pos]) {
-    case '(': return {TokenType::OpenParen, "("};
-    case ')': return {TokenType::CloseParen, ")"};
-    default: return {TokenType::Plus, "+"};
+  const std::string_view mark = input_.substr(pos, 1);
+  switch (mark[0]) {
+    case '(': return {TokenType::OpenParen, mark};
+    case ')': return {TokenType::CloseParen, mark};
+    default: return {TokenType::Plus, mark};
   }
 }
 
@@ -163,7 +155,7 @@ Token Lexer::nextDecoding(std::size_t pos) {
   for (;;) {  // separators
     if (pos >= size) {
       pos_ = pos;
-      return {TokenType::Eof, {}};
+      return {TokenType::Eof, input.substr(size)};
     }
     const ByteClass type = classOf(input[pos]);
     if (type == ByteClass::Space) {
@@ -190,7 +182,7 @@ Token Lexer::nextDecoding(std::size_t pos) {
   }
   pos_ = pos;
   const std::string_view word = input.substr(start, pos - start);
-  return keywordOrWord(ascii ? classifyAsciiWord(word) : classifyWord(word), word);
+  return {ascii ? classifyAsciiWord(word) : classifyWord(word), word};
 }
 
 }  // namespace spdxkit::expression

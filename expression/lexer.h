@@ -30,9 +30,19 @@ class Token {
       : data_(value.data()), sizeAndType_(value.size() | static_cast<std::uint64_t>(type) << kTypeShift) {}
 
   constexpr TokenType type() const noexcept { return static_cast<TokenType>(sizeAndType_ >> kTypeShift); }
-  // A view of the input, or the upper-case keyword.
-  constexpr std::string_view value() const noexcept {
+  // The bytes of the input the token was read from; for the end, the empty
+  // view at the end of the input. Errors point at these bytes.
+  constexpr std::string_view written() const noexcept {
     return {data_, static_cast<std::size_t>(sizeAndType_ & kSizeMask)};
+  }
+  // The token's text: the upper-case keyword, or the bytes as written.
+  constexpr std::string_view value() const noexcept {
+    switch (type()) {
+      case TokenType::And: return "AND";
+      case TokenType::Or: return "OR";
+      case TokenType::With: return "WITH";
+      default: return written();
+    }
   }
 
  private:

@@ -14,11 +14,6 @@ namespace spdxkit {
 namespace expression {
 namespace {
 
-Error fail(ErrorValue value) { return Error::Bare(value); }
-Error fail(ErrorValue value, std::string_view detail) {
-  return Error::Wrapped(value, std::string(detail));
-}
-
 // The bytes of a reference word's prefix. The lexer recognised the prefix by
 // upper-casing, under which "ı" and "ſ" are "I" and "S" in two bytes each, so
 // the prefix is its count of characters, not of bytes: cutting bytes would
@@ -87,7 +82,9 @@ struct Level {
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : lexer_(text), current_(lexer_.next()) {}
+  // `offset` is where the text starts in the caller's text, for error spans.
+  Parser(std::string_view text, std::size_t offset)
+      : lexer_(text), current_(lexer_.next()), text_(text), offset_(offset) {}
 
   // The recursive-descent rules, with each "(" pushing a level where the
   // recursion would have called the expression rule, and the whole of the
@@ -131,6 +128,16 @@ class Parser {
 
   void advance() { current_ = lexer_.next(); }
 
+  // Every error arises at the current token; its span is that token's bytes.
+  Span whereCurrent() const noexcept {
+    const std::string_view at = current_.written();
+    return Span{offset_ + static_cast<std::size_t>(at.data() - text_.data()), at.size()};
+  }
+  [[gnu::cold]] Error fail(ErrorValue value) const { return Error::Bare(value, whereCurrent()); }
+  [[gnu::cold]] Error fail(ErrorValue value, std::string_view detail) const {
+    return Error::Wrapped(value, std::string(detail), whereCurrent());
+  }
+
   // Joins the operand at `at`, the level's destination, to the level by the
   // operator that follows it, and says where the operand now lives.
   Expression* link(Level& level, Expression* at) const {
@@ -164,8 +171,8 @@ class Parser {
     if (current_.type() != TokenType::License) {
       return tl::unexpected(fail(ErrMissingOperand, "expected exception after WITH"));
     }
-    const std::string_view exception = catalogue::lookupException(current_.value());
-    if (exception.empty()) return tl::unexpected(fail(ErrInvalidException, current_.value()));
+    const std::string_view exception = catalogue::lookupException(current_.written());
+    if (exception.empty()) return tl::unexpected(fail(ErrInvalidException, current_.written()));
     advance();
     return exception;
   }
@@ -187,14 +194,14 @@ class Parser {
     const Token token = current_;
     switch (token.type()) {
       case TokenType::License: {
-        if (const std::string_view special = specialValue(token.value()); !special.empty()) {
+        if (const std::string_view special = specialValue(token.written()); !special.empty()) {
           advance();
           if (auto error = rejectWith()) return error;
           Access::emplace<SpecialValue>(leafSlot(level)).Value.assign(special);
           return std::nullopt;
         }
-        const std::string_view id = catalogue::lookupLicense(token.value());
-        if (id.empty()) return fail(ErrInvalidLicenseID, token.value());
+        const std::string_view id = catalogue::lookupLicense(token.written());
+        if (id.empty()) return fail(ErrInvalidLicenseID, token.written());
         advance();
         bool plus = false;
         if (current_.type() == TokenType::Plus) {
@@ -216,12 +223,12 @@ class Parser {
       case TokenType::LicenseRef:
         advance();
         if (auto error = rejectWith()) return error;
-        Access::emplace<LicenseRef>(leafSlot(level)) = parseLicenseRef(token.value());
+        Access::emplace<LicenseRef>(leafSlot(level)) = parseLicenseRef(token.written());
         return std::nullopt;
       case TokenType::DocumentRef:
         advance();
         if (auto error = rejectWith()) return error;
-        Access::emplace<LicenseRef>(leafSlot(level)) = parseDocumentRef(token.value());
+        Access::emplace<LicenseRef>(leafSlot(level)) = parseDocumentRef(token.written());
         return std::nullopt;
       case TokenType::Eof:
         return fail(ErrMissingOperand);
@@ -237,18 +244,22 @@ class Parser {
 
   Lexer lexer_;
   Token current_;
+  std::string_view text_;
+  std::size_t offset_;
 };
 
 }  // namespace
 
-Result<Expression> parseTrimmed(std::string_view text) { return Parser(text).parseWhole(); }
+Result<Expression> parseTrimmed(std::string_view text, std::size_t offset) {
+  return Parser(text, offset).parseWhole();
+}
 
 }  // namespace expression
 
 Result<Expression> ParseStrict(std::string_view expression) {
   const std::string_view trimmed = unicode::trimSpace(expression);
-  if (trimmed.empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression));
-  return expression::parseTrimmed(trimmed);
+  if (trimmed.empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression, Span{0, expression.size()}));
+  return expression::parseTrimmed(trimmed, static_cast<std::size_t>(trimmed.data() - expression.data()));
 }
 
 }  // namespace spdxkit

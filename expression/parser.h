@@ -10,6 +10,7 @@
 // stack, so nesting depth is bounded only by memory.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "spdxkit/spdxkit.h"
@@ -17,7 +18,8 @@
 namespace spdxkit::expression {
 
 // Parses text that is already trimmed and not empty, and requires that the
-// whole of it is consumed. The back end of ParseStrict and of Parse.
-Result<Expression> parseTrimmed(std::string_view text);
+// whole of it is consumed. The back end of ParseStrict and of Parse. Error
+// spans count from `offset`: where the text starts in the caller's text.
+Result<Expression> parseTrimmed(std::string_view text, std::size_t offset);
 
 }  // namespace spdxkit::expression

@@ -86,6 +86,9 @@ std::string checkExtract(std::string_view input) {
   if (!licenses) {
     const Error& error = licenses.error();
     if (error.GetForm() != Error::Form::Engine || error.Cause()) return "extraction error not in engine form";
+    if (!error.Where() || error.Where()->Offset + error.Where()->Length > input.size()) {
+      return "extraction error without a span in the input";
+    }
     const std::string message = error.Message();
     if (isValidUtf8(input) && !isValidUtf8(message)) return "message " + quote(message) + " is not valid UTF-8";
     if (input.empty() && message != kFixedMessages[0]) return "empty text gives " + quote(message);

@@ -105,7 +105,7 @@ std::string compareWithPlainRewrite(std::string_view input, const Result<Express
   if (trimmed.empty() || input.size() > 1024) return {};
   const auto text = referenceRewrite(trimmed, {lax::kMaxCandidateWords, lax::kMaxCandidateWordsInLongRuns});
   const Result<Expression> expected =
-      text ? expression::parseTrimmed(*text) : Result<Expression>(tl::unexpected(text.error()));
+      text ? expression::parseTrimmed(*text, 0) : Result<Expression>(tl::unexpected(text.error()));
   if (sameOutcome(tree, expected)) return {};
   return "Parse gives " + describe(tree) + " where the plain rewrite " +
          (text ? quote(*text) + " gives " : std::string("gives ")) + describe(expected);
@@ -126,6 +126,7 @@ std::string checkParse(std::string_view input) {
 
   if (!tree) {
     const Error& error = tree.error();
+    if (std::string broken = checkSpan(input, error, false); !broken.empty()) return broken;
     if (isValidUtf8(input) && !isValidUtf8(error.Message())) return "message is not valid UTF-8";
     if (error.GetForm() == Error::Form::License) {
       if (unicode::trimSpace(input).empty()) return "license error for empty text";

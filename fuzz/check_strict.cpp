@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // ParseStrict: a tree whose rendering is canonical, or one well-formed error.
+#include <optional>
+
 #include "catalogue/catalogue.h"
 #include "fuzz/checks.h"
 #include "unicode/text.h"
@@ -64,10 +66,29 @@ std::string checkParserError(std::string_view input, const Error& error, bool de
   return {};
 }
 
+std::string checkSpan(std::string_view input, const Error& error, bool detailsFromInput) {
+  const std::optional<Span> where = error.Where();
+  if (!where) return "error " + quote(error.Message()) + " without a span";
+  if (where->Offset > input.size() || where->Length > input.size() - where->Offset) {
+    return "span past the end of the input";
+  }
+  const std::string_view pointed = input.substr(where->Offset, where->Length);
+  const bool atEnd = where->Offset == unicode::trimSpace(input).data() - input.data() + unicode::trimSpace(input).size();
+  if (pointed.empty() && !atEnd) return "empty span before the end of the text";
+  if (detailsFromInput && error.GetForm() == Error::Form::Wrapped &&
+      (error.Is(ErrInvalidLicenseID) || error.Is(ErrInvalidException)) && pointed != error.Detail()) {
+    return "span " + quote(pointed) + " is not the word " + quote(error.Detail());
+  }
+  return {};
+}
+
 std::string checkParseStrict(std::string_view input) {
   const auto tree = ParseStrict(input);
   if (Valid(input) != tree.has_value()) return "Valid disagrees with ParseStrict";
-  if (!tree) return checkParserError(input, tree.error(), true);
+  if (!tree) {
+    if (std::string broken = checkSpan(input, tree.error(), true); !broken.empty()) return broken;
+    return checkParserError(input, tree.error(), true);
+  }
   return checkTree(input, *tree);
 }
 

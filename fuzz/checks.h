@@ -27,6 +27,10 @@ std::string checkTree(std::string_view input, const Expression& tree);
 // that the lenient pre-pass writes; only for ParseStrict do the details name
 // the caller's own words.
 std::string checkParserError(std::string_view input, const Error& error, bool detailsFromInput);
+// The properties of any error's span: it lies within the input, is empty
+// only where more text was expected, and for ParseStrict's errors that quote
+// a word (detailsFromInput) it covers exactly that word.
+std::string checkSpan(std::string_view input, const Error& error, bool detailsFromInput);
 // A non-empty run of whole units that holds no separator and no "(", ")", "+".
 bool isWord(std::string_view text) noexcept;
 // Quotes text with \xNN escapes for bytes outside printable ASCII.

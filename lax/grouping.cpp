@@ -56,9 +56,10 @@ std::string resolveCandidate(const WordRun& words, std::size_t first, std::size_
 // normalizations of texts of length n; with it, about ten per word. Within
 // the bound the candidate screen (screen.h) spares the normalizations that it
 // proves would find nothing, and so changes no result.
-Result<std::string> normalizeLicenseWords(const WordRun& words) {
+Result<std::string> normalizeLicenseWords(const WordRun& words, std::vector<WordRange>* ranges) {
   if (words.size() == 1) {
     if (const std::string_view special = specialWord(words.word(0)); !special.empty()) {
+      if (ranges) ranges->push_back({0, 1, special.size()});
       return std::string(special);
     }
   }
@@ -78,10 +79,13 @@ Result<std::string> normalizeLicenseWords(const WordRun& words) {
       failedLongCandidate = failedLongCandidate || last - first > 1;
     }
     if (last == first) {
-      return tl::unexpected(Error::FromLicenseError({std::string(words.word(first)), ErrInvalidLicenseID}));
+      const std::string_view word = words.word(first);
+      const Span where{static_cast<std::size_t>(word.data() - words.joined().data()), word.size()};
+      return tl::unexpected(Error::FromLicenseError({std::string(word), ErrInvalidLicenseID, where}));
     }
     if (!results.empty()) results.push_back(' ');
     results += id;
+    if (ranges) ranges->push_back({first, last, results.size()});
     first = last;
   }
   return results;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lax/word_run.h"
 #include "spdxkit/spdxkit.h"
@@ -18,8 +19,18 @@ inline constexpr std::size_t kMaxCandidateWords = 32;
 // In a longer run no candidate spans more words than this (see grouping.cpp).
 inline constexpr std::size_t kMaxCandidateWordsInLongRuns = 10;
 
+// Words [first, last) of a run, and where the identifier read from them
+// ends in the run's result.
+struct WordRange {
+  std::size_t first;
+  std::size_t last;
+  std::size_t end;
+};
+
 // The identifiers of one non-empty run, joined with single blanks, or a
-// LicenseError naming the first word from which no candidate normalizes.
-Result<std::string> normalizeLicenseWords(const WordRun& words);
+// LicenseError naming the first word from which no candidate normalizes (its
+// Where counts bytes in words.joined()). With `ranges`, the words each
+// identifier was read from are appended there, in order.
+Result<std::string> normalizeLicenseWords(const WordRun& words, std::vector<WordRange>* ranges = nullptr);
 
 }  // namespace spdxkit::lax

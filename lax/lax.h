@@ -4,6 +4,7 @@
 // normalization, before the strict parser reads it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,14 @@
 
 namespace spdxkit::lax {
 
-// The strict expression text for trimmed input, or the first LicenseError.
+// The strict expression text for trimmed input, or the first LicenseError
+// (its Where counts bytes in `expression`).
 Result<std::string> normalizeExpressionString(std::string_view expression);
+
+// The words of `expression` that a strict-parse error at `where` in its
+// rewritten text points at; an error at the end points at the end. Rewrites
+// the text again, recording where each piece came from, so that only a
+// failing parse pays for the record.
+std::optional<Span> sourceOfRewritten(std::string_view expression, Span where);
 
 }  // namespace spdxkit::lax

@@ -7,15 +7,50 @@
 #include "unicode/text.h"
 
 namespace spdxkit {
+namespace {
+
+// The same error at another place.
+Error movedTo(const Error& error, std::optional<Span> where) {
+  switch (error.GetForm()) {
+    case Error::Form::Bare: return Error::Bare(*error.Cause(), where);
+    case Error::Form::Wrapped: return Error::Wrapped(*error.Cause(), std::string(error.Detail()), where);
+    case Error::Form::License: {
+      LicenseError license = *error.AsLicenseError();
+      license.Where = where;
+      return Error::FromLicenseError(std::move(license));
+    }
+    case Error::Form::Engine: break;
+  }
+  return Error::Engine(std::string(error.Detail()), where);
+}
+
+std::optional<Span> shifted(std::optional<Span> where, std::size_t offset) {
+  if (where) where->Offset += offset;
+  return where;
+}
+
+}  // namespace
 
 Result<Expression> Parse(std::string_view expression) {
   const std::string_view trimmed = unicode::trimSpace(expression);
-  if (trimmed.empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression));
+  if (trimmed.empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression, Span{0, expression.size()}));
+  const auto offset = static_cast<std::size_t>(trimmed.data() - expression.data());
   Result<std::string> normalized = lax::normalizeExpressionString(trimmed);
-  if (!normalized) return tl::unexpected(std::move(normalized.error()));
+  if (!normalized) {
+    const Error& error = normalized.error();
+    return tl::unexpected(movedTo(error, shifted(error.Where(), offset)));
+  }
   // Only plus marks leave no text; the strict parser reports the missing
   // operand.
-  return expression::parseTrimmed(*normalized);
+  Result<Expression> tree = expression::parseTrimmed(*normalized, 0);
+  if (!tree) {
+    // The strict parser points into the rewritten text; the caller needs
+    // the words it was written from.
+    const Error& error = tree.error();
+    const Span where = lax::sourceOfRewritten(trimmed, *error.Where()).value_or(Span{0, trimmed.size()});
+    return tl::unexpected(movedTo(error, shifted(where, offset)));
+  }
+  return tree;
 }
 
 Result<Expression> ParseLax(std::string_view expression) { return Parse(expression); }

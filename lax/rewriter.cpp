@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "lax/rewriter.h"
+// The rewriter: turns the lenient tokens into strict SPDX expression text.
+// Each run of words between operators and parentheses becomes identifier
+// text (after WITH: one exception identifier); operators and parentheses are
+// copied. Grammar is left to the strict parser.
+#include "lax/lax.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "lax/grouping.h"
-#include "lax/lax.h"
+#include "lax/tokenizer.h"
 #include "unicode/text.h"
 
 namespace spdxkit::lax {
@@ -43,10 +49,24 @@ class GroupedRuns {
   std::size_t bytes_ = 0;
 };
 
+// Where each piece of the rewritten text came from in the text that was
+// rewritten. Only an error that has to be located records one: the
+// successful path pays nothing for it.
+struct SourceMap {
+  struct Piece {
+    std::size_t begin;  // in the rewritten text
+    std::size_t end;
+    Span source;
+  };
+  std::vector<Piece> pieces;
+};
+
 // A two-state machine: the pending words name a license, or, after WITH, an
 // exception. Any operator or parenthesis first flushes them by that state.
 class Rewriter {
  public:
+  explicit Rewriter(std::string_view text, SourceMap* map = nullptr) : text_(text), map_(map) {}
+
   // Takes one token; false once a flush has failed, with the error kept.
   bool take(const TokenForNorm& token) {
     if (token.isPlus) {
@@ -55,20 +75,25 @@ class Rewriter {
       return true;
     }
     if (token.isWord()) {
+      if (pending_.empty()) pendingBegin_ = token.written.data();
       pending_.append(token.value);
       return true;
     }
     if (!flush()) return false;
+    std::size_t begin = result_.size();
     if (token.isOp) {
       result_.push_back(' ');
+      begin = result_.size();
       result_ += token.value;
       expectException_ = token.value == "WITH";
     } else if (token.value == "(") {
       writeBlankIfNeeded();
+      begin = result_.size();
       result_.push_back('(');
     } else {
       result_.push_back(')');
     }
+    if (map_) map_->pieces.push_back({begin, result_.size(), spanOf(token.written)});
     return true;
   }
 
@@ -76,7 +101,15 @@ class Rewriter {
   Result<std::string> finish() {
     if (failure_ || !flush()) return tl::unexpected(std::move(*failure_));
     // An operator that opens the text leaves a blank at its start.
-    return std::string(unicode::trimSpace(result_));
+    const std::string_view trimmed = unicode::trimSpace(result_);
+    if (map_) {
+      const auto lead = static_cast<std::size_t>(trimmed.data() - result_.data());
+      for (SourceMap::Piece& piece : map_->pieces) {
+        piece.begin -= lead;
+        piece.end -= lead;
+      }
+    }
+    return std::string(trimmed);
   }
 
  private:
@@ -90,9 +123,12 @@ class Rewriter {
 
   Status flushLicense() {
     if (pending_.empty()) return {};
-    Result<std::string> normalized = groupedRuns_.group(pending_);
-    if (!normalized) return tl::unexpected(std::move(normalized.error()));
+    std::vector<WordRange> ranges;
+    Result<std::string> normalized =
+        map_ ? normalizeLicenseWords(pending_, &ranges) : groupedRuns_.group(pending_);
+    if (!normalized) return tl::unexpected(locateWordsError(normalized.error()));
     writeBlankIfNeeded();
+    if (map_) recordIdentifiers(*normalized, ranges);
     result_ += *normalized;
     pending_.clear();
     return {};
@@ -108,9 +144,14 @@ class Rewriter {
     }
     const std::string_view exception = catalogue::lookupException(hyphenated);
     if (exception.empty()) {
-      return tl::unexpected(Error::FromLicenseError({std::string(pending_.joined()), ErrInvalidException}));
+      return tl::unexpected(Error::FromLicenseError(
+          {std::string(pending_.joined()), ErrInvalidException, sourceOfWords(0, pending_.size() - 1)}));
     }
     result_.push_back(' ');
+    if (map_) {
+      map_->pieces.push_back(
+          {result_.size(), result_.size() + exception.size(), sourceOfWords(0, pending_.size() - 1)});
+    }
     result_ += exception;
     pending_.clear();
     return {};
@@ -120,8 +161,66 @@ class Rewriter {
     if (!result_.empty() && result_.back() != '(') result_.push_back(' ');
   }
 
+  Span spanOf(std::string_view written) const noexcept {
+    return Span{static_cast<std::size_t>(written.data() - text_.data()), written.size()};
+  }
+
+  // The grouping's error points into the pending words joined; this points
+  // it at the same words in the text.
+  [[gnu::cold]] Error locateWordsError(const Error& error) const {
+    if (!error.AsLicenseError()) return error;
+    LicenseError license = *error.AsLicenseError();
+    const std::string_view joined = pending_.joined();
+    const auto wordIndex = [&](std::size_t at) {
+      return static_cast<std::size_t>(std::count(joined.begin(), joined.begin() + at, ' '));
+    };
+    const Span inRun = license.Where.value_or(Span{0, joined.size()});
+    license.Where = sourceOfWords(wordIndex(inRun.Offset), wordIndex(inRun.Offset + inRun.Length - 1));
+    return Error::FromLicenseError(std::move(license));
+  }
+
+  // The pending run's words [first, last], with their plus marks, in the
+  // text. The run is cut again from its first word: the words themselves
+  // keep no positions, so that the successful path need not store them.
+  Span sourceOfWords(std::size_t first, std::size_t last) const {
+    const std::size_t runBegin = static_cast<std::size_t>(pendingBegin_ - text_.data());
+    std::size_t word = 0;
+    Span span{};
+    forEachToken(text_.substr(runBegin), [&](const TokenForNorm& token) {
+      if (!token.isWord() && !token.isPlus) return false;  // the run ends here
+      if (token.isWord() && word++ == last + 1) return false;
+      const Span at = spanOf(token.written);
+      if (word == first + 1 && token.isWord()) span.Offset = at.Offset;
+      if (word > first) span.Length = at.Offset + at.Length - span.Offset;
+      return true;
+    });
+    return span;
+  }
+
+  // One piece for each identifier of a run, pointing at its words; a plus
+  // mark written in the text and kept in the identifier gets a piece of its
+  // own, since the strict parser may reject it alone.
+  void recordIdentifiers(std::string_view normalized, const std::vector<WordRange>& ranges) {
+    const std::size_t base = result_.size();
+    std::size_t begin = 0;
+    for (const WordRange& range : ranges) {
+      const Span source = sourceOfWords(range.first, range.last - 1);
+      std::size_t end = range.end;
+      const std::size_t sourceEnd = source.Offset + source.Length;
+      if (normalized[end - 1] == '+' && source.Length > 0 && text_[sourceEnd - 1] == '+') {
+        map_->pieces.push_back({base + end - 1, base + end, Span{sourceEnd - 1, 1}});
+        --end;
+      }
+      map_->pieces.push_back({base + begin, base + end, source});
+      begin = range.end + 1;
+    }
+  }
+
+  std::string_view text_;
+  SourceMap* map_;
   std::string result_;
   WordRun pending_;
+  const char* pendingBegin_ = nullptr;  // the first pending word, in text_
   bool expectException_ = false;
   std::optional<Error> failure_;
   GroupedRuns groupedRuns_;
@@ -129,19 +228,24 @@ class Rewriter {
 
 }  // namespace
 
-Result<std::string> normalizeTokens(std::span<const TokenForNorm> tokens) {
-  Rewriter rewriter;
-  for (const TokenForNorm& token : tokens) {
-    if (!rewriter.take(token)) break;
-  }
+// The tokens go straight from the tokenizer to the rewriter; no list is built.
+Result<std::string> normalizeExpressionString(std::string_view expression) {
+  Rewriter rewriter(expression);
+  forEachToken(expression, [&](const TokenForNorm& token) { return rewriter.take(token); });
   return rewriter.finish();
 }
 
-// The tokens go straight from the tokenizer to the rewriter; no list is built.
-Result<std::string> normalizeExpressionString(std::string_view expression) {
-  Rewriter rewriter;
+std::optional<Span> sourceOfRewritten(std::string_view expression, Span where) {
+  SourceMap map;
+  Rewriter rewriter(expression, &map);
   forEachToken(expression, [&](const TokenForNorm& token) { return rewriter.take(token); });
-  return rewriter.finish();
+  const Result<std::string> rewritten = rewriter.finish();
+  if (!rewritten) return std::nullopt;
+  if (where.Offset >= rewritten->size()) return Span{expression.size(), 0};  // the end
+  for (const SourceMap::Piece& piece : map.pieces) {
+    if (piece.begin <= where.Offset && where.Offset < piece.end) return piece.source;
+  }
+  return std::nullopt;
 }
 
 }  // namespace spdxkit::lax

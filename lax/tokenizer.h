@@ -25,9 +25,14 @@ struct TokenForNorm {
   bool isOp = false;
   bool isParen = false;
   bool isPlus = false;
+  // The bytes of the text the token was cut from, for error spans.
+  std::string_view written{};
 
   bool isWord() const noexcept { return !isOp && !isParen && !isPlus; }
-  friend bool operator==(const TokenForNorm&, const TokenForNorm&) = default;
+  // What the token is, not where it stands.
+  friend bool operator==(const TokenForNorm& a, const TokenForNorm& b) noexcept {
+    return a.value == b.value && a.isOp == b.isOp && a.isParen == b.isParen && a.isPlus == b.isPlus;
+  }
 };
 
 // Separators are those of the strict lexer (unicode::separatorLength), and
@@ -45,10 +50,10 @@ namespace detail {
 
 inline TokenForNorm wordToken(std::string_view word) {
   switch (expression::classifyWord(word)) {
-    case expression::TokenType::And: return {"AND", true, false, false};
-    case expression::TokenType::Or: return {"OR", true, false, false};
-    case expression::TokenType::With: return {"WITH", true, false, false};
-    default: return {word, false, false, false};
+    case expression::TokenType::And: return {"AND", true, false, false, word};
+    case expression::TokenType::Or: return {"OR", true, false, false, word};
+    case expression::TokenType::With: return {"WITH", true, false, false, word};
+    default: return {word, false, false, false, word};
   }
 }
 
@@ -65,8 +70,9 @@ bool forEachToken(std::string_view expression, Sink&& sink) {
     const char c = expression[pos];
     if (c == '(' || c == ')' || c == '+') {
       if (!endWord()) return false;
-      const TokenForNorm mark = c == '+' ? TokenForNorm{"+", false, false, true}
-                                         : TokenForNorm{c == '(' ? "(" : ")", false, true, false};
+      const std::string_view written = expression.substr(pos, 1);
+      const TokenForNorm mark = c == '+' ? TokenForNorm{"+", false, false, true, written}
+                                         : TokenForNorm{c == '(' ? "(" : ")", false, true, false, written};
       if (!sink(mark)) return false;
       wordStart = ++pos;
       continue;

@@ -2,6 +2,7 @@
 // Which of the engine's messages each kind of malformed input gets.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include <spdxkit/spdxkit.h>
@@ -80,6 +81,38 @@ TEST(ExtractLicenses, ReportsTheEnginesMessages) {
     EXPECT_FALSE(licenses.error().Cause()) << c.input;
     EXPECT_EQ(licenses.error().Message(), c.message) << c.input;
     EXPECT_FALSE(ValidateLicenses({c.input}).Valid) << c.input;
+  }
+}
+
+// Each error points at the word or token the engine stopped at, the end of
+// the text when more was expected.
+TEST(ExtractLicenses, ErrorsPointAtTheFailingWord) {
+  struct Case {
+    std::string input;
+    std::size_t offset;
+    std::string pointed;
+  } cases[] = {
+      {"", 0, ""},
+      {"   ", 3, ""},
+      {"MIT OR FAKEYLICENSE", 7, "FAKEYLICENSE"},
+      {"FAKE+ OR MIT", 0, "FAKE"},
+      {"MIT OR LicenseRef-(ISC)", 7, "LicenseRef-"},
+      {"DocumentRef-doc:MIT", 0, "DocumentRef-doc:MIT"},
+      {"MIT +", 4, "+"},
+      {"MIT WITH Apache-2.0", 9, "Apache-2.0"},
+      {"MIT OR", 6, ""},
+      {"(MIT", 4, ""},
+      {"MIT AND )", 8, ")"},
+      {"(MIT)(ISC)", 5, "("},
+      {"MIT WITH LLVM-exception WITH X", 24, "WITH"},
+  };
+  for (const Case& c : cases) {
+    const auto licenses = ExtractLicenses(c.input);
+    ASSERT_FALSE(licenses) << c.input;
+    const std::optional<Span> where = licenses.error().Where();
+    ASSERT_TRUE(where) << c.input;
+    EXPECT_EQ(where->Offset, c.offset) << c.input;
+    EXPECT_EQ(c.input.substr(where->Offset, where->Length), c.pointed) << c.input;
   }
 }
 

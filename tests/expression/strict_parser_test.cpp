@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include <spdxkit/spdxkit.h>
@@ -131,6 +132,47 @@ TEST(ParseStrict, ReportsTheFirstErrorWithItsDetail) {
     EXPECT_EQ(tree.error().Message(), c.message) << c.input;
     EXPECT_TRUE(tree.error().Is(c.cause)) << c.input;
   }
+}
+
+// Each error points at the bytes of the caller's text where the parse
+// stopped: the token it could not take, or the empty span at the end of the
+// trimmed text when more was expected.
+TEST(ParseStrict, ErrorsPointAtTheFailingToken) {
+  struct Case {
+    std::string input;
+    std::size_t offset;
+    std::string pointed;
+  } cases[] = {
+      {"", 0, ""},
+      {" \t ", 0, " \t "},
+      {"  MIT OR FAKEYLICENSE", 9, "FAKEYLICENSE"},
+      {"mit and", 7, ""},
+      {"MIT AND   ", 7, ""},
+      {"\xE2\x80\x83MIT AND", 10, ""},  // an em space trimmed at the start
+      {"MIT (MIT)", 4, "("},
+      {"MIT or mit and or", 15, "or"},
+      {"((MIT)", 6, ""},
+      {"(MIT MIT)", 5, "MIT"},
+      {"(MIT))", 5, ")"},
+      {"MIT License", 4, "License"},
+      {"NONE with X", 5, "with"},
+      {"MIT WITH", 8, ""},
+      {"MIT WITH (ISC)", 9, "("},
+      {"MIT WITH mit", 9, "mit"},
+      {"MIT++", 4, "+"},
+      {"MIT\xC2\xA0\xC3\xA0pache", 5, "\xC3\xA0pache"},
+  };
+  for (const Case& c : cases) {
+    const auto tree = ParseStrict(c.input);
+    ASSERT_FALSE(tree) << c.input;
+    const std::optional<Span> where = tree.error().Where();
+    ASSERT_TRUE(where) << c.input;
+    ASSERT_LE(where->Offset + where->Length, c.input.size()) << c.input;
+    EXPECT_EQ(where->Offset, c.offset) << c.input;
+    EXPECT_EQ(c.input.substr(where->Offset, where->Length), c.pointed) << c.input;
+  }
+  // The message is the same with or without the span.
+  EXPECT_EQ(ParseStrict("  MIT OR FAKEYLICENSE").error().Message(), "invalid license identifier: FAKEYLICENSE");
 }
 
 TEST(ParseStrict, DeepNestingAndLongChainsNeedNoCallStack) {

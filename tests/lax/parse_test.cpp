@@ -155,6 +155,51 @@ TEST(Parse, LicenseErrorCarriesTheUnmappedText) {
   EXPECT_EQ(exception.error().AsLicenseError()->Unwrap(), ErrInvalidException);
 }
 
+// Errors point at the caller's words, whether the pre-pass or the strict
+// parser found them: the strict parser's position in the rewritten text is
+// mapped back to the words the rewritten piece came from.
+TEST(Parse, ErrorsPointAtTheWordsInTheCallersText) {
+  struct Case {
+    std::string input;
+    std::size_t offset;
+    std::string pointed;
+  } cases[] = {
+      {"", 0, ""},
+      {" \t", 0, " \t"},
+      // The pre-pass's failures: the word no candidate starts from, or the
+      // words after WITH.
+      {"  Apache 2 OR Zed Qqqq", 18, "Qqqq"},
+      {"MIT OR NOTAREALLICENSE AND ISC", 7, "NOTAREALLICENSE"},
+      {"GPL-2.0-only WITH Classpath \t exception+ OR MIT", 18, "Classpath \t exception+"},
+      {"(mit) with no\xC2\xA0such", 11, "no\xC2\xA0such"},
+      // The strict parser's failures, at the words they were rewritten from.
+      {"Zed Vim", 4, "Vim"},
+      {"gpl v2 or Zed Vim", 14, "Vim"},
+      {"LGPLv1 OR MIT", 0, "LGPLv1"},
+      {"mit or ( apache 2", 17, ""},
+      {"(MIT))", 5, ")"},
+      {"  and OR", 2, "and"},
+      {"MIT with", 8, ""},
+      {"MIT WITH (ISC)", 9, "("},
+      {"LicenseRef-x +", 13, "+"},
+      {"NONE with LLVM exception", 5, "with"},
+      {"+++", 3, ""},
+      {"Apache License 2.0 (MIT)", 19, "("},
+  };
+  for (const Case& c : cases) {
+    const auto tree = Parse(c.input);
+    ASSERT_FALSE(tree) << c.input;
+    const std::optional<Span> where = tree.error().Where();
+    ASSERT_TRUE(where) << c.input;
+    ASSERT_LE(where->Offset + where->Length, c.input.size()) << c.input;
+    EXPECT_EQ(where->Offset, c.offset) << c.input << ": " << tree.error().Message();
+    EXPECT_EQ(c.input.substr(where->Offset, where->Length), c.pointed) << c.input;
+  }
+  const auto license = Parse("  Apache 2 OR Zed Qqqq");
+  EXPECT_EQ(license.error().AsLicenseError()->Where, (Span{18, 4}));
+  EXPECT_EQ(license.error().Message(), "invalid license identifier: Qqqq");
+}
+
 TEST(Parse, NormalizeExpressionRendersTheLenientTree) {
   EXPECT_EQ(NormalizeExpression("gpl v2+ or (mit license)").value(), "GPL-2.0-or-later OR MIT");
   EXPECT_EQ(NormalizeExpression("MIT OR FAKEY").error().Message(), "invalid license identifier: FAKEY");

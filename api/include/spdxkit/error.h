@@ -5,15 +5,27 @@
 // An Error is one of seven fixed values (ErrEmptyExpression, ...), either
 // bare or wrapped with a detail, or a LicenseError that names the text the
 // lenient parser could not map, or a plain message from the reference
-// expression engine. Classify with Is(); print with Message().
+// expression engine. Classify with Is(); print with Message(); point at the
+// offending text with Where().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace spdxkit {
+
+// Where an error arose: a range of bytes in the text the caller passed in
+// (counted before any trimming). An error where more text was expected has
+// Length 0 and Offset at the end of the trimmed text; an empty expression's
+// error spans the whole text.
+struct Span {
+  std::size_t Offset = 0;
+  std::size_t Length = 0;
+  friend constexpr bool operator==(const Span&, const Span&) noexcept = default;
+};
 
 enum class ErrorCode : std::uint8_t {
   EmptyExpression = 1,
@@ -62,6 +74,8 @@ inline constexpr ErrorValue ErrInvalidLicense{ErrorCode::InvalidLicense};
 struct LicenseError {
   std::string License;
   ErrorValue Err = ErrInvalidLicenseID;
+  // The words of the caller's text that License was read from.
+  std::optional<Span> Where{};
 
   std::string Error() const { return std::string(Err.Text()) + ": " + License; }
   ErrorValue Unwrap() const noexcept { return Err; }
@@ -76,15 +90,17 @@ class Error {
     Engine,   // a plain message of the reference engine; wraps no fixed value
   };
 
-  static Error Bare(ErrorValue value) { return Error(Form::Bare, value, {}); }
-  static Error Wrapped(ErrorValue value, std::string detail) {
-    return Error(Form::Wrapped, value, std::move(detail));
+  static Error Bare(ErrorValue value, std::optional<Span> where = std::nullopt) {
+    return Error(Form::Bare, value, {}, where);
+  }
+  static Error Wrapped(ErrorValue value, std::string detail, std::optional<Span> where = std::nullopt) {
+    return Error(Form::Wrapped, value, std::move(detail), where);
   }
   static Error FromLicenseError(LicenseError error) {
-    return Error(Form::License, error.Err, std::move(error.License));
+    return Error(Form::License, error.Err, std::move(error.License), error.Where);
   }
-  static Error Engine(std::string message) {
-    return Error(Form::Engine, ErrInvalidLicense, std::move(message));
+  static Error Engine(std::string message, std::optional<Span> where = std::nullopt) {
+    return Error(Form::Engine, ErrInvalidLicense, std::move(message), where);
   }
 
   Form GetForm() const noexcept { return form_; }
@@ -104,8 +120,12 @@ class Error {
   // The LicenseError this error carries, if it is one.
   std::optional<LicenseError> AsLicenseError() const {
     if (form_ != Form::License) return std::nullopt;
-    return LicenseError{text_, value_};
+    return LicenseError{text_, value_, where_};
   }
+  // The bytes of the caller's text where the error arose. Every error of the
+  // parse operations and of ExtractLicenses has one; an error made without
+  // one (by a caller, or by Normalize, which reads a single name) has none.
+  std::optional<Span> Where() const noexcept { return where_; }
   std::string Message() const {
     switch (form_) {
       case Form::Bare: return std::string(value_.Text());
@@ -117,11 +137,12 @@ class Error {
   }
 
  private:
-  Error(Form form, ErrorValue value, std::string text)
-      : form_(form), value_(value), text_(std::move(text)) {}
+  Error(Form form, ErrorValue value, std::string text, std::optional<Span> where)
+      : form_(form), value_(value), where_(where), text_(std::move(text)) {}
 
   Form form_;
   ErrorValue value_;
+  std::optional<Span> where_;
   std::string text_;
 };
 
