@@ -20,6 +20,7 @@ Error movedTo(const Error& error, std::optional<Span> where) {
       return Error::FromLicenseError(std::move(license));
     }
     case Error::Form::Engine: break;
+    case Error::Form::Refused: return error;  // the precise mode's; its spans are its own
   }
   return Error::Engine(std::string(error.Detail()), where);
 }

@@ -5,15 +5,19 @@
 // An Error is one of seven fixed values (ErrEmptyExpression, ...), either
 // bare or wrapped with a detail, or a LicenseError that names the text the
 // lenient parser could not map, or a plain message from the reference
-// expression engine. Classify with Is(); print with Message(); point at the
-// offending text with Where().
+// expression engine, or the precise mode's Refusal of the words it would not
+// map. Classify with Is(); print with Message(); point at the offending text
+// with Where().
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace spdxkit {
 
@@ -81,6 +85,26 @@ struct LicenseError {
   ErrorValue Unwrap() const noexcept { return Err; }
 };
 
+// Words the precise mode would not map, and why. Offset and Length are the
+// words' place in the caller's text, in bytes. Candidates are the readings
+// the words leave open (for an ambiguous refusal); Suggestion is what the
+// compatible mode would answer, offered as a guess and never as the answer.
+struct Refusal {
+  enum class Reason : std::uint8_t {
+    Unknown,    // no listed license fits the words
+    Ambiguous,  // several fit, or the words leave out what would decide
+  };
+  Reason Why = Reason::Unknown;
+  std::string Words;
+  std::size_t Offset = 0;
+  std::size_t Length = 0;
+  std::vector<std::string> Candidates{};
+  std::string Suggestion{};
+
+  // "ambiguous "GPL" at 0+3 (candidates: GPL-1.0-only, ...; guess: GPL-3.0-or-later)"
+  std::string Message() const;
+};
+
 class Error {
  public:
   enum class Form : std::uint8_t {
@@ -88,6 +112,7 @@ class Error {
     Wrapped,  // a fixed value with a detail: "<text>: <detail>"
     License,  // a LicenseError
     Engine,   // a plain message of the reference engine; wraps no fixed value
+    Refused,  // the precise mode's refusal of one or more runs of words
   };
 
   static Error Bare(ErrorValue value, std::optional<Span> where = std::nullopt) {
@@ -102,6 +127,9 @@ class Error {
   static Error Engine(std::string message, std::optional<Span> where = std::nullopt) {
     return Error(Form::Engine, ErrInvalidLicense, std::move(message), where);
   }
+
+  // The precise mode's refusal; it wraps ErrInvalidLicenseID.
+  static Error Refused(std::vector<Refusal> refusals);
 
   Form GetForm() const noexcept { return form_; }
 
@@ -126,11 +154,17 @@ class Error {
   // parse operations and of ExtractLicenses has one; an error made without
   // one (by a caller, or by Normalize, which reads a single name) has none.
   std::optional<Span> Where() const noexcept { return where_; }
+  // The words a refusal names, in input order; empty for any other form.
+  std::span<const Refusal> Refusals() const noexcept {
+    if (!refusals_) return {};
+    return *refusals_;
+  }
   std::string Message() const {
     switch (form_) {
       case Form::Bare: return std::string(value_.Text());
       case Form::Wrapped:
-      case Form::License: return std::string(value_.Text()) + ": " + text_;
+      case Form::License:
+      case Form::Refused: return std::string(value_.Text()) + ": " + text_;
       case Form::Engine: return text_;
     }
     return {};
@@ -144,6 +178,8 @@ class Error {
   ErrorValue value_;
   std::optional<Span> where_;
   std::string text_;
+  // Shared, so that copying an error stays cheap; set only for Form::Refused.
+  std::shared_ptr<const std::vector<Refusal>> refusals_;
 };
 
 }  // namespace spdxkit

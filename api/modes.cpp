@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: Apache-2.0
+// The two reading modes, the account of a mapping, and the precise mode's
+// refusals as errors.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "normalize/normalize.h"
+#include "precise/account.h"
+#include "precise/expression.h"
+#include "precise/names.h"
+#include "spdxkit/spdxkit.h"
+#include "unicode/text.h"
+
+namespace spdxkit {
+
+std::string Refusal::Message() const {
+  std::string out = Why == Reason::Ambiguous ? "ambiguous \"" : "unknown \"";
+  out += Words;
+  out += "\" at ";
+  out += std::to_string(Offset);
+  out += '+';
+  out += std::to_string(Length);
+  if (!Candidates.empty() || !Suggestion.empty()) {
+    out += " (";
+    if (!Candidates.empty()) {
+      out += "candidates:";
+      for (const std::string& c : Candidates) {
+        out += ' ';
+        out += c;
+      }
+      if (!Suggestion.empty()) out += "; ";
+    }
+    if (!Suggestion.empty()) out += "guess: " + Suggestion;
+    out += ')';
+  }
+  return out;
+}
+
+Error Error::Refused(std::vector<Refusal> refusals) {
+  std::string text;
+  for (const Refusal& r : refusals) {
+    if (!text.empty()) text += "; ";
+    text += r.Message();
+  }
+  // Where() is the first refused run, as for the other errors of a parse.
+  std::optional<Span> where;
+  if (!refusals.empty()) where = Span{refusals.front().Offset, refusals.front().Length};
+  Error error(Form::Refused, ErrInvalidLicenseID, std::move(text), where);
+  error.refusals_ = std::make_shared<const std::vector<Refusal>>(std::move(refusals));
+  return error;
+}
+
+std::string_view RuleName(Rule rule) noexcept {
+  switch (rule) {
+    case Rule::Identifier: return "identifier";
+    case Rule::DeprecatedIdentifier: return "deprecated identifier";
+    case Rule::FullName: return "full name";
+    case Rule::Alias: return "alias";
+    case Rule::VersionForm: return "version form";
+    case Rule::Transform: return "transform";
+    case Rule::Substitution: return "substitution";
+    case Rule::Keyword: return "keyword";
+    case Rule::SubstitutionKeyword: return "substitution and keyword";
+    case Rule::GnuUpgrade: return "GNU upgrade";
+    case Rule::LicenseRef: return "license reference";
+  }
+  return {};
+}
+
+namespace {
+
+// The byte span of the trimmed name inside the caller's text.
+std::pair<std::size_t, std::size_t> spanOf(std::string_view text, std::string_view trimmed) {
+  return {static_cast<std::size_t>(trimmed.data() - text.data()), trimmed.size()};
+}
+
+Result<Account> explainPrecise(std::string_view license, const Options& options) {
+  const std::string_view name = unicode::trimSpace(license);
+  const auto [offset, length] = spanOf(license, name);
+  const precise::NameResult reading = precise::resolveName(name);
+  if (reading) return precise::accountOf(*reading, offset, length);
+  if (options.refusedAsLicenseRef && !name.empty()) {
+    return Account{precise::licenseRefOf(name), Rule::LicenseRef, {}, offset, length};
+  }
+  if (name.empty()) return tl::unexpected(Error::Bare(ErrInvalidLicense));
+  return tl::unexpected(Error::Refused({precise::refusalOf(reading.error(), license, offset, length)}));
+}
+
+// The compatible cascade's own account, in the public terms: the step as the
+// rule, its rows and what adjusted the result as the detail.
+Account accountOf(const normalize::NameAccount& found) {
+  Account account;
+  account.License = found.id;
+  std::string& detail = account.Detail;
+  const auto note = [&](std::string_view what, int row) {
+    if (row == 0) return;
+    if (!detail.empty()) detail += ", ";
+    detail += what;
+    detail += ' ';
+    detail += std::to_string(row);
+  };
+  switch (found.rule) {
+    case normalize::Rule::None:
+    case normalize::Rule::Identifier: account.How = Rule::Identifier; break;
+    case normalize::Rule::DeprecatedIdentifier: account.How = Rule::DeprecatedIdentifier; break;
+    case normalize::Rule::FullName: account.How = Rule::FullName; break;
+    case normalize::Rule::Transform: account.How = Rule::Transform; break;
+    case normalize::Rule::Substitution: account.How = Rule::Substitution; break;
+    case normalize::Rule::Keyword: account.How = Rule::Keyword; break;
+    case normalize::Rule::SubstitutionAndKeyword: account.How = Rule::SubstitutionKeyword; break;
+  }
+  note("substitution row", found.substitution);
+  note("transform", found.transform);
+  note("keyword row", found.keyword);
+  const auto flag = [&](bool set, std::string_view what) {
+    if (!set) return;
+    if (!detail.empty()) detail += ", ";
+    detail += what;
+  };
+  flag(found.withoutPlus, "found without its \"+\"");
+  flag(found.keptOrLater, "\"+\" kept as or-later");
+  // An exact identifier that only the GNU upgrade changed is that upgrade's
+  // doing; after a fuzzy step it is a note on the step.
+  if (found.gnuUpgrade && (account.How == Rule::Identifier || account.How == Rule::DeprecatedIdentifier)) {
+    account.How = Rule::GnuUpgrade;
+  } else {
+    flag(found.gnuUpgrade, "GNU upgrade");
+  }
+  return account;
+}
+
+}  // namespace
+
+Result<std::string> NormalizeWith(std::string_view license, const Options& options) {
+  if (options.mode == Mode::Compatible) return Normalize(license);
+  auto account = explainPrecise(license, options);
+  if (!account) return tl::unexpected(std::move(account.error()));
+  return std::move(account->License);
+}
+
+Result<Expression> ParseWith(std::string_view expression, const Options& options) {
+  if (options.mode == Mode::Compatible) return Parse(expression);
+  auto parsed = precise::parseExpression(expression, options);
+  if (!parsed) return tl::unexpected(std::move(parsed.error()));
+  return std::move(parsed->tree);
+}
+
+Result<std::string> NormalizeExpressionWith(std::string_view expression, const Options& options) {
+  if (options.mode == Mode::Compatible) return NormalizeExpression(expression);
+  auto tree = ParseWith(expression, options);
+  if (!tree) return tl::unexpected(std::move(tree.error()));
+  return tree->String();
+}
+
+Result<Account> Explain(std::string_view license, const Options& options) {
+  if (options.mode == Mode::Precise) return explainPrecise(license, options);
+  const normalize::NameAccount found = normalize::explainName(license);
+  if (found.id.empty()) return tl::unexpected(Error::Bare(ErrInvalidLicense));
+  const std::string_view name = unicode::trimSpace(license);
+  Account account = accountOf(found);
+  std::tie(account.Offset, account.Length) = spanOf(license, name);
+  return account;
+}
+
+Result<Explanation> ExplainExpression(std::string_view expression, const Options& options) {
+  if (options.mode == Mode::Precise) {
+    auto parsed = precise::parseExpression(expression, options);
+    if (!parsed) return tl::unexpected(std::move(parsed.error()));
+    return Explanation{parsed->tree.String(), std::move(parsed->accounts)};
+  }
+  auto tree = Parse(expression);
+  if (!tree) return tl::unexpected(std::move(tree.error()));
+  // The compatible pre-pass does not keep the words of each license; every
+  // license is accounted for over the whole text.
+  Explanation out{tree->String(), {}};
+  return out;
+}
+
+}  // namespace spdxkit

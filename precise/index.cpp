@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "precise/index.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/list_data.h"
+#include "precise/table_data.h"
+#include "unicode/text.h"
+
+namespace spdxkit::precise {
+namespace {
+
+std::string lower(std::string_view text) {
+  std::string out = unicode::toLower(text);
+  return out;
+}
+
+std::vector<std::string_view> dashWords(std::string_view id) {
+  std::vector<std::string_view> words;
+  std::size_t start = 0;
+  while (start <= id.size()) {
+    const std::size_t end = std::min(id.find('-', start), id.size());
+    words.push_back(id.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+// The first word of every identifier whose next word is a version ("gpl" of
+// GPL-2.0-only, "bsd" of BSD-3-Clause): only these take a glued version.
+const std::unordered_set<std::string>& versionedStems() {
+  static const std::unordered_set<std::string> stems = [] {
+    std::unordered_set<std::string> out;
+    for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+      const std::vector<std::string_view> words = dashWords(r.ID);
+      if (words.size() < 2 || !isVersion(words[1])) continue;
+      const std::string stem = lower(words[0]);
+      if (std::all_of(stem.begin(), stem.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        out.insert(stem);
+      }
+    }
+    return out;
+  }();
+  return stems;
+}
+
+bool isVersionedStem(std::string_view stem) {
+  return versionedStems().contains(std::string(stem));
+}
+
+// Two readings of one key that disagree make the key ambiguous.
+void merge(NameResult& slot, const NameResult& added) {
+  std::vector<std::string> candidates;
+  const auto collect = [&](const NameResult& r) {
+    if (r) {
+      candidates.push_back(render(*r));
+    } else {
+      candidates.insert(candidates.end(), r.error().candidates.begin(), r.error().candidates.end());
+    }
+  };
+  if (slot && added && render(*slot) == render(*added)) return;
+  collect(slot);
+  collect(added);
+  std::vector<std::string> unique;
+  for (std::string& c : candidates) {
+    if (std::find(unique.begin(), unique.end(), c) == unique.end()) unique.push_back(std::move(c));
+  }
+  slot = tl::unexpected(Refusal{Doubt::Ambiguous, std::move(unique), 0});
+}
+
+NameResult aliasResult(const AliasRow& row) {
+  if (row.expression.empty()) {
+    Refusal refusal;
+    refusal.aliasLine = row.line;
+    std::string_view rest = row.candidates;
+    while (!rest.empty()) {
+      const std::size_t end = std::min(rest.find(' '), rest.size());
+      if (end > 0) refusal.candidates.emplace_back(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    refusal.doubt = refusal.candidates.empty() ? Doubt::Unknown : Doubt::Ambiguous;
+    return tl::unexpected(std::move(refusal));
+  }
+  Reading reading;
+  readingOf(row.expression, reading);
+  reading.how = How::Alias;
+  reading.aliasLine = row.line;
+  return reading;
+}
+
+}  // namespace
+
+bool readingOf(std::string_view expression, Reading& out) {
+  constexpr std::string_view kWith = " WITH ";
+  std::string_view license = expression;
+  std::string_view exception;
+  if (const std::size_t at = expression.find(kWith); at != std::string_view::npos) {
+    license = expression.substr(0, at);
+    exception = expression.substr(at + kWith.size());
+  }
+  out.license = License{};
+  if (license.ends_with('+')) {
+    out.license.Plus = true;
+    license.remove_suffix(1);
+  }
+  const std::string_view id = catalogue::lookupLicense(license);
+  const std::string_view exc = exception.empty() ? std::string_view{} : catalogue::lookupException(exception);
+  out.license.ID = std::string(id);
+  out.license.Exception = std::string(exc);
+  return !id.empty() && id == license && exc == exception;
+}
+
+Key keyOf(std::string_view name) { return makeKey(name, isVersionedStem); }
+
+void exceptionWords(std::string_view text, std::vector<std::string>& words, std::string& version) {
+  const Key key = keyOf(text);
+  std::string_view rest = key.words;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find(' '), rest.size());
+    const std::string_view w = rest.substr(0, end);
+    if (isVersion(w)) {
+      version = std::string(w);
+    } else if (w != "exception" && w != "exceptions" && w != "with") {
+      words.emplace_back(w);
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+}
+
+Index::Index() {
+  for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
+    if (r.Deprecated()) deprecatedExceptions.emplace(r.ID, r.Replacement);
+  }
+  for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+    if (!r.Deprecated()) continue;
+    Reading reading;
+    if (r.Replacement.empty()) {
+      reading.license.ID = std::string(r.ID);  // valid as it stands
+    } else {
+      readingOf(r.Replacement, reading);
+    }
+    reading.how = How::DeprecatedIdentifier;
+    deprecated.emplace(r.ID, std::move(reading));
+    const std::size_t with = r.Replacement.find(" WITH ");
+    if (with != std::string_view::npos) {
+      std::string base(r.Replacement.substr(0, with));
+      for (std::string_view suffix : {"-only", "-or-later"}) {
+        if (base.ends_with(suffix)) base.resize(base.size() - suffix.size());
+      }
+      pairings.push_back(Pairing{std::move(base), catalogue::lookupException(r.Replacement.substr(with + 6))});
+    }
+  }
+
+  // Reviewed aliases come first: where one shares a key with a listed name,
+  // the row says what the name means.
+  for (const AliasRow& row : aliasRows()) {
+    const NameResult result = aliasResult(row);
+    std::string alias = lower(row.alias);
+    if (alias.ends_with(" *")) {
+      alias.resize(alias.size() - 2);
+      aliasPrefixes.emplace_back(std::move(alias), result);
+      continue;
+    }
+    aliasExact.emplace(alias, result);
+  }
+  std::unordered_map<std::string, NameResult> aliasKeys;
+  for (const AliasRow& row : aliasRows()) {
+    if (std::string_view(row.alias).ends_with(" *")) continue;
+    const std::string key = keyOf(row.alias).text();
+    if (key.empty()) continue;
+    if (auto [it, fresh] = aliasKeys.emplace(key, aliasResult(row)); !fresh) merge(it->second, aliasResult(row));
+  }
+
+  // Current licenses, by identifier and by full name.
+  for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+    if (r.Deprecated()) continue;
+    Reading reading;
+    reading.license.ID = std::string(r.ID);
+    reading.how = How::VersionForm;
+    for (std::string_view text : {r.ID, r.Name}) {
+      const Key key = keyOf(text);
+      if (key.words.empty()) continue;
+      if (auto [it, fresh] = byKey.emplace(key.text(), reading); !fresh) merge(it->second, reading);
+      if (key.versions > 0) {
+        std::vector<std::string>& ids = byStem[key.stem];
+        if (std::find(ids.begin(), ids.end(), r.ID) == ids.end()) ids.emplace_back(r.ID);
+      }
+    }
+  }
+  for (auto& [key, result] : aliasKeys) byKey.insert_or_assign(key, result);
+
+  for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
+    if (r.Deprecated()) continue;
+    ExceptionWords words;
+    words.id = r.ID;
+    std::string nameVersion;
+    exceptionWords(r.ID, words.required, words.version);
+    exceptionWords(r.Name, words.allowed, nameVersion);
+    words.allowed.insert(words.allowed.end(), words.required.begin(), words.required.end());
+    exceptions.push_back(std::move(words));
+  }
+}
+
+const Index& tables() {
+  static const Index built;  // the once-guard
+  return built;
+}
+
+}  // namespace spdxkit::precise

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: Apache-2.0
+// The precise mode's lookup tables, built once from the list data, the
+// deprecated identifiers' table and the alias table: which reading each key of
+// a name has, which versioned licenses share a stem, the exceptions' words
+// and the license-exception pairings of the deprecated identifiers.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "precise/key.h"
+#include "precise/names.h"
+
+namespace spdxkit::precise {
+
+// One exception of the list, as words: those of its identifier must all be
+// written, any of its full name may be.
+struct ExceptionWords {
+  std::string_view id;
+  std::vector<std::string> required;
+  std::vector<std::string> allowed;
+  std::string version;  // normalised, or empty
+};
+
+// A pairing the list uses in a deprecated identifier: GPL-2.0 with
+// Autoconf-exception-2.0.
+struct Pairing {
+  std::string licenseBase;  // "GPL-2.0": the identifier without "-only" / "-or-later"
+  std::string_view exception;
+};
+
+struct Index {
+  Index();
+
+  // Deprecated identifier (canonical) -> its reading today.
+  std::unordered_map<std::string_view, Reading> deprecated;
+  // Deprecated exception identifier -> its current successor.
+  std::unordered_map<std::string_view, std::string_view> deprecatedExceptions;
+  // Alias text, folded to lower case -> its result.
+  std::unordered_map<std::string, NameResult> aliasExact;
+  // Alias rows ending in " *": folded prefix and result.
+  std::vector<std::pair<std::string, NameResult>> aliasPrefixes;
+  // Key text -> the reading of every name with that key.
+  std::unordered_map<std::string, NameResult> byKey;
+  // Key words without versions and qualifier -> the identifiers sharing them.
+  std::unordered_map<std::string, std::vector<std::string>> byStem;
+  std::vector<ExceptionWords> exceptions;
+  std::vector<Pairing> pairings;
+  std::unordered_map<std::string, bool> versionedStems;
+};
+
+const Index& tables();
+
+// The key of a name, with glued versions split by the list's own stems.
+Key keyOf(std::string_view name);
+
+// Lower-cased words of an exception's text, without "exception(s)".
+void exceptionWords(std::string_view text, std::vector<std::string>& words,
+                    std::string& version);
+
+// A table cell holding "ID", "ID+" or "ID WITH EXC" as a reading.
+bool readingOf(std::string_view expression, Reading& out);
+
+}  // namespace spdxkit::precise

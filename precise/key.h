@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: Apache-2.0
+// Keys of license names: the words that tell one license from another, in a
+// fixed spelling and order, so that the written forms of one name meet at one
+// key.
+//
+//   "The Apache License, Version 2.0"   ->  "2 apache"
+//   "GNU GPL v2 or later"               ->  "2 general public +"
+//   "GPL-2.0-only"                      ->  "2 general public only"
+//   "3-Clause BSD License"              ->  "3 bsd clause"
+//
+// Letters are lower-cased; blanks and "-", "_", ",", "/", "~", ":", ";",
+// quotes and parentheses separate words; a leading "the", every "license" /
+// "licence", "version" and a "v" before a number are dropped; a version loses
+// its trailing ".0" parts; the GNU abbreviations are spelled out ("gpl" is
+// "general public", "lgpl" "lesser general public", "library general" is
+// "lesser general") and "gnu" is dropped, as every GNU name carries it; the
+// qualifiers "only" and "or later" ("+", "or any later version", ...) move to
+// the end as "only" and "+". The words are sorted, since "BSD 3-Clause" and
+// "3-Clause BSD" are one name. Nothing else is dropped: a key keeps every
+// word that could name another license.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace spdxkit::precise {
+
+enum class Qualifier : std::uint8_t { None, Only, OrLater };
+
+struct Key {
+  std::string words;  // sorted, blank-separated, without the qualifier
+  std::string stem;   // the words without their versions
+  Qualifier qualifier = Qualifier::None;
+  int versions = 0;   // how many version words there are
+  std::string text() const;  // words and qualifier, as the index stores them
+};
+
+// Whether a word before a glued version ("bsd2", "gplv3") is split off: only
+// the stems of listed identifiers that take a version are ("cc0" stays).
+using StemTest = bool (*)(std::string_view stem);
+
+Key makeKey(std::string_view name, StemTest isVersionedStem);
+
+// The version form used in keys: "2.0" -> "2", "1.0.0" -> "1", "2.1" stays.
+std::string normalVersion(std::string_view digits);
+
+// Digits with single dots between them, nothing else.
+bool isVersion(std::string_view word);
+
+}  // namespace spdxkit::precise

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: Apache-2.0
+// Single license names read without guessing: a name resolves only through a
+// reading that keeps everything it says (family, version, "only" / "or later",
+// its exception), and is otherwise refused as unknown or ambiguous.
+//
+//   resolveName("gpl-2.0-ONLY")                     GPL-2.0-only      identifier
+//   resolveName("GPL-2.0")                          GPL-2.0-only      deprecated identifier
+//   resolveName("BSD Zero Clause License")          0BSD              full name
+//   resolveName("Expat")                            MIT               alias (table row)
+//   resolveName("The Apache License, Version 2")    Apache-2.0        version form
+//   resolveName("GPL-2.0-with-classpath-exception") GPL-2.0-only WITH Classpath-exception-2.0
+//   resolveName("GPL")                              refused: ambiguous, candidates GPL-1.0-only ...
+//
+// A name never resolves to an AND/OR expression. Every function here is
+// thread-safe; the tables behind them are built once, on first use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+#include "spdxkit/expression.h"
+
+namespace spdxkit::precise {
+
+// Which rule found a reading.
+enum class How : std::uint8_t {
+  Identifier,            // a listed identifier, in any letter case
+  DeprecatedIdentifier,  // a deprecated identifier, as the list writes it today
+  FullName,              // the list's full name of a license, in any letter case
+  Alias,                 // a row of the alias table
+  VersionForm,           // a written form of a listed name or identifier
+};
+
+// What a name says: one license, a "+" where a license outside the GNU family
+// is taken "or later", and the exception it names, if any.
+struct Reading {
+  License license;
+  How how = How::Identifier;
+  int aliasLine = 0;  // the alias table's line, for How::Alias
+};
+
+enum class Doubt : std::uint8_t {
+  Unknown,    // no listed license fits
+  Ambiguous,  // several fit, or the text leaves out what would decide
+};
+
+// Why a name was refused. Candidates are SPDX expressions, most likely first;
+// they are readings a caller may choose, never an answer.
+struct Refusal {
+  Doubt doubt = Doubt::Unknown;
+  std::vector<std::string> candidates;
+  int aliasLine = 0;  // the alias row that refuses the name, if one does
+};
+
+using NameResult = tl::expected<Reading, Refusal>;
+
+// Resolves one license name, with its exception if it names one
+// ("GPL-2+ with Autoconf exception" is for the expression layer to split;
+// joined forms such as "GPL-2.0-with-classpath-exception" resolve here).
+NameResult resolveName(std::string_view name);
+
+// The exception that `words` name ("Classpath exception", "GCC-Runtime-3.1
+// exception", "Autoconf-exception-3.0"), narrowed for the license it is
+// attached to by the pairings the list itself uses in its deprecated
+// identifiers (GPL-2.0 with Autoconf is Autoconf-exception-2.0). `license` is
+// a canonical identifier; the result is a canonical exception identifier.
+tl::expected<std::string, Refusal> resolveException(std::string_view words,
+                                                    std::string_view license);
+
+// The reading as canonical SPDX text: "GPL-2.0-only WITH Classpath-exception-2.0".
+std::string render(const Reading& reading);
+
+}  // namespace spdxkit::precise

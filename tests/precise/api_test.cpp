@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: Apache-2.0
+// The public face of the two modes: results, accounts with their spans, and
+// refusals as errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <spdxkit/spdxkit.h>
+
+namespace spdxkit {
+namespace {
+
+const Options kPrecise{Mode::Precise};
+
+TEST(Modes, CompatibleStaysTheDefault) {
+  for (std::string_view name : {"GPL-3.0", "Apache 2", "GUN", "MIT-like"}) {
+    const auto same = [](const Result<std::string>& a, const Result<std::string>& b) {
+      return a.has_value() == b.has_value() && (a ? *a == *b : a.error().Message() == b.error().Message());
+    };
+    EXPECT_TRUE(same(NormalizeWith(name, Options{}), Normalize(name))) << name;
+    EXPECT_TRUE(same(NormalizeExpressionWith(name, Options{}), NormalizeExpression(name))) << name;
+  }
+  EXPECT_EQ(*Normalize("GPL-3.0"), "GPL-3.0-or-later");
+  EXPECT_EQ(*NormalizeWith("GPL-3.0", kPrecise), "GPL-3.0-only");
+}
+
+TEST(Modes, PreciseNameMayCarryItsExceptionNeverAnOperator) {
+  EXPECT_EQ(*NormalizeWith("GPL-2.0-with-classpath-exception", kPrecise),
+            "GPL-2.0-only WITH Classpath-exception-2.0");
+  EXPECT_FALSE(NormalizeWith("MIT OR Apache-2.0", kPrecise).has_value());
+}
+
+TEST(Explain, PreciseAccountNamesRuleRowAndSpan) {
+  const Result<Account> alias = Explain("  Expat ", kPrecise);
+  ASSERT_TRUE(alias.has_value());
+  EXPECT_EQ(alias->License, "MIT");
+  EXPECT_EQ(alias->How, Rule::Alias);
+  EXPECT_TRUE(alias->Detail.starts_with("aliases.tsv line ")) << alias->Detail;
+  EXPECT_EQ(alias->Offset, 2u);
+  EXPECT_EQ(alias->Length, 5u);
+
+  struct Case {
+    std::string_view name;
+    Rule how;
+  };
+  for (const Case& c : {Case{"mit", Rule::Identifier}, Case{"GPL-2.0", Rule::DeprecatedIdentifier},
+                        Case{"BSD Zero Clause License", Rule::FullName}, Case{"GPLv2+", Rule::VersionForm}}) {
+    const Result<Account> a = Explain(c.name, kPrecise);
+    ASSERT_TRUE(a.has_value()) << c.name;
+    EXPECT_EQ(a->How, c.how) << c.name << ": " << RuleName(a->How);
+  }
+}
+
+TEST(Explain, CompatibleAccountRetracesTheCascade) {
+  struct Case {
+    std::string_view name;
+    std::string_view expected;
+    Rule how;
+  };
+  for (const Case& c : {Case{"MIT", "MIT", Rule::Identifier},
+                        Case{"GPL-3.0", "GPL-3.0-or-later", Rule::GnuUpgrade},
+                        Case{"BSD-2-Clause-FreeBSD", "BSD-2-Clause-FreeBSD", Rule::DeprecatedIdentifier},
+                        Case{"BSD Zero Clause License", "0BSD", Rule::FullName},
+                        Case{"Apache 2", "Apache-2.0", Rule::Transform},
+                        Case{"Apache License, Version 2.0", "Apache-2.0", Rule::Substitution},
+                        Case{"Apache License", "Apache-2.0", Rule::Keyword},
+                        Case{"GUN", "GPL-3.0-or-later", Rule::SubstitutionKeyword}}) {
+    const Result<Account> a = Explain(c.name);
+    ASSERT_TRUE(a.has_value()) << c.name;
+    EXPECT_EQ(a->License, c.expected) << c.name;
+    EXPECT_EQ(a->How, c.how) << c.name << ": " << RuleName(a->How);
+    EXPECT_EQ(a->License, *Normalize(c.name)) << c.name;
+  }
+  EXPECT_TRUE(Explain("FAKEYLICENSE").error().Is(ErrInvalidLicense));
+  // The detail names the rows the cascade used, in the tables' own numbering.
+  EXPECT_EQ(Explain("Apache License 2")->Detail, "substitution row 34, transform 8");
+  EXPECT_EQ(Explain("GPL-2+")->Detail, "keyword row 38, \"+\" kept as or-later");
+}
+
+TEST(Refusals, SayWhichWordsWhereAndWhy) {
+  const Result<std::string> r = NormalizeWith(" GPL", kPrecise);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().GetForm(), Error::Form::Refused);
+  EXPECT_TRUE(r.error().Is(ErrInvalidLicenseID));
+  EXPECT_EQ(r.error().Where(), (Span{1, 3}));
+  ASSERT_EQ(r.error().Refusals().size(), 1u);
+  const Refusal& refusal = r.error().Refusals()[0];
+  EXPECT_EQ(refusal.Why, Refusal::Reason::Ambiguous);
+  EXPECT_EQ(refusal.Words, "GPL");
+  EXPECT_EQ(refusal.Offset, 1u);
+  EXPECT_EQ(refusal.Length, 3u);
+  EXPECT_FALSE(refusal.Candidates.empty());
+  EXPECT_EQ(refusal.Suggestion, *Normalize("GPL")) << "the compatible mode's guess";
+  EXPECT_NE(r.error().Message().find("ambiguous \"GPL\" at 1+3"), std::string::npos) << r.error().Message();
+
+  const Result<std::string> npm = NormalizeWith("UNLICENSED", kPrecise);
+  ASSERT_FALSE(npm.has_value());
+  EXPECT_EQ(npm.error().Refusals()[0].Why, Refusal::Reason::Unknown);
+}
+
+TEST(Refusals, ExpressionReportsEveryRefusedRun) {
+  const std::string_view text = "MIT-like AND (Apache-2.0 OR GPL)";
+  const Result<Expression> r = ParseWith(text, kPrecise);
+  ASSERT_FALSE(r.has_value());
+  const auto refusals = r.error().Refusals();
+  ASSERT_EQ(refusals.size(), 2u);
+  EXPECT_EQ(text.substr(refusals[0].Offset, refusals[0].Length), "MIT-like");
+  EXPECT_EQ(text.substr(refusals[1].Offset, refusals[1].Length), "GPL");
+}
+
+TEST(Refusals, LicenseRefOptionKeepsTheWords) {
+  const Options options{Mode::Precise, true};
+  EXPECT_EQ(*NormalizeWith("MIT-like (see COPYING)", options), "LicenseRef-MIT-like-see-COPYING");
+  const Result<Explanation> e = ExplainExpression("Custom/Ünïcode AND MIT", options);
+  ASSERT_TRUE(e.has_value()) << e.error().Message();
+  EXPECT_EQ(e->Expression, "LicenseRef-Custom-n-code AND MIT");
+  ASSERT_EQ(e->Licenses.size(), 2u);
+  EXPECT_EQ(e->Licenses[0].How, Rule::LicenseRef);
+  EXPECT_TRUE(Valid(e->Expression));
+}
+
+TEST(ExplainExpression, OneAccountPerLicenseWithItsSpan) {
+  const std::string_view text = "Expat or GPL-2+ with Autoconf exception";
+  const Result<Explanation> e = ExplainExpression(text, kPrecise);
+  ASSERT_TRUE(e.has_value()) << e.error().Message();
+  EXPECT_EQ(e->Expression, "MIT OR (GPL-2.0-or-later WITH Autoconf-exception-2.0)");
+  ASSERT_EQ(e->Licenses.size(), 2u);
+  EXPECT_EQ(text.substr(e->Licenses[0].Offset, e->Licenses[0].Length), "Expat");
+  EXPECT_EQ(e->Licenses[0].How, Rule::Alias);
+  EXPECT_EQ(text.substr(e->Licenses[1].Offset, e->Licenses[1].Length), "GPL-2+");
+  EXPECT_EQ(e->Licenses[1].License, "GPL-2.0-or-later WITH Autoconf-exception-2.0");
+}
+
+}  // namespace
+}  // namespace spdxkit

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: Apache-2.0
+// Single names in the precise mode: what each rule accepts, and what is
+// refused because the text leaves it open.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "precise/names.h"
+
+namespace spdxkit::precise {
+namespace {
+
+struct Case {
+  std::string_view input;
+  std::string_view expected;
+  How how;
+};
+
+void expectReadings(std::initializer_list<Case> cases) {
+  for (const Case& c : cases) {
+    const NameResult r = resolveName(c.input);
+    ASSERT_TRUE(r.has_value()) << c.input << " was refused";
+    EXPECT_EQ(render(*r), c.expected) << c.input;
+    EXPECT_EQ(static_cast<int>(r->how), static_cast<int>(c.how)) << c.input;
+  }
+}
+
+void expectRefused(std::initializer_list<std::string_view> inputs, Doubt doubt) {
+  for (const std::string_view input : inputs) {
+    const NameResult r = resolveName(input);
+    ASSERT_FALSE(r.has_value()) << input << " gave " << render(*r);
+    EXPECT_EQ(static_cast<int>(r.error().doubt), static_cast<int>(doubt)) << input;
+  }
+}
+
+TEST(PreciseNames, IdentifiersInAnyCaseAndWithAPlus) {
+  expectReadings({
+      {"MIT", "MIT", How::Identifier},
+      {"  mit ", "MIT", How::Identifier},
+      {"gpl-2.0-ONLY", "GPL-2.0-only", How::Identifier},
+      {"Ms-PL", "MS-PL", How::Identifier},
+      {"Apache-2.0+", "Apache-2.0+", How::Identifier},
+      // A "+" on a GNU "-only" is its "-or-later".
+      {"LGPL-2.1-only+", "LGPL-2.1-or-later", How::Identifier},
+  });
+}
+
+TEST(PreciseNames, DeprecatedIdentifiersAsTheListWritesThemToday) {
+  expectReadings({
+      {"GPL-2.0", "GPL-2.0-only", How::DeprecatedIdentifier},
+      // Unlike the compatible mode's upgrade, a bare 3.0 is "only" too.
+      {"GPL-3.0", "GPL-3.0-only", How::DeprecatedIdentifier},
+      {"gpl-2.0+", "GPL-2.0-or-later", How::DeprecatedIdentifier},
+      {"AGPL-3.0+", "AGPL-3.0-or-later", How::DeprecatedIdentifier},
+      {"GPL-2.0-with-classpath-exception", "GPL-2.0-only WITH Classpath-exception-2.0",
+       How::DeprecatedIdentifier},
+      {"wxWindows", "GPL-2.0-or-later WITH WxWindows-exception-3.1", How::DeprecatedIdentifier},
+      {"BSD-2-Clause-netbsd", "BSD-2-Clause", How::DeprecatedIdentifier},
+      // No replacement is named: the identifier is valid as it stands.
+      {"Net-SNMP", "Net-SNMP", How::DeprecatedIdentifier},
+  });
+}
+
+TEST(PreciseNames, FullNamesAndTheirWrittenForms) {
+  expectReadings({
+      {"BSD Zero Clause License", "0BSD", How::FullName},
+      {"gnu affero general public license v3.0 ONLY", "AGPL-3.0-only", How::FullName},
+      {"The Apache License, Version 2.0", "Apache-2.0", How::VersionForm},
+      {"Apache License 2", "Apache-2.0", How::VersionForm},
+      {"Mozilla Public Licence v2.0", "MPL-2.0", How::VersionForm},
+      {"GNU General Public License version 2 or any later version", "GPL-2.0-or-later", How::VersionForm},
+      {"GNU Lesser General Public License, Version 2.1 only", "LGPL-2.1-only", How::VersionForm},
+      {"GNU Library General Public License v2 or later", "LGPL-2.0-or-later", How::FullName},
+      {"GNU LGPL v2+", "LGPL-2.0-or-later", How::VersionForm},
+      {"The MIT License (MIT)", "MIT", How::VersionForm},
+      {"3-Clause BSD License", "BSD-3-Clause", How::VersionForm},
+      {"CC-BY-SA-3.0-Unported", "CC-BY-SA-3.0", How::VersionForm},
+  });
+}
+
+TEST(PreciseNames, ShortVersionsAndGluedVersions) {
+  expectReadings({
+      {"GPL-2", "GPL-2.0-only", How::VersionForm},
+      {"GPL-2+", "GPL-2.0-or-later", How::VersionForm},
+      {"LGPL-3", "LGPL-3.0-only", How::VersionForm},
+      {"AGPL-3+", "AGPL-3.0-or-later", How::VersionForm},
+      {"GFDL-1.2+", "GFDL-1.2-or-later", How::DeprecatedIdentifier},
+      {"Apache-2", "Apache-2.0", How::VersionForm},
+      {"GPLv2+", "GPL-2.0-or-later", How::VersionForm},
+      {"LGPLv2.1+", "LGPL-2.1-or-later", How::VersionForm},
+      {"MPL 2.0", "MPL-2.0", How::VersionForm},
+  });
+}
+
+TEST(PreciseNames, RefusesWhatTheTextLeavesOpen) {
+  // GNU versions without "only" or "or later" outside Debian's short names,
+  // and families without a version.
+  expectRefused({"LGPLv3", "GNU General Public License v2", "GPL", "LGPL", "GNU GPL", "MPL", "Apache"},
+                Doubt::Ambiguous);
+  expectRefused({"", "   ", "MIT-like", "BSD-3-clause-variant", "custom", "GPL-4", "Public-Domain",
+                 "MIT OR Apache-2.0"},
+                Doubt::Unknown);
+}
+
+TEST(PreciseNames, AmbiguityListsItsCandidates) {
+  const NameResult r = resolveName("GNU General Public License v3");
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().candidates, (std::vector<std::string>{"GPL-3.0-only", "GPL-3.0-or-later"}));
+}
+
+TEST(PreciseExceptions, NamedOrNarrowedByTheListsPairings) {
+  struct ExceptionCase {
+    std::string_view words;
+    std::string_view license;
+    std::string_view expected;  // empty: refused
+  };
+  const ExceptionCase cases[] = {
+      {"Classpath-exception-2.0", "GPL-2.0-only", "Classpath-exception-2.0"},
+      {"classpath exception", "GPL-2.0-only", "Classpath-exception-2.0"},
+      {"Autoconf exception", "GPL-2.0-or-later", "Autoconf-exception-2.0"},
+      {"AutoConf exception", "GPL-3.0-or-later", "Autoconf-exception-3.0"},
+      {"GCC-Runtime-3.1 exception", "GPL-3.0-or-later", "GCC-exception-3.1"},
+      {"Bison exception", "GPL-3.0-or-later", "Bison-exception-2.2"},
+      {"Bison-2.2 exception", "GPL-3.0-or-later", "Bison-exception-2.2"},
+      {"Libtool exception", "GPL-2.0-or-later", "Libtool-exception"},
+      {"LLVM-EXCEPTIONS", "Apache-2.0", "LLVM-exception"},
+      {"Nokia-Qt-exception-1.1", "LGPL-2.1-only", "Qt-LGPL-exception-1.1"},
+      // Several OpenSSL exceptions are listed, none of them just "OpenSSL".
+      {"OpenSSL exception", "GPL-2.0-or-later", ""},
+      {"staticLink exception", "LGPL-2.1-or-later", ""},
+      {"Autoconf exception", "MIT", ""},
+  };
+  for (const ExceptionCase& c : cases) {
+    const auto r = resolveException(c.words, c.license);
+    if (c.expected.empty()) {
+      EXPECT_FALSE(r.has_value()) << c.words << " gave " << *r;
+    } else {
+      ASSERT_TRUE(r.has_value()) << c.words << " was refused";
+      EXPECT_EQ(*r, c.expected) << c.words;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace spdxkit::precise

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: Apache-2.0
+// The alias table: every identifier it names is listed and current, and
+// every row is reached by its own text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/list_data.h"
+#include "precise/index.h"
+#include "precise/names.h"
+#include "precise/table_data.h"
+
+namespace spdxkit::precise {
+namespace {
+
+bool isCurrentLicense(std::string_view id) {
+  for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+    if (r.ID == id) return !r.Deprecated();
+  }
+  return false;
+}
+
+bool isCurrentException(std::string_view id) {
+  for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
+    if (r.ID == id) return !r.Deprecated();
+  }
+  return false;
+}
+
+// "ID", "ID+" or "ID WITH EXC", each part current and in the list's spelling.
+void expectCurrentExpression(std::string_view expression, int line) {
+  Reading reading;
+  EXPECT_TRUE(readingOf(expression, reading)) << "line " << line << ": " << expression;
+  EXPECT_TRUE(isCurrentLicense(reading.license.ID)) << "line " << line << ": " << expression;
+  if (!reading.license.Exception.empty()) {
+    EXPECT_TRUE(isCurrentException(reading.license.Exception)) << "line " << line << ": " << expression;
+  }
+}
+
+TEST(AliasTable, NamesOnlyCurrentIdentifiers) {
+  ASSERT_FALSE(aliasRows().empty());
+  for (const AliasRow& row : aliasRows()) {
+    EXPECT_FALSE(row.alias.empty()) << "line " << row.line;
+    EXPECT_FALSE(row.ecosystem.empty()) << "line " << row.line;
+    EXPECT_FALSE(row.note.empty()) << "line " << row.line << ": every row names its source";
+    if (!row.expression.empty()) {
+      expectCurrentExpression(row.expression, row.line);
+      EXPECT_TRUE(row.candidates.empty()) << "line " << row.line << ": candidates are for refusals";
+    }
+    std::string_view rest = row.candidates;
+    while (!rest.empty()) {
+      const std::size_t end = std::min(rest.find(' '), rest.size());
+      expectCurrentExpression(rest.substr(0, end), row.line);
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+  }
+}
+
+TEST(AliasTable, EveryRowIsReachedByItsOwnText) {
+  for (const AliasRow& row : aliasRows()) {
+    std::string text(row.alias);
+    if (text.ends_with(" *")) text.replace(text.size() - 1, 1, "x");
+    const NameResult r = resolveName(text);
+    const int line = r ? r->aliasLine : r.error().aliasLine;
+    // A row shadowed by a listed identifier or name would never be read.
+    EXPECT_EQ(line, row.line) << row.alias;
+    if (r) {
+      EXPECT_EQ(r->how, How::Alias) << row.alias;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace spdxkit::precise
