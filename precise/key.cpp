@@ -69,6 +69,9 @@ void addSpelledOut(std::vector<std::string>& out, std::string_view w) {
     out.emplace_back("invariants");
   } else if (w == "invariant") {
     out.emplace_back("invariants");
+  } else if (w == "openldap") {
+    out.emplace_back("oldap");  // the identifiers' abbreviation of the OpenLDAP Foundation's name
+
   } else {
     out.emplace_back(w);
   }
@@ -136,6 +139,12 @@ Key makeKey(std::string_view name, StemTest isVersionedStem) {
     }
     if (isVersion(w)) {
       addVersion(w);
+      continue;
+    }
+    // "Zero-Clause BSD", "Three-clause BSD": a clause count spelled out.
+    constexpr std::string_view kCounts[] = {"zero", "one", "two", "three", "four"};
+    if (const auto* count = std::find(std::begin(kCounts), std::end(kCounts), w); count != std::end(kCounts)) {
+      addVersion(std::string(1, static_cast<char>('0' + (count - std::begin(kCounts)))));
       continue;
     }
     // "v2", "v2.0"

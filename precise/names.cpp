@@ -99,6 +99,126 @@ bool aliasRow(std::string_view name, NameResult& out) {
   return false;
 }
 
+NameResult resolve(std::string_view name, bool whole);
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
+    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
+    if (c != lowerPrefix[i]) return false;
+  }
+  return true;
+}
+
+// Python's trove classifiers: "License :: OSI Approved :: MIT License". The
+// categories before the last "::" say nothing about which license it is.
+bool classifier(std::string_view name, NameResult& out) {
+  const std::size_t last = name.rfind("::");
+  if (last == std::string_view::npos || !startsWithIgnoringCase(name, "license")) return false;
+  std::string_view path = name.substr(0, last);
+  path = unicode::trimSpace(path.substr(7));
+  while (!path.empty()) {
+    if (!path.starts_with("::")) return false;
+    path = unicode::trimSpace(path.substr(2));
+    if (startsWithIgnoringCase(path, "osi approved")) {
+      path = unicode::trimSpace(path.substr(12));
+    } else if (startsWithIgnoringCase(path, "dfsg approved")) {
+      path = unicode::trimSpace(path.substr(13));
+    } else {
+      return false;
+    }
+  }
+  out = resolve(unicode::trimSpace(name.substr(last + 2)), true);
+  return true;
+}
+
+// Whether `inner` is an upper-case abbreviation whose letters occur in
+// `outer` in order ("ISCL" of "ISC License", "AFPL" of "Aladdin Free Public
+// License"): such a parenthesis repeats the name and adds nothing.
+bool abbreviates(std::string_view inner, std::string_view outer) {
+  if (inner.size() < 2 || inner.size() > 10) return false;
+  std::size_t at = 0;
+  for (const char c : inner) {
+    if (c >= 'a' && c <= 'z') return false;
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    while (at < outer.size() && (outer[at] & ~0x20) != c && outer[at] != c) ++at;
+    if (at == outer.size()) return false;
+    ++at;
+  }
+  return true;
+}
+
+bool hasCandidate(const NameResult& r, const std::string& candidate) {
+  if (r || r.error().doubt != Doubt::Ambiguous) return false;
+  const std::vector<std::string>& c = r.error().candidates;
+  return std::find(c.begin(), c.end(), candidate) != c.end();
+}
+
+// "Outer (Inner)": a name with its abbreviation or identifier, as the
+// classifiers write them ("Mozilla Public License 2.0 (MPL 2.0)"). The two
+// must agree, or one must say nothing the other contradicts.
+bool parenthesised(std::string_view name, NameResult& out) {
+  if (!name.ends_with(')')) return false;
+  const std::size_t open = name.rfind('(');
+  if (open == std::string_view::npos || open == 0) return false;
+  const std::string_view outerText = unicode::trimSpace(name.substr(0, open));
+  const std::string_view innerText = unicode::trimSpace(name.substr(open + 1, name.size() - open - 2));
+  if (outerText.empty() || innerText.empty() || innerText.find('(') != std::string_view::npos) return false;
+  const NameResult outer = resolve(outerText, false);
+  const NameResult inner = resolve(innerText, false);
+  const bool innerIsIdentifier =
+      inner && (inner->how == How::Identifier || inner->how == How::DeprecatedIdentifier);
+  if (outer && inner && render(*outer) == render(*inner)) {
+    out = outer;
+  } else if (outer && !inner && (hasCandidate(inner, render(*outer)) ||
+                                 (inner.error().doubt == Doubt::Unknown && abbreviates(innerText, outerText)))) {
+    out = outer;
+  } else if (innerIsIdentifier && !outer &&
+             (outer.error().doubt == Doubt::Unknown ||
+              // An identifier that names no version ("SISSL") does not pick
+              // one of the versions the name leaves open.
+              (hasCandidate(outer, render(*inner)) && innerText.find_first_of("0123456789") != std::string_view::npos))) {
+    out = inner;
+  } else if (!outer && !inner && outer.error().doubt == Doubt::Unknown && inner.error().doubt == Doubt::Unknown) {
+    return false;  // the whole name's key may still know it
+  } else {
+    std::vector<std::string> candidates;
+    for (const NameResult* r : {&outer, &inner}) {
+      if (*r) candidates.push_back(render(**r));
+      else candidates.insert(candidates.end(), r->error().candidates.begin(), r->error().candidates.end());
+    }
+    out = ambiguous(std::move(candidates));
+  }
+  return true;
+}
+
+bool isWordSeparator(char c) { return c == '-' || c == '_' || c == ' '; }
+
+// A license joined to its exception in one word: "GPL-2+-autoconf-exception",
+// "GPL-3+-WITH-BISON-EXCEPTION", "APACHE-2-LLVM-EXCEPTIONS". The license is
+// the shortest leading part that resolves on its own.
+bool joinedException(std::string_view name, NameResult& out) {
+  constexpr std::size_t kLongest = 160;  // keeps the split search small
+  if (name.size() > kLongest) return false;
+  std::string lower = unicode::toLower(name);
+  if (!lower.ends_with("exception") && !lower.ends_with("exceptions")) return false;
+  for (std::size_t at = 1; at + 1 < name.size(); ++at) {
+    if (!isWordSeparator(name[at])) continue;
+    const NameResult license = resolve(name.substr(0, at), false);
+    if (!license || !license->license.Exception.empty()) continue;
+    std::string_view rest = name.substr(at + 1);
+    if (startsWithIgnoringCase(rest, "with") && rest.size() > 5 && isWordSeparator(rest[4])) rest.remove_prefix(5);
+    const auto exception = resolveException(rest, license->license.ID);
+    if (!exception) continue;
+    Reading reading = *license;
+    reading.license.Exception = *exception;
+    if (reading.how == How::Identifier || reading.how == How::DeprecatedIdentifier) reading.how = How::VersionForm;
+    out = std::move(reading);
+    return true;
+  }
+  return false;
+}
+
 NameResult byKey(std::string_view name) {
   const Index& t = tables();
   const Key key = keyOf(name);
@@ -137,8 +257,11 @@ std::string render(const Reading& reading) {
   return out;
 }
 
-NameResult resolveName(std::string_view raw) {
-  const std::string_view name = unicode::trimSpace(raw);
+namespace {
+
+// `whole`: the name is the caller's, not a part of it being tried, so the
+// rules that split a name may run (once: their parts are not split again).
+NameResult resolve(std::string_view name, bool whole) {
   if (name.empty()) return unknown();
   NameResult out = unknown();
   if (identifierWithPlus(name, out, How::Identifier)) return out;
@@ -149,8 +272,15 @@ NameResult resolveName(std::string_view raw) {
   }
   if (aliasRow(name, out)) return out;
   if (shortVersion(name, out)) return out;
+  if (whole && classifier(name, out)) return out;
+  if (whole && joinedException(name, out)) return out;
+  if (whole && parenthesised(name, out)) return out;
   return byKey(name);
 }
+
+}  // namespace
+
+NameResult resolveName(std::string_view raw) { return resolve(unicode::trimSpace(raw), true); }
 
 tl::expected<std::string, Refusal> resolveException(std::string_view raw, std::string_view license) {
   const std::string_view text = unicode::trimSpace(raw);

@@ -94,6 +94,31 @@ TEST(PreciseNames, ShortVersionsAndGluedVersions) {
   });
 }
 
+TEST(PreciseNames, JoinedParenthesisedAndVendorForms) {
+  expectReadings({
+      // A license and its exception in one word.
+      {"GPL-2+-autoconf-exception", "GPL-2.0-or-later WITH Autoconf-exception-2.0", How::VersionForm},
+      {"GPL-3+-WITH-BISON-EXCEPTION", "GPL-3.0-or-later WITH Bison-exception-2.2", How::VersionForm},
+      {"APACHE-2-LLVM-EXCEPTIONS", "Apache-2.0 WITH LLVM-exception", How::VersionForm},
+      // A name with its abbreviation or identifier.
+      {"ISC License (ISCL)", "ISC", How::FullName},
+      {"Mozilla Public License 1.0 (MPL)", "MPL-1.0", How::FullName},
+      {"Some Foundation's License (CeCILL-2.1)", "CECILL-2.1", How::Identifier},
+      // Spelled-out clause counts, the OpenLDAP Foundation's name.
+      {"Three-Clause BSD", "BSD-3-Clause", How::VersionForm},
+      {"BSD-0-Clause", "0BSD", How::VersionForm},
+      {"OpenLDAP-2.8", "OLDAP-2.8", How::VersionForm},
+      {"License :: OSI Approved :: MIT License", "MIT", How::FullName},
+  });
+  // A parenthesis that contradicts the name, or a version it does not pick.
+  expectRefused({"MIT License (BSD-3-Clause)", "MIT (modified)", "Sun Industry Standards Source License (SISSL)",
+                 "GNU General Public License v2 (GPLv2)", "OpenLDAP"},
+                Doubt::Ambiguous);
+  expectRefused({"Apache-2.0-with-GPL2-LGPL2-Exception", "GPL-2+ with OpenSSL exception",
+                 "License :: Other/Proprietary License", "License :: OSI Approved"},
+                Doubt::Unknown);
+}
+
 TEST(PreciseNames, RefusesWhatTheTextLeavesOpen) {
   // GNU versions without "only" or "or later" outside Debian's short names,
   // and families without a version.
