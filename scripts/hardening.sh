@@ -27,10 +27,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 step "concurrency tests under ThreadSanitizer"
 cmake -S . -B "$out/tsan" "${common[@]}" -DSPDXKIT_SANITIZE=thread
-cmake --build "$out/tsan" -j "$jobs" --target test_hostile_concurrency test_expression
+cmake --build "$out/tsan" -j "$jobs" --target test_hostile_concurrency test_expression test_cli_runner
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 "$out/tsan/tests/hostile/test_hostile_concurrency"
 "$out/tsan/tests/expression/test_expression" --gtest_filter='BranchCache.*'
+"$out/tsan/tests/cli/test_cli_runner"
 unset TSAN_OPTIONS
 
 step "fuzz targets, ${fuzz_seconds} s each"
