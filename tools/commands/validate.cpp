@@ -8,7 +8,6 @@
 #include <spdxkit/spdxkit.h>
 
 #include "tools/commands/commands.h"
-#include "tools/commands/error_place.h"
 #include "tools/io/json.h"
 
 namespace spdxkit::tools {
@@ -27,6 +26,12 @@ void appendNumber(std::string& out, std::uint64_t value) {
   out.append(digits, end);
 }
 
+// The 1-based byte column where the error arose, or 0 when it names no place.
+std::size_t columnOf(const Error& error) {
+  const std::optional<Span> where = error.Where();
+  return where ? where->Offset + 1 : 0;
+}
+
 // The outcome is the message (text), or the record up to where the line's
 // place goes (jsonl), so that it can be cached by input alone.
 class ValidateTask final : public Task {
@@ -41,6 +46,7 @@ class ValidateTask final : public Task {
         const auto licenses = ExtractLicenses(input);
         message = licenses ? std::string("invalid under the reference engine's rules")
                            : licenses.error().Message();
+        if (!licenses) outcome.column = columnOf(licenses.error());
       }
       outcome.failed = !message.empty();
     } else {
@@ -48,7 +54,7 @@ class ValidateTask final : public Task {
       outcome.failed = !tree;
       if (!tree) {
         message = tree.error().Message();
-        outcome.column = ErrorColumn(tree.error());
+        outcome.column = columnOf(tree.error());
       }
     }
     write(&input, outcome, message);
