@@ -254,12 +254,12 @@ Result<Expression> parseTrimmed(std::string_view text, std::size_t offset) {
   return Parser(text, offset).parseWhole();
 }
 
-}  // namespace expression
-
-Result<Expression> ParseStrict(std::string_view expression) {
+Result<Expression> parseStrict(std::string_view expression) {
   const std::string_view trimmed = unicode::trimSpace(expression);
   if (trimmed.empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression, Span{0, expression.size()}));
-  return expression::parseTrimmed(trimmed, static_cast<std::size_t>(trimmed.data() - expression.data()));
+  return parseTrimmed(trimmed, static_cast<std::size_t>(trimmed.data() - expression.data()));
 }
+
+}  // namespace expression
 
 }  // namespace spdxkit

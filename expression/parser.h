@@ -22,4 +22,7 @@ namespace spdxkit::expression {
 // spans count from `offset`: where the text starts in the caller's text.
 Result<Expression> parseTrimmed(std::string_view text, std::size_t offset);
 
+// ParseStrict: trims the text, then parses it whole.
+Result<Expression> parseStrict(std::string_view expression);
+
 }  // namespace spdxkit::expression

@@ -12,6 +12,10 @@
 
 namespace spdxkit::lax {
 
+// Parse: the text trimmed, rewritten, and parsed by the strict parser; errors
+// point at the caller's words.
+Result<Expression> parse(std::string_view expression);
+
 // The strict expression text for trimmed input, or the first LicenseError
 // (its Where counts bytes in `expression`).
 Result<std::string> normalizeExpressionString(std::string_view expression);

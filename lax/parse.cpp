@@ -6,7 +6,7 @@
 #include "spdxkit/spdxkit.h"
 #include "unicode/text.h"
 
-namespace spdxkit {
+namespace spdxkit::lax {
 namespace {
 
 // The same error at another place.
@@ -32,11 +32,11 @@ std::optional<Span> shifted(std::optional<Span> where, std::size_t offset) {
 
 }  // namespace
 
-Result<Expression> Parse(std::string_view expression) {
+Result<Expression> parse(std::string_view expression) {
   const std::string_view trimmed = unicode::trimSpace(expression);
   if (trimmed.empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression, Span{0, expression.size()}));
   const auto offset = static_cast<std::size_t>(trimmed.data() - expression.data());
-  Result<std::string> normalized = lax::normalizeExpressionString(trimmed);
+  Result<std::string> normalized = normalizeExpressionString(trimmed);
   if (!normalized) {
     const Error& error = normalized.error();
     return tl::unexpected(movedTo(error, shifted(error.Where(), offset)));
@@ -48,12 +48,10 @@ Result<Expression> Parse(std::string_view expression) {
     // The strict parser points into the rewritten text; the caller needs
     // the words it was written from.
     const Error& error = tree.error();
-    const Span where = lax::sourceOfRewritten(trimmed, *error.Where()).value_or(Span{0, trimmed.size()});
+    const Span where = sourceOfRewritten(trimmed, *error.Where()).value_or(Span{0, trimmed.size()});
     return tl::unexpected(movedTo(error, shifted(where, offset)));
   }
   return tree;
 }
 
-Result<Expression> ParseLax(std::string_view expression) { return Parse(expression); }
-
-}  // namespace spdxkit
+}  // namespace spdxkit::lax

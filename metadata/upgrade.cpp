@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
-// UpgradeDeprecated: every replacement the list names is one license, with or
-// without an exception, so each deprecated leaf is rewritten in place in a
-// copy of the tree and the tree's shape never changes.
 #include <string>
 #include <vector>
+
+#include "metadata/upgrade.h"
 
 #include "catalogue/catalogue.h"
 #include "expression/tree_access.h"
 #include "spdxkit/metadata.h"
 
-namespace spdxkit {
+namespace spdxkit::metadata {
 namespace {
 
 constexpr std::string_view kOnly = "-only";
@@ -70,7 +69,7 @@ void upgradeLicense(License& license) {
 
 }  // namespace
 
-Result<Expression> UpgradeDeprecated(const Expression& tree) {
+Expression upgradeDeprecated(const Expression& tree) {
   Expression upgraded(tree);
   std::vector<Expression*> todo{&upgraded};
   while (!todo.empty()) {
@@ -89,10 +88,4 @@ Result<Expression> UpgradeDeprecated(const Expression& tree) {
   return upgraded;
 }
 
-Result<Expression> UpgradeDeprecated(std::string_view expression) {
-  auto tree = ParseStrict(expression);
-  if (!tree) return tl::unexpected(std::move(tree.error()));
-  return UpgradeDeprecated(*tree);
-}
-
-}  // namespace spdxkit
+}  // namespace spdxkit::metadata

@@ -148,10 +148,4 @@ NameAccount explainName(std::string_view license) {
 
 }  // namespace normalize
 
-Result<std::string> Normalize(std::string_view license) {
-  std::string id = normalize::normalizeName(license);
-  if (id.empty()) return tl::unexpected(Error::Bare(ErrInvalidLicense));
-  return id;
-}
-
 }  // namespace spdxkit

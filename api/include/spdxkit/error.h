@@ -2,7 +2,7 @@
 // Errors of spdxkit. Every fallible operation returns its error as a value;
 // nothing is thrown out of the library.
 //
-// An Error is one of seven fixed values (ErrEmptyExpression, ...), either
+// An Error is one of eight fixed values (ErrEmptyExpression, ...), either
 // bare or wrapped with a detail, or a LicenseError that names the text the
 // lenient parser could not map, or a plain message from the reference
 // expression engine, or the precise mode's Refusal of the words it would not
@@ -39,9 +39,10 @@ enum class ErrorCode : std::uint8_t {
   InvalidException,
   MissingOperand,
   InvalidLicense,
+  ResourceExhausted,
 };
 
-// One of the seven fixed error values. Two values are equal when they are the
+// One of the eight fixed error values. Two values are equal when they are the
 // same fixed value.
 class ErrorValue {
  public:
@@ -56,6 +57,7 @@ class ErrorValue {
       case ErrorCode::InvalidException: return "invalid exception identifier";
       case ErrorCode::MissingOperand: return "missing operand";
       case ErrorCode::InvalidLicense: return "invalid license";
+      case ErrorCode::ResourceExhausted: return "resource exhausted";
     }
     return {};
   }
@@ -72,6 +74,9 @@ inline constexpr ErrorValue ErrInvalidLicenseID{ErrorCode::InvalidLicenseID};
 inline constexpr ErrorValue ErrInvalidException{ErrorCode::InvalidException};
 inline constexpr ErrorValue ErrMissingOperand{ErrorCode::MissingOperand};
 inline constexpr ErrorValue ErrInvalidLicense{ErrorCode::InvalidLicense};
+// Memory ran out during the operation; nothing else is reported. It comes
+// bare, with no span, from any operation that returns an error.
+inline constexpr ErrorValue ErrResourceExhausted{ErrorCode::ResourceExhausted};
 
 // The lenient parser's failure: License is the text it could not map, Err
 // classifies it (ErrInvalidLicenseID or ErrInvalidException).
@@ -151,8 +156,9 @@ class Error {
     return LicenseError{text_, value_, where_};
   }
   // The bytes of the caller's text where the error arose. Every error of the
-  // parse operations and of ExtractLicenses has one; an error made without
-  // one (by a caller, or by Normalize, which reads a single name) has none.
+  // parse operations and of ExtractLicenses has one but ErrResourceExhausted;
+  // an error made without one (by a caller, or by Normalize, which reads a
+  // single name) has none.
   std::optional<Span> Where() const noexcept { return where_; }
   // The words a refusal names, in input order; empty for any other form.
   std::span<const Refusal> Refusals() const noexcept {

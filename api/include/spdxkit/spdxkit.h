@@ -22,12 +22,16 @@
 //   NormalizeWith("GPL", {Mode::Precise})         refused: ambiguous, candidates ...
 //
 // Every operation takes any bytes, returns its result or error as a value,
-// and may be called from any number of threads at once.
+// and may be called from any number of threads at once. None throws: memory
+// that runs out is the error ErrResourceExhausted (Valid says false). The
+// tree itself is a value type: copying it, String() and Licenses() allocate
+// as std::string does, and report exhausted memory the same way.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -131,6 +135,9 @@ bool Valid(std::string_view expression);
 struct Validation {
   bool Valid = true;
   std::vector<std::string> Invalid;  // the failing entries, in input order
+  // Set when the check could not finish (ErrResourceExhausted); Valid is
+  // then false and Invalid empty.
+  std::optional<Error> Failure{};
 };
 
 // Judges each entry as a whole expression under the reference engine's rules.

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
-// Lookup and iteration over the list's records. The catalogue answers the
+// The public operations of metadata.h. For a lookup the catalogue answers the
 // case-insensitive question and gives the canonical spelling; the record is
 // then found by a binary search, since the records are ordered by their
 // identifiers without regard to ASCII case.
 #include <algorithm>
 
+#include "api/boundary.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/list_data.h"
+#include "expression/parser.h"
+#include "metadata/upgrade.h"
 #include "spdxkit/metadata.h"
 
 namespace spdxkit {
@@ -51,6 +54,18 @@ const ExceptionInfo* FindException(std::string_view id) noexcept {
   } catch (...) {
     return nullptr;
   }
+}
+
+Result<Expression> UpgradeDeprecated(const Expression& tree) {
+  return api::guarded([&]() -> Result<Expression> { return metadata::upgradeDeprecated(tree); });
+}
+
+Result<Expression> UpgradeDeprecated(std::string_view expression) {
+  return api::guarded([&]() -> Result<Expression> {
+    auto tree = expression::parseStrict(expression);
+    if (!tree) return tl::unexpected(std::move(tree.error()));
+    return metadata::upgradeDeprecated(*tree);
+  });
 }
 
 }  // namespace spdxkit

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: Apache-2.0
+// Exhausted memory: every public operation, given room for only so many
+// allocations, either completes with its usual result or reports
+// ErrResourceExhausted; nothing is thrown, and (under the sanitizers) nothing
+// built before the failure leaks.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <spdxkit/metadata.h>
+#include <spdxkit/spdxkit.h>
+
+namespace {
+
+// The allocations this thread may still make; negative for no limit. Once
+// the limit is reached every later allocation fails too, as when memory is
+// really gone.
+thread_local std::ptrdiff_t allocationsLeft = -1;
+thread_local bool limitReached = false;
+
+void* allocate(std::size_t size, std::align_val_t align = std::align_val_t{alignof(std::max_align_t)}) {
+  if (allocationsLeft == 0) {
+    limitReached = true;
+    throw std::bad_alloc();
+  }
+  if (allocationsLeft > 0) --allocationsLeft;
+  const auto alignment = static_cast<std::size_t>(align);
+  void* p = alignment <= alignof(std::max_align_t)
+                ? std::malloc(size ? size : 1)
+                : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, std::align_val_t align) { return allocate(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return allocate(size, align); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace spdxkit {
+namespace {
+
+// What a call gave: whether it reported exhausted memory, and otherwise its
+// result reduced to text.
+struct Outcome {
+  bool exhausted = false;
+  std::string text;
+};
+
+bool isExhaustion(const Error& error) {
+  return error.Is(ErrResourceExhausted) && error.GetForm() == Error::Form::Bare && !error.Where() &&
+         error.Message() == "resource exhausted";
+}
+
+template <class T, class Render>
+Outcome judge(const Result<T>& result, Render render) {
+  if (result) return {false, "ok " + render(*result)};
+  const Error& error = result.error();
+  if (isExhaustion(error)) return {true, {}};
+  return {false, "error " + error.Message() + (error.Where() ? " at " + std::to_string(error.Where()->Offset) : "")};
+}
+
+struct Operation {
+  std::string name;
+  // Runs the operation with room for so many allocations (negative: no
+  // limit); the outcome is judged after the limit is lifted.
+  std::function<Outcome(std::ptrdiff_t room)> run;
+};
+
+template <class Call, class Judge>
+Operation operation(std::string name, Call call, Judge judgeResult) {
+  return {std::move(name), [call, judgeResult](std::ptrdiff_t room) {
+            allocationsLeft = room;
+            limitReached = false;
+            auto result = call();
+            allocationsLeft = -1;
+            return judgeResult(result);
+          }};
+}
+
+// Room for 0, 1, 2, ... allocations, until the call completes within it:
+// each shorter run must report exhaustion, and the run that completes must
+// give what an unlimited run gives.
+void expectExhaustionReported(const Operation& op) {
+  const Outcome expected = op.run(-1);
+  ASSERT_FALSE(expected.exhausted) << op.name;
+  for (std::ptrdiff_t room = 0;; ++room) {
+    Outcome got;
+    try {
+      got = op.run(room);
+    } catch (...) {
+      allocationsLeft = -1;
+      FAIL() << op.name << " threw with room for " << room << " allocations";
+    }
+    if (!limitReached) {
+      EXPECT_FALSE(got.exhausted) << op.name;
+      EXPECT_EQ(got.text, expected.text) << op.name << " with room for " << room;
+      return;
+    }
+    ASSERT_TRUE(got.exhausted) << op.name << " gave " << got.text << " though allocation " << room << " failed";
+  }
+}
+
+std::string renderTree(const Expression& tree) { return tree.String(); }
+std::string renderText(const std::string& text) { return text; }
+std::string renderList(const std::vector<std::string>& list) {
+  std::string out;
+  for (const std::string& item : list) out += item + ";";
+  return out;
+}
+
+std::string longChain() {
+  std::string text = "MIT";
+  for (int i = 0; i < 60; ++i) text += i % 2 ? " OR (ISC AND Zlib)" : " AND Apache-2.0+";
+  return text;
+}
+
+TEST(ResourceExhaustion, EveryOperationReportsItAndNothingThrows) {
+  const std::string chain = longChain();
+  const Expression parsed = *ParseStrict("GPL-2.0 AND (LGPL-2.1+ OR StandardML-NJ)");
+  const std::vector<std::string> list{"MIT", "Apache-2.0 OR FAKE", "GPL-2.0+"};
+  const auto tree = [](const Result<Expression>& r) { return judge(r, renderTree); };
+  const auto text = [](const Result<std::string>& r) { return judge(r, renderText); };
+  const auto items = [](const Result<std::vector<std::string>>& r) { return judge(r, renderList); };
+  const Operation operations[] = {
+      operation("ParseStrict", [] { return ParseStrict(" MIT OR (Apache-2.0 AND GPL-2.0-only WITH Classpath-exception-2.0)"); }, tree),
+      operation("ParseStrict chain", [&] { return ParseStrict(chain); }, tree),
+      operation("ParseStrict error", [] { return ParseStrict("MIT OR FAKEYLICENSE"); }, tree),
+      operation("ParseStrict nested", [] { return ParseStrict("((((MIT OR ISC) AND Zlib) OR LicenseRef-x) AND NONE)"); }, tree),
+      operation("Parse", [] { return Parse("Apache 2 OR GPL v3+ AND (MIT License)"); }, tree),
+      operation("Parse chain", [&] { return Parse(chain); }, tree),
+      operation("Parse error", [] { return Parse("Apache 2 OR Zed Qqqq"); }, tree),
+      operation("Parse strict error", [] { return Parse("Zed Vim"); }, tree),
+      operation("ParseLax", [] { return ParseLax("gpl v2 or bsd"); }, tree),
+      operation("UpgradeDeprecated", [] { return UpgradeDeprecated("GPL-2.0+ WITH Nokia-Qt-exception-1.1 OR eCos-2.0"); }, tree),
+      operation("UpgradeDeprecated tree", [&] { return UpgradeDeprecated(parsed); }, tree),
+      operation("Normalize", [] { return Normalize("GNU Lesser General Public License v2.1"); }, text),
+      operation("Normalize failure", [] { return Normalize("TOTALLYINVALIDLICENSE"); }, text),
+      operation("NormalizeExpression", [] { return NormalizeExpression("mit or apache 2 and bsd 3 clause"); }, text),
+      operation("ExtractLicenses", [] { return ExtractLicenses("(MIT OR ISC) AND (Zlib OR Apache-2.0)"); }, items),
+      operation("ExtractLicenses error", [] { return ExtractLicenses("MIT OR FAKE"); }, items),
+      // Exhaustion is a no: a valid text must be judged valid or exhausted.
+      operation("Valid", [] { return Valid("MIT OR (Apache-2.0 AND ISC)"); },
+                [](bool valid) { return Outcome{!valid, "valid"}; }),
+      operation("ValidateLicenses", [&] { return ValidateLicenses(list); },
+                [](const Validation& result) {
+                  if (!result.Failure) return Outcome{false, renderList(result.Invalid)};
+                  const bool wellFormed = isExhaustion(*result.Failure) && !result.Valid && result.Invalid.empty();
+                  return Outcome{wellFormed, "malformed failure"};
+                }),
+  };
+  // Everything built once, as a program's first calls do: the catalogue and
+  // the fixed tables, which later calls only read.
+  for (const Operation& op : operations) op.run(-1);
+  for (const Operation& op : operations) expectExhaustionReported(op);
+}
+
+}  // namespace
+}  // namespace spdxkit
