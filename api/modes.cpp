@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/boundary.h"
 #include "normalize/normalize.h"
 #include "precise/account.h"
 #include "precise/expression.h"
@@ -133,48 +134,58 @@ Account accountOf(const normalize::NameAccount& found) {
 }  // namespace
 
 Result<std::string> NormalizeWith(std::string_view license, const Options& options) {
-  if (options.mode == Mode::Compatible) return Normalize(license);
-  auto account = explainPrecise(license, options);
-  if (!account) return tl::unexpected(std::move(account.error()));
-  return std::move(account->License);
+  return api::guarded([&]() -> Result<std::string> {
+    if (options.mode == Mode::Compatible) return Normalize(license);
+    auto account = explainPrecise(license, options);
+    if (!account) return tl::unexpected(std::move(account.error()));
+    return std::move(account->License);
+  });
 }
 
 Result<Expression> ParseWith(std::string_view expression, const Options& options) {
-  if (options.mode == Mode::Compatible) return Parse(expression);
-  auto parsed = precise::parseExpression(expression, options);
-  if (!parsed) return tl::unexpected(std::move(parsed.error()));
-  return std::move(parsed->tree);
+  return api::guarded([&]() -> Result<Expression> {
+    if (options.mode == Mode::Compatible) return Parse(expression);
+    auto parsed = precise::parseExpression(expression, options);
+    if (!parsed) return tl::unexpected(std::move(parsed.error()));
+    return std::move(parsed->tree);
+  });
 }
 
 Result<std::string> NormalizeExpressionWith(std::string_view expression, const Options& options) {
-  if (options.mode == Mode::Compatible) return NormalizeExpression(expression);
-  auto tree = ParseWith(expression, options);
-  if (!tree) return tl::unexpected(std::move(tree.error()));
-  return tree->String();
+  return api::guarded([&]() -> Result<std::string> {
+    if (options.mode == Mode::Compatible) return NormalizeExpression(expression);
+    auto tree = ParseWith(expression, options);
+    if (!tree) return tl::unexpected(std::move(tree.error()));
+    return tree->String();
+  });
 }
 
 Result<Account> Explain(std::string_view license, const Options& options) {
-  if (options.mode == Mode::Precise) return explainPrecise(license, options);
-  const normalize::NameAccount found = normalize::explainName(license);
-  if (found.id.empty()) return tl::unexpected(Error::Bare(ErrInvalidLicense));
-  const std::string_view name = unicode::trimSpace(license);
-  Account account = accountOf(found);
-  std::tie(account.Offset, account.Length) = spanOf(license, name);
-  return account;
+  return api::guarded([&]() -> Result<Account> {
+    if (options.mode == Mode::Precise) return explainPrecise(license, options);
+    const normalize::NameAccount found = normalize::explainName(license);
+    if (found.id.empty()) return tl::unexpected(Error::Bare(ErrInvalidLicense));
+    const std::string_view name = unicode::trimSpace(license);
+    Account account = accountOf(found);
+    std::tie(account.Offset, account.Length) = spanOf(license, name);
+    return account;
+  });
 }
 
 Result<Explanation> ExplainExpression(std::string_view expression, const Options& options) {
-  if (options.mode == Mode::Precise) {
-    auto parsed = precise::parseExpression(expression, options);
-    if (!parsed) return tl::unexpected(std::move(parsed.error()));
-    return Explanation{parsed->tree.String(), std::move(parsed->accounts)};
-  }
-  auto tree = Parse(expression);
-  if (!tree) return tl::unexpected(std::move(tree.error()));
-  // The compatible pre-pass does not keep the words of each license; every
-  // license is accounted for over the whole text.
-  Explanation out{tree->String(), {}};
-  return out;
+  return api::guarded([&]() -> Result<Explanation> {
+    if (options.mode == Mode::Precise) {
+      auto parsed = precise::parseExpression(expression, options);
+      if (!parsed) return tl::unexpected(std::move(parsed.error()));
+      return Explanation{parsed->tree.String(), std::move(parsed->accounts)};
+    }
+    auto tree = Parse(expression);
+    if (!tree) return tl::unexpected(std::move(tree.error()));
+    // The compatible pre-pass does not keep the words of each license; every
+    // license is accounted for over the whole text.
+    Explanation out{tree->String(), {}};
+    return out;
+  });
 }
 
 }  // namespace spdxkit
