@@ -47,8 +47,8 @@ void TextFacts::derive(std::size_t nonAscii, std::size_t longest) {
   reSpaces = count(' ') + count('\t') + count('\n') + count('\f') + count('\r');
   asciiSolid = text.size() - nonAscii - reSpaces - count('\v');
   const std::size_t deletable =
-      std::max({std::size_t{7}, deletableByDots(), deletableByVersions(),
-                deletableByBSDWording(10)});
+      std::max({kMostDeletedByAVersionMatch, deletableByDots(), deletableByVersions(),
+                deletableByBSDWording(kMostDeletedByABsdWording)});
   if (asciiSolid > longest + deletable &&
       (asciiSolid > longest + deletableByCreativeCommons() ||
        asciiSolid > longest + deletableByCreativeCommonsWords())) {
@@ -113,17 +113,31 @@ std::size_t TextFacts::fewestKept(std::size_t maxMatches, std::size_t deletes,
   return std::min(kept(cross), kept(std::min(maxMatches, cross + 1)));
 }
 
-// Each match of reVersion takes one digit and one "v" and deletes at most a
-// comma and "Version", inserting "-".
+// Each match of reVersion takes one digit and one "v".
 std::size_t TextFacts::deletableByVersions() const noexcept {
-  return 7 * std::min(digits, countBoth('V'));
+  return kMostDeletedByAVersionMatch * std::min(digits, countBoth('V'));
 }
+
+namespace {
+
+constexpr CreativeCommonsWord kCreativeCommonsWordsAndInternational[] = {
+    kCreativeCommonsWords[0], kCreativeCommonsWords[1], kCreativeCommonsWords[2],
+    kCreativeCommonsWords[3], kInternational};
+constexpr std::size_t kMostDeletedByALicenseWord = kCreativeCommonsWords[1].deletes();
+constexpr std::size_t kDeletedByInternational = kInternational.deletes();
+static_assert(kMostDeletedByALicenseWord >= kCreativeCommonsWords[0].deletes() &&
+              kMostDeletedByALicenseWord >= kCreativeCommonsWords[2].deletes() &&
+              kMostDeletedByALicenseWord >= kCreativeCommonsWords[3].deletes() &&
+              std::size(kCreativeCommonsWords) == 4);
+
+}  // namespace
 
 // Each word the Creative Commons rewrite shortens starts with a capital A, N
 // or S of the text (its replacements cannot form another), and each deleted
 // " International" holds a capital I of the text.
 std::size_t TextFacts::deletableByCreativeCommons() const noexcept {
-  return 11 * (count('A') + count('N') + count('S')) + 13 * count('I');
+  return kMostDeletedByALicenseWord * (count('A') + count('N') + count('S')) +
+         kDeletedByInternational * count('I');
 }
 
 // The same, counted exactly: none of the replacements, nor the hyphens put
@@ -132,18 +146,12 @@ std::size_t TextFacts::deletableByCreativeCommons() const noexcept {
 std::size_t TextFacts::deletableByCreativeCommonsWords() const {
   if (creativeCommonsWords_ != 0) return creativeCommonsWords_ - 1;
   // Each word is looked for only where its first two characters stand.
-  struct Word {
-    std::string_view text;
-    std::size_t deletes;
-  };
-  constexpr Word kWords[] = {{"Attribution", 9}, {"NonCommercial", 11}, {"NoDerivatives", 11},
-                             {"ShareAlike", 8}, {" International", 13}};
   std::size_t deletable = 0;
-  for (const Word& word : kWords) {
+  for (const CreativeCommonsWord& word : kCreativeCommonsWordsAndInternational) {
     if (count(word.text[0]) == 0 || count(word.text[1]) == 0) continue;
     for (std::size_t pos = 0; (pos = findLiteral(text, word.text, pos)) != std::string_view::npos;
          pos += word.text.size()) {
-      deletable += word.deletes;
+      deletable += word.deletes();
     }
   }
   creativeCommonsWords_ = deletable + 1;

@@ -14,6 +14,25 @@
 
 namespace spdxkit::normalize {
 
+// The most ASCII non-space characters that one match deletes, net, of the
+// version rewrites (a comma and "Version", for a "-") and of the BSD wording
+// rewrites ("Simplified-BSD-License" for "BSD-2-Clause").
+inline constexpr std::size_t kMostDeletedByAVersionMatch = 7;
+inline constexpr std::size_t kMostDeletedByABsdWording = 10;
+
+// The words the Creative Commons rewrite shortens, in the order it replaces
+// them, and the phrase it deletes last; what each deletes, net, counts the
+// ASCII non-space characters.
+struct CreativeCommonsWord {
+  std::string_view text, replacement;
+  constexpr std::size_t deletes() const noexcept {
+    return text.size() - (text.front() == ' ' ? 1 : 0) - replacement.size();
+  }
+};
+inline constexpr CreativeCommonsWord kCreativeCommonsWords[] = {
+    {"Attribution", "BY"}, {"NonCommercial", "NC"}, {"NoDerivatives", "ND"}, {"ShareAlike", "SA"}};
+inline constexpr CreativeCommonsWord kInternational = {" International", ""};
+
 struct TextFacts {
   // The shape flags below are worked out only when some transform could
   // bring the text down to `longest` ASCII non-space characters; otherwise

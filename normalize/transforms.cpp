@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "normalize/transforms.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "catalogue/catalogue.h"
 #include "normalize/normalize.h"
 #include "normalize/text_facts.h"
+#include "unicode/ascii.h"
 #include "unicode/text.h"
 
 namespace spdxkit::normalize {
@@ -106,10 +108,6 @@ void replaceLiteral(std::string_view text, std::string_view from, std::string_vi
   out.append(text, pos);
 }
 
-bool isAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
-char asciiUpper(char c) { return isAsciiLower(c) ? static_cast<char>(c - 32) : c; }
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
 // Transform 20: "BSD-2-Clause-" and the re-cased "Free" or "Net" of the
 // leftmost match, then "BSD"; the rest of the text is dropped.
 void freeNetBSD(std::string_view text, std::string& out) {
@@ -122,7 +120,7 @@ void freeNetBSD(std::string_view text, std::string& out) {
   out.assign("BSD-2-Clause-");
   const std::string_view word(match[1].data(), match[1].size());
   for (std::size_t i = 0; i < word.size(); ++i) {
-    out += i == 0 ? asciiUpper(word[i]) : asciiLower(word[i]);
+    out += i == 0 ? unicode::asciiUpper(word[i]) : unicode::asciiLower(word[i]);
   }
   out += "BSD";
 }
@@ -130,195 +128,340 @@ void freeNetBSD(std::string_view text, std::string& out) {
 // Transform 24: Creative Commons wordings to the CC-... identifiers, with
 // version 4.0 where the name gives none.
 void creativeCommons(std::string_view text, std::string& out) {
-  std::string a;
+  std::string a(text);
   std::string b;
-  replaceLiteral(text, "Attribution", "BY", a);
-  replaceLiteral(a, "NonCommercial", "NC", b);
-  replaceLiteral(b, "NoDerivatives", "ND", a);
-  replaceLiteral(a, "ShareAlike", "SA", b);
-  replaceMatches(patterns().reCCSpaceDigit, b, rewrites().hyphenDigit, true, a);
-  replaceLiteral(a, " International", "", out);
+  for (const CreativeCommonsWord& word : kCreativeCommonsWords) {
+    replaceLiteral(a, word.text, word.replacement, b);
+    a.swap(b);
+  }
+  replaceMatches(patterns().reCCSpaceDigit, a, rewrites().hyphenDigit, true, b);
+  replaceLiteral(b, kInternational.text, kInternational.replacement, out);
   if (out == text || out.starts_with("CC-")) return;
   out.insert(0, "CC-");
   const re2::StringPiece result(out.data(), out.size());
   if (!RE2::PartialMatch(result, patterns().reCCVersion)) out += "-4.0";
 }
 
+// Net deletions of the rewrites whose matches can be long: a version match
+// deletes at most a comma and "Version" and inserts "-", keeping its digit;
+// a BSD wording deletes its longest match less its replacement.
+constexpr std::size_t kVersionMatchDeletes = std::string_view(",Version").size() - 1;
+constexpr std::size_t kVersionMatchKeeps = std::string_view("-2").size();
+constexpr std::size_t kBsdReplacementLength = std::string_view("BSD-3-Clause").size();
+constexpr std::size_t kNewBSDDeletes =
+    std::string_view("Modified-BSD-License").size() - kBsdReplacementLength;
+constexpr std::size_t kSimplifiedBSDDeletes =
+    std::string_view("Simplified-BSD-License").size() - kBsdReplacementLength;
+constexpr std::size_t kOldBSDDeletes =
+    std::string_view("Original-BSD-License").size() - kBsdReplacementLength;
+static_assert(kVersionMatchDeletes == kMostDeletedByAVersionMatch);
+static_assert(std::max({kNewBSDDeletes, kSimplifiedBSDDeletes, kOldBSDDeletes}) ==
+              kMostDeletedByABsdWording);
+
+// Each judge either proves that the transform's pattern or literal cannot
+// occur (so the output is the input), or bounds from below the ASCII
+// non-space characters its trimmed output keeps, or finds white space that
+// the output keeps between two other characters.
+using Facts = TextFacts;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool lastIsDigit(const Facts& f) { return !f.text.empty() && isDigit(f.text.back()); }
+bool tooLong(const Facts& f, std::size_t longest, std::size_t deletable) {
+  return f.asciiSolid > longest + deletable;
+}
+// The verdict of a transform that rewrites in place and keeps every inner
+// blank: no identifier when the text is too long or has an inner blank.
+Verdict keepsBlanks(const Facts& f, std::size_t longest) {
+  return tooLong(f, longest, 0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
+}
+Verdict keepsBlanksBeforeDigits(const Facts& f, std::size_t longest) {
+  return tooLong(f, longest, 0) || f.innerRunNotBeforeDigit ? Verdict::kNoIdentifier
+                                                            : Verdict::kRun;
+}
+bool holdsBsdWording(const Facts& f, unsigned wording) { return (f.bsdWordings() >> wording & 1) != 0; }
+// A BSD wording rewrite: each match keeps its replacement and deletes at most
+// `deletes` characters net.
+Verdict bsdWording(const Facts& f, std::size_t longest, unsigned wording, std::size_t deletes) {
+  if (f.fewestKept(f.countBoth('B'), deletes, kBsdReplacementLength) > longest) {
+    return Verdict::kNoIdentifier;
+  }
+  return holdsBsdWording(f, wording) ? Verdict::kRun : Verdict::kUnchanged;
+}
+
+Verdict judgeCreativeCommons(const Facts& f, std::size_t longest) {
+  // Digits all stay.
+  if (f.digits > longest) return Verdict::kNoIdentifier;
+  if (tooLong(f, longest, 0) && (tooLong(f, longest, f.deletableByCreativeCommons()) ||
+                                 tooLong(f, longest, f.deletableByCreativeCommonsWords()))) {
+    return Verdict::kNoIdentifier;
+  }
+  const auto holds = [&](std::string_view word) {
+    return f.count(word[0]) > 0 && f.count(word[1]) > 0 &&
+           f.text.find(word) != std::string_view::npos;
+  };
+  const bool words =
+      std::any_of(std::begin(kCreativeCommonsWords), std::end(kCreativeCommonsWords),
+                  [&](const CreativeCommonsWord& word) { return holds(word.text); }) ||
+      holds(kInternational.text);
+  return words || f.spaceBeforeDigit ? Verdict::kRun : Verdict::kUnchanged;
+}
+
+// The words before which a transform may take away the blank in front of
+// them; words are compared as they begin.
+constexpr BlankTaker kBeforeDigit{"", LetterCase::kExact, ThenComes::kDigit};
+constexpr BlankTaker kBeforeVersionWords[] = {
+    kBeforeDigit,
+    {"V", LetterCase::kAny, ThenComes::kNothingDigitOrDot},  // "v", "v2", "V.2"
+    {"VERSION", LetterCase::kAny, ThenComes::kAnything},
+};
+constexpr BlankTaker kBeforeClause[] = {kBeforeDigit,
+                                        {"CLAUSE", LetterCase::kAny, ThenComes::kAnything}};
+constexpr BlankTaker kBeforeCreativeCommons[] = {
+    kBeforeDigit, {kInternational.text.substr(1), LetterCase::kExact, ThenComes::kAnything}};
+constexpr BlankTaker kBeforeDigits[] = {kBeforeDigit};
+
+constexpr std::string_view kBsd = "BSD";  // the keyword every BSD wording holds
+
+const Patterns& re() { return patterns(); }
+const Rewrites& rw() { return rewrites(); }
+
+// The transforms in list order; row i is transform i + 1.
+constexpr Transform kTransforms[] = {
+    {"upper-case",
+     [](std::string_view x, std::string& out) { out.clear(); unicode::appendUpper(out, x); },
+     [](const Facts& f, std::size_t longest) { return keepsBlanks(f, longest); },
+     {}},
+    {"trim white space",
+     [](std::string_view x, std::string& out) { out.assign(unicode::trimSpace(x)); },
+     // Its output is the trimmed input, judged as such.
+     [](const Facts&, std::size_t) { return Verdict::kUnchanged; },
+     {}},
+    {"delete dots",
+     [](std::string_view x, std::string& out) {
+       out.clear();
+       for (const char c : x) {
+         if (c != '.') out += c;
+       }
+     },
+     [](const Facts& f, std::size_t longest) {
+       if (f.count('.') == 0) return Verdict::kUnchanged;
+       return tooLong(f, longest, f.deletableByDots()) || f.innerSpaceIgnoringDots
+                  ? Verdict::kNoIdentifier
+                  : Verdict::kRun;
+     },
+     {.deletes = "."}},
+    {"delete white space",
+     [](std::string_view x, std::string& out) { replaceMatches(re().reWhitespace, x, "", true, out); },
+     [](const Facts& f, std::size_t longest) {
+       if (f.reSpaces == 0) return Verdict::kUnchanged;
+       return tooLong(f, longest, 0) ? Verdict::kNoIdentifier : Verdict::kRun;
+     },
+     {.joinsWords = true}},
+    {"white space runs to \"-\"",
+     [](std::string_view x, std::string& out) { replaceMatches(re().reWhitespace, x, "-", true, out); },
+     [](const Facts& f, std::size_t longest) {
+       if (f.reSpaces == 0) return Verdict::kUnchanged;
+       return tooLong(f, longest, 0) ? Verdict::kNoIdentifier : Verdict::kRun;
+     },
+     {.joinsWords = true, .inserts = "-"}},
+    {"first \"v\" to \"-\"",
+     [](std::string_view x, std::string& out) {
+       out.assign(x);
+       if (const std::size_t v = out.find('v'); v != std::string::npos) out[v] = '-';
+     },
+     [](const Facts& f, std::size_t longest) {
+       return f.count('v') == 0 ? Verdict::kUnchanged : keepsBlanks(f, longest);
+     },
+     {.inserts = "-"}},
+    {"\", 2\" to \"-2\"",
+     [](std::string_view x, std::string& out) {
+       replaceMatches(re().reDigit, x, rw().hyphenDigit, true, out);
+     },
+     [](const Facts& f, std::size_t longest) {
+       return f.digits == 0 ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
+     },
+     {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-"}},
+    {"final \", 2\" to \"-2.0\"",
+     [](std::string_view x, std::string& out) {
+       replaceMatches(re().reDigitEnd, x, rw().hyphenDigitZero, false, out);
+     },
+     [](const Facts& f, std::size_t longest) {
+       return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
+     },
+     {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-.0"}},
+    {"\", version 2\" to \"-2\"",
+     [](std::string_view x, std::string& out) {
+       replaceMatches(re().reVersion, x, rw().hyphenVersion, true, out);
+     },
+     [](const Facts& f, std::size_t longest) {
+       const std::size_t versionWords = f.countBoth('V');
+       if (f.digits == 0 || versionWords == 0) return Verdict::kUnchanged;
+       return f.fewestKept(std::min(f.digits, versionWords), kVersionMatchDeletes,
+                           kVersionMatchKeeps) > longest ||
+                      f.innerRunNotBeforeDigitOrV
+                  ? Verdict::kNoIdentifier
+                  : Verdict::kRun;
+     },
+     {.takesBlankBefore = kBeforeVersionWords, .deletes = ",.", .inserts = "-"}},
+    {"final \", version 2\" to \"-2.0\"",
+     [](std::string_view x, std::string& out) {
+       replaceMatches(re().reVersionEnd, x, rw().hyphenVersionZero, false, out);
+     },
+     [](const Facts& f, std::size_t longest) {
+       if (!lastIsDigit(f) || f.countBoth('V') == 0) return Verdict::kUnchanged;
+       return tooLong(f, longest, kVersionMatchDeletes) || f.innerRunNotBeforeDigitOrV
+                  ? Verdict::kNoIdentifier
+                  : Verdict::kRun;
+     },
+     {.takesBlankBefore = kBeforeVersionWords, .deletes = ",.", .inserts = "-.0"}},
+    {"first letter upper-cased",
+     [](std::string_view x, std::string& out) {
+       out.assign(x);
+       if (!out.empty()) out[0] = unicode::asciiUpper(out[0]);
+     },
+     [](const Facts& f, std::size_t longest) {
+       const std::string_view x = f.text;
+       if (x.empty() || !unicode::isAsciiLower(x[0])) return Verdict::kUnchanged;
+       return keepsBlanks(f, longest);
+     },
+     {}},
+    {"\"/\" to \"-\"",
+     [](std::string_view x, std::string& out) {
+       out.assign(x);
+       for (char& c : out) {
+         if (c == '/') c = '-';
+       }
+     },
+     [](const Facts& f, std::size_t longest) {
+       return f.count('/') == 0 ? Verdict::kUnchanged : keepsBlanks(f, longest);
+     },
+     {.deletes = "/", .inserts = "-"}},
+    {"append \"-only\", or \"-or-later\" after a 3.0",
+     [](std::string_view x, std::string& out) {
+       out.assign(x);
+       out += x.find("3.0") != std::string_view::npos ? "-or-later" : "-only";
+     },
+     [](const Facts& f, std::size_t longest) { return keepsBlanks(f, longest); },
+     {.inserts = "-"}},
+    {"a final \"-\" takes \"only\"",
+     [](std::string_view x, std::string& out) {
+       out.assign(x);
+       if (out.ends_with('-')) out += "only";
+     },
+     [](const Facts& f, std::size_t longest) {
+       return !f.text.ends_with('-') ? Verdict::kUnchanged : keepsBlanks(f, longest);
+     },
+     {}},
+    {"final digit takes \"-\" and \".0\"",
+     [](std::string_view x, std::string& out) {
+       replaceMatches(re().reTrailingDigit, x, rw().hyphenDigitZero, false, out);
+     },
+     [](const Facts& f, std::size_t longest) {
+       return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanks(f, longest);
+     },
+     {.inserts = "-.0"}},
+    {"final \"BSD 3\" to \"BSD-3-Clause\"",
+     [](std::string_view x, std::string& out) {
+       replaceMatches(re().reBSDNum, x, rw().bsdNum, false, out);
+     },
+     [](const Facts& f, std::size_t longest) {
+       return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
+     },
+     {.takesBlankBefore = kBeforeDigits, .deletes = "-", .inserts = "-Clause"}},
+    {"\" clause 3\" to \"-3-Clause\"",
+     [](std::string_view x, std::string& out) {
+       replaceMatches(re().reBSDClause, x, rw().bsdClause, true, out);
+     },
+     [](const Facts& f, std::size_t longest) {
+       if (tooLong(f, longest, 0)) return Verdict::kNoIdentifier;
+       if (f.digits == 0 || !f.mayContainFolded("CLAUSE")) return Verdict::kUnchanged;
+       return Verdict::kRun;
+     },
+     {.takesBlankBefore = kBeforeClause, .deletes = "-", .inserts = "-Clause"}},
+    {"\"New BSD\" to \"BSD-3-Clause\"",
+     [](std::string_view x, std::string& out) {
+       replaceMatches(re().reNewBSD, x, "BSD-3-Clause", true, out);
+     },
+     [](const Facts& f, std::size_t longest) {
+       return bsdWording(f, longest, 0, kNewBSDDeletes);
+     },
+     {.onlyWithKeyword = kBsd}},
+    {"\"Simplified BSD\" to \"BSD-2-Clause\"",
+     [](std::string_view x, std::string& out) {
+       replaceMatches(re().reSimplifiedBSD, x, "BSD-2-Clause", true, out);
+     },
+     [](const Facts& f, std::size_t longest) {
+       return bsdWording(f, longest, 1, kSimplifiedBSDDeletes);
+     },
+     {.onlyWithKeyword = kBsd}},
+    {"\"FreeBSD\" to \"BSD-2-Clause-FreeBSD\"",
+     [](std::string_view x, std::string& out) { freeNetBSD(x, out); },
+     // Its output is short whatever the input's length.
+     [](const Facts& f, std::size_t) {
+       return holdsBsdWording(f, 2) ? Verdict::kRun : Verdict::kUnchanged;
+     },
+     {.onlyWithKeyword = kBsd}},
+    {"\"Clear BSD\" to \"BSD-3-Clause-Clear\"",
+     [](std::string_view x, std::string& out) {
+       replaceMatches(re().reClearBSD, x, "BSD-3-Clause-Clear", true, out);
+     },
+     [](const Facts& f, std::size_t longest) {
+       if (tooLong(f, longest, 0)) return Verdict::kNoIdentifier;
+       return holdsBsdWording(f, 3) ? Verdict::kRun : Verdict::kUnchanged;
+     },
+     {.onlyWithKeyword = kBsd}},
+    {"\"Old BSD\" to \"BSD-4-Clause\"",
+     [](std::string_view x, std::string& out) {
+       replaceMatches(re().reOldBSD, x, "BSD-4-Clause", true, out);
+     },
+     [](const Facts& f, std::size_t longest) {
+       return bsdWording(f, longest, 4, kOldBSDDeletes);
+     },
+     {.onlyWithKeyword = kBsd}},
+    {"\"BY-\" takes \"CC-\"",
+     [](std::string_view x, std::string& out) {
+       out.clear();
+       if (unicode::upperStartsWith(x, "BY-")) out = "CC-";
+       out += x;
+     },
+     [](const Facts& f, std::size_t longest) {
+       return !unicode::upperStartsWith(f.text, "BY-") ? Verdict::kUnchanged
+                                                        : keepsBlanks(f, longest);
+     },
+     {.inserts = "-"}},
+    {"Creative Commons wordings to \"CC-BY-...\"",
+     [](std::string_view x, std::string& out) { creativeCommons(x, out); },
+     [](const Facts& f, std::size_t longest) { return judgeCreativeCommons(f, longest); },
+     {.takesBlankBefore = kBeforeCreativeCommons, .inserts = "-.04"}},
+};
+static_assert(std::size(kTransforms) == kTransformCount);
+
 }  // namespace
 
-void applyTransform(int number, std::string_view text, std::string& out) {
-  const Patterns& re = patterns();
-  const Rewrites& rw = rewrites();
-  switch (number) {
-    case 1:
-      out.clear();
-      unicode::appendUpper(out, text);
-      return;
-    case 2:
-      out.assign(unicode::trimSpace(text));
-      return;
-    case 3:
-      out.clear();
-      for (const char c : text) {
-        if (c != '.') out += c;
-      }
-      return;
-    case 4: return replaceMatches(re.reWhitespace, text, "", true, out);
-    case 5: return replaceMatches(re.reWhitespace, text, "-", true, out);
-    case 6: {
-      out.assign(text);
-      if (const std::size_t v = out.find('v'); v != std::string::npos) out[v] = '-';
-      return;
-    }
-    case 7: return replaceMatches(re.reDigit, text, rw.hyphenDigit, true, out);
-    case 8: return replaceMatches(re.reDigitEnd, text, rw.hyphenDigitZero, false, out);
-    case 9: return replaceMatches(re.reVersion, text, rw.hyphenVersion, true, out);
-    case 10: return replaceMatches(re.reVersionEnd, text, rw.hyphenVersionZero, false, out);
-    case 11:
-      out.assign(text);
-      if (!out.empty()) out[0] = asciiUpper(out[0]);
-      return;
-    case 12:
-      out.assign(text);
-      for (char& c : out) {
-        if (c == '/') c = '-';
-      }
-      return;
-    case 13:
-      out.assign(text);
-      out += text.find("3.0") != std::string_view::npos ? "-or-later" : "-only";
-      return;
-    case 14:
-      out.assign(text);
-      if (out.ends_with('-')) out += "only";
-      return;
-    case 15: return replaceMatches(re.reTrailingDigit, text, rw.hyphenDigitZero, false, out);
-    case 16: return replaceMatches(re.reBSDNum, text, rw.bsdNum, false, out);
-    case 17: return replaceMatches(re.reBSDClause, text, rw.bsdClause, true, out);
-    case 18: return replaceMatches(re.reNewBSD, text, "BSD-3-Clause", true, out);
-    case 19: return replaceMatches(re.reSimplifiedBSD, text, "BSD-2-Clause", true, out);
-    case 20: return freeNetBSD(text, out);
-    case 21: return replaceMatches(re.reClearBSD, text, "BSD-3-Clause-Clear", true, out);
-    case 22: return replaceMatches(re.reOldBSD, text, "BSD-4-Clause", true, out);
-    case 23:
-      out.clear();
-      if (unicode::upperStartsWith(text, "BY-")) out = "CC-";
-      out += text;
-      return;
-    case 24: return creativeCommons(text, out);
-    default: out.assign(text);
+std::span<const Transform> transforms() noexcept { return kTransforms; }
+
+bool BlankTaker::takes(std::string_view word) const noexcept {
+  if (letterCase == LetterCase::kExact ? !word.starts_with(start)
+                                       : !unicode::upperStartsWith(word, start)) {
+    return false;
   }
+  // The starts that are followed by more than anything are ASCII, and so
+  // take as many bytes of the word as they have.
+  const std::string_view rest = word.substr(std::min(start.size(), word.size()));
+  switch (then) {
+    case ThenComes::kAnything: return true;
+    case ThenComes::kNothingDigitOrDot:
+      return rest.empty() || unicode::isAsciiDigit(rest[0]) || rest[0] == '.';
+    case ThenComes::kDigit: return !rest.empty() && unicode::isAsciiDigit(rest[0]);
+  }
+  return false;
+}
+
+void applyTransform(int number, std::string_view text, std::string& out) {
+  kTransforms[number - 1].apply(text, out);
 }
 
 namespace {
-
-// What is known of a transform's output before running it.
-enum class Verdict {
-  kUnchanged,     // the output is the input itself
-  kNoIdentifier,  // the trimmed output cannot be a catalogue identifier
-  kRun,           // nothing is known: run it
-};
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isReSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-
-// Each rule below either proves that the transform's pattern or literal
-// cannot occur (so the output is the input), or bounds from below the ASCII
-// non-space characters its trimmed output keeps, or finds white space that
-// the output keeps between two other characters.
-Verdict judge(int number, const TextFacts& f, std::size_t longest) {
-  const std::string_view x = f.text;
-  const auto tooLong = [&](std::size_t deletable) { return f.asciiSolid > longest + deletable; };
-  const bool lastIsDigit = !x.empty() && isDigit(x.back());
-  const auto bsd = [&](unsigned wording) { return (f.bsdWordings() >> wording & 1) != 0; };
-  switch (number) {
-    case 1:
-      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
-    case 2:
-      return Verdict::kUnchanged;  // its output is the trimmed input, judged as such
-    case 3:
-      if (f.count('.') == 0) return Verdict::kUnchanged;
-      return tooLong(f.deletableByDots()) || f.innerSpaceIgnoringDots ? Verdict::kNoIdentifier
-                                                                      : Verdict::kRun;
-    case 4:
-    case 5:
-      if (f.reSpaces == 0) return Verdict::kUnchanged;
-      return tooLong(0) ? Verdict::kNoIdentifier : Verdict::kRun;
-    case 6:
-      if (f.count('v') == 0) return Verdict::kUnchanged;
-      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
-    case 7:
-      if (f.digits == 0) return Verdict::kUnchanged;
-      return tooLong(0) || f.innerRunNotBeforeDigit ? Verdict::kNoIdentifier : Verdict::kRun;
-    case 8:
-    case 16:
-      if (!lastIsDigit) return Verdict::kUnchanged;
-      return tooLong(0) || f.innerRunNotBeforeDigit ? Verdict::kNoIdentifier : Verdict::kRun;
-    case 9:
-      if (f.digits == 0 || f.countBoth('V') == 0) return Verdict::kUnchanged;
-      // Each match leaves "-" and its digit.
-      return f.fewestKept(std::min(f.digits, f.countBoth('V')), 7, 2) > longest ||
-                     f.innerRunNotBeforeDigitOrV
-                 ? Verdict::kNoIdentifier
-                 : Verdict::kRun;
-    case 10:
-      if (!lastIsDigit || f.countBoth('V') == 0) return Verdict::kUnchanged;
-      return tooLong(7) || f.innerRunNotBeforeDigitOrV ? Verdict::kNoIdentifier : Verdict::kRun;
-    case 11:
-      if (x.empty() || x[0] < 'a' || x[0] > 'z') return Verdict::kUnchanged;
-      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
-    case 12:
-      if (f.count('/') == 0) return Verdict::kUnchanged;
-      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
-    case 13:
-      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
-    case 14:
-      if (!x.ends_with('-')) return Verdict::kUnchanged;
-      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
-    case 15:
-      if (!lastIsDigit) return Verdict::kUnchanged;
-      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
-    case 17:
-      if (tooLong(0)) return Verdict::kNoIdentifier;
-      if (f.digits == 0 || !f.mayContainFolded("CLAUSE")) return Verdict::kUnchanged;
-      return Verdict::kRun;
-    case 18:
-      // Each match leaves the 12 characters of its replacement.
-      if (f.fewestKept(f.countBoth('B'), 8, 12) > longest) return Verdict::kNoIdentifier;
-      return bsd(0) ? Verdict::kRun : Verdict::kUnchanged;
-    case 19:
-      if (f.fewestKept(f.countBoth('B'), 10, 12) > longest) return Verdict::kNoIdentifier;
-      return bsd(1) ? Verdict::kRun : Verdict::kUnchanged;
-    case 20:  // its output is short whatever the input's length
-      return bsd(2) ? Verdict::kRun : Verdict::kUnchanged;
-    case 21:
-      if (tooLong(0)) return Verdict::kNoIdentifier;
-      return bsd(3) ? Verdict::kRun : Verdict::kUnchanged;
-    case 22:
-      if (f.fewestKept(f.countBoth('B'), 8, 12) > longest) return Verdict::kNoIdentifier;
-      return bsd(4) ? Verdict::kRun : Verdict::kUnchanged;
-    case 23:
-      if (!unicode::upperStartsWith(x, "BY-")) return Verdict::kUnchanged;
-      return tooLong(0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
-    case 24: {
-      // Digits all stay.
-      if (f.digits > longest) return Verdict::kNoIdentifier;
-      if (tooLong(0) && (tooLong(f.deletableByCreativeCommons()) ||
-                         tooLong(f.deletableByCreativeCommonsWords()))) {
-        return Verdict::kNoIdentifier;
-      }
-      const auto holds = [&](std::string_view word) {
-        return f.count(word[0]) > 0 && f.count(word[1]) > 0 &&
-               x.find(word) != std::string_view::npos;
-      };
-      const bool words = holds("Attribution") || holds("NonCommercial") ||
-                         holds("NoDerivatives") || holds("ShareAlike") || holds(" International");
-      return words || f.spaceBeforeDigit ? Verdict::kRun : Verdict::kUnchanged;
-    }
-    default:
-      return Verdict::kRun;
-  }
-}
 
 // Transforms 4 and 5 on their own, without the engine: runs of "\s" deleted
 // or made one `joiner`. They run for nearly every name of several words, so
@@ -328,7 +471,7 @@ void rewriteSpaceRuns(std::string_view x, char joiner, bool join, std::string& o
   char* end = out.data();
   bool inRun = false;
   for (const char c : x) {
-    if (isReSpace(c)) {
+    if (unicode::isPatternSpace(c)) {
       if (!inRun && join) *end++ = joiner;
       inRun = true;
     } else {
@@ -348,7 +491,7 @@ class Attempt {
 
   // The canonical identifier transform `number` leads to, or empty.
   std::string_view run(int number, std::string& out) {
-    switch (judge(number, facts_, longest_)) {
+    switch (kTransforms[number - 1].judge(facts_, longest_)) {
       case Verdict::kUnchanged: return unchanged();
       case Verdict::kNoIdentifier: return {};
       case Verdict::kRun: break;
@@ -357,7 +500,7 @@ class Attempt {
       rewriteSpaceRuns(x_, '-', number == 5, out);
       if (found(out).empty()) return {};
     }
-    applyTransform(number, x_, out);
+    kTransforms[number - 1].apply(x_, out);
     return found(out);
   }
 

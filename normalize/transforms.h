@@ -3,6 +3,9 @@
 // name, the first whose output is a catalogue identifier deciding.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +49,60 @@ void replaceMatches(const RE2& re, std::string_view text, std::string_view rewri
                     std::string& out);
 
 inline constexpr int kTransformCount = 24;
+
+struct TextFacts;
+
+// What is known of a transform's output before running it.
+enum class Verdict {
+  kUnchanged,     // the output is the input itself
+  kNoIdentifier,  // the trimmed output cannot be a catalogue identifier
+  kRun,           // nothing is known: run it
+};
+
+enum class LetterCase : bool { kExact, kAny };
+// What must follow a BlankTaker's `start` in the word.
+enum class ThenComes : std::uint8_t { kAnything, kNothingDigitOrDot, kDigit };
+
+// A word before which a transform may take away the blank in front of it:
+// one that begins with `start` (in any case: compared upper-cased, `start`
+// being upper case), followed by what `then` says.
+struct BlankTaker {
+  std::string_view start;
+  LetterCase letterCase;
+  ThenComes then;
+
+  bool takes(std::string_view word) const noexcept;
+};
+
+// What a transform may do to a text, as the candidate screen relies on it.
+// The facts hold for texts without the keyword `onlyWithKeyword`; with it,
+// they claim nothing.
+struct TransformFacts {
+  // It takes away every blank (deletes each run, or makes it one "-").
+  bool joinsWords = false;
+  // Otherwise the blanks it may take away between two words are the ones
+  // before these words (a blank at either end is trimmed in any case).
+  std::span<const BlankTaker> takesBlankBefore{};
+  // The ASCII characters that are neither letters nor white space which it
+  // may delete, and which it may insert.
+  std::string_view deletes{};
+  std::string_view inserts{};
+  // It changes only texts that hold this last-resort keyword.
+  std::string_view onlyWithKeyword{};
+};
+
+// One transform: its rewrite, and what can be known of its output from the
+// input's facts without running it. `judge` must never claim more than
+// `apply` does.
+struct Transform {
+  std::string_view what;
+  void (*apply)(std::string_view text, std::string& out);  // output untrimmed
+  Verdict (*judge)(const TextFacts& facts, std::size_t longestIdentifier);
+  TransformFacts facts;
+};
+
+// The transforms in list order: transform N is row N - 1.
+std::span<const Transform> transforms() noexcept;
 
 // The output of transform `number` (1 to 24, in list order) on text, written
 // to `out`; untrimmed.
