@@ -2,10 +2,7 @@
 #include "lax/grouping.h"
 
 #include <algorithm>
-#include <optional>
 
-#include "lax/screen.h"
-#include "normalize/normalize.h"
 #include "unicode/text.h"
 
 namespace spdxkit::lax {
@@ -22,24 +19,6 @@ std::string_view specialWord(std::string_view word) {
   return {};
 }
 
-// The identifier text for one candidate: the name as a whole, or, when it
-// ends in "+", the name without it followed by the "+" (with the GNU-family
-// upgrade that a "+" implies). Empty when neither normalizes. Words
-// [first, last) of the run; the screen, when there is one, spares the
-// normalizations it proves fruitless.
-std::string resolveCandidate(const WordRun& words, std::size_t first, std::size_t last,
-                             const CandidateScreen* screen) {
-  const std::string_view candidate = words.words(first, last);
-  std::string id;
-  if (!screen || !screen->certainlyFails(first, last)) id = normalize::normalizeName(candidate);
-  if (!id.empty() || !candidate.ends_with('+')) return id;
-  if (screen && screen->certainlyFails(first, last, true)) return id;
-  id = normalize::normalizeName(candidate.substr(0, candidate.size() - 1));
-  if (id.empty()) return id;
-  id.push_back('+');
-  return normalize::upgradeGPL(id);
-}
-
 }  // namespace
 
 // Longest match first: from each position, the longest run of words that
@@ -54,8 +33,8 @@ std::string resolveCandidate(const WordRun& words, std::size_t first, std::size_
 // names but prose or junk, and the bound keeps their cost linear in their
 // length: without it a run of n words costs on the order of n * n
 // normalizations of texts of length n; with it, about ten per word. Within
-// the bound the candidate screen (screen.h) spares the normalizations that it
-// proves would find nothing, and so changes no result.
+// the bound the candidate screen (normalize/candidates.h) spares the
+// normalizations that it proves would find nothing, and so changes no result.
 Result<std::string> normalizeLicenseWords(const WordRun& words, std::vector<WordRange>* ranges) {
   if (words.size() == 1) {
     if (const std::string_view special = specialWord(words.word(0)); !special.empty()) {
@@ -64,19 +43,14 @@ Result<std::string> normalizeLicenseWords(const WordRun& words, std::vector<Word
     }
   }
   std::string results;
-  // Built once a candidate of several words has failed: most runs are one
-  // name, found at the first try, and never need it.
-  std::optional<CandidateScreen> screen;
-  bool failedLongCandidate = false;
+  normalize::CandidateNames names(words);
   const std::size_t span = words.size() <= kMaxCandidateWords ? kMaxCandidateWords : kMaxCandidateWordsInLongRuns;
   for (std::size_t first = 0; first < words.size();) {
     std::size_t last = std::min(words.size(), first + span);
     std::string id;
     for (; last > first; --last) {
-      if (failedLongCandidate && !screen) screen.emplace(words);
-      id = resolveCandidate(words, first, last, screen ? &*screen : nullptr);
+      id = names.identifier(first, last);
       if (!id.empty()) break;
-      failedLongCandidate = failedLongCandidate || last - first > 1;
     }
     if (last == first) {
       const std::string_view word = words.word(first);

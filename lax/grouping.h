@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "lax/word_run.h"
+#include "normalize/candidates.h"
 #include "spdxkit/spdxkit.h"
 
 namespace spdxkit::lax {
+
+using normalize::WordRun;
 
 // Runs of up to this many words are grouped with every candidate; no real
 // license name is longer.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "normalize/normalize.h"
@@ -440,7 +441,27 @@ static_assert(std::size(kTransforms) == kTransformCount);
 
 std::span<const Transform> transforms() noexcept { return kTransforms; }
 
+std::span<const BlankTaker> blankTakers() {
+  static const std::vector<BlankTaker> takers = [] {
+    std::vector<BlankTaker> all;
+    for (const Transform& row : kTransforms) {
+      if (row.facts.joinsWords || !row.facts.onlyWithKeyword.empty()) continue;
+      for (const BlankTaker& taker : row.facts.takesBlankBefore) {
+        if (std::find(all.begin(), all.end(), taker) == all.end()) all.push_back(taker);
+      }
+    }
+    return all;
+  }();
+  return takers;
+}
+
 bool BlankTaker::takes(std::string_view word) const noexcept {
+  if (word.empty()) return start.empty() && then == ThenComes::kAnything;
+  // The starts are ASCII: an ASCII first byte that differs decides at once.
+  if (!start.empty() && unicode::isAsciiByte(static_cast<unsigned char>(word[0]))) {
+    const char first = letterCase == LetterCase::kAny ? unicode::asciiUpper(word[0]) : word[0];
+    if (first != start[0]) return false;
+  }
   if (letterCase == LetterCase::kExact ? !word.starts_with(start)
                                        : !unicode::upperStartsWith(word, start)) {
     return false;

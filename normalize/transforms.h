@@ -72,6 +72,7 @@ struct BlankTaker {
   ThenComes then;
 
   bool takes(std::string_view word) const noexcept;
+  friend constexpr bool operator==(const BlankTaker&, const BlankTaker&) = default;
 };
 
 // What a transform may do to a text, as the candidate screen relies on it.
@@ -103,6 +104,11 @@ struct Transform {
 
 // The transforms in list order: transform N is row N - 1.
 std::span<const Transform> transforms() noexcept;
+
+// Every word before which some transform may take a blank away from a text
+// without a keyword, but for the joining transforms: the rows' takers, each
+// once.
+std::span<const BlankTaker> blankTakers();
 
 // The output of transform `number` (1 to 24, in list order) on text, written
 // to `out`; untrimmed.

@@ -14,22 +14,25 @@
 #include <string_view>
 #include <vector>
 
-#include "lax/run_correction.h"
-#include "lax/word_run.h"
+#include "normalize/run_correction.h"
 #include "normalize/substitutions.h"
+#include "normalize/word_run.h"
 
-namespace spdxkit::lax {
+namespace spdxkit::normalize {
+
+// A candidate as it stands, or without its final "+" (which it must have).
+enum class Plus : bool { kAsWritten, kDropped };
 
 class CandidateScreen {
  public:
   explicit CandidateScreen(const WordRun& run);
 
-  // True only when normalizeName of words [first, last) is certainly empty;
-  // with dropPlus, of that text without its final "+" (which it must have).
-  // False says nothing: the candidate must be normalized. Candidates of one
-  // word are never screened. Cheapest when the candidates from one first word
-  // come longest first, as the grouping asks for them.
-  bool certainlyFails(std::size_t first, std::size_t last, bool dropPlus = false) const;
+  // True only when normalizeName of words [first, last) is certainly empty,
+  // with or without the final "+" as `plus` says. False says nothing: the
+  // candidate must be normalized. Candidates of one word are never screened.
+  // Cheapest when the candidates from one first word come longest first, as
+  // the grouping asks for them.
+  bool certainlyFails(std::size_t first, std::size_t last, Plus plus) const;
 
  private:
   struct Span {
@@ -37,7 +40,7 @@ class CandidateScreen {
   };
   // Where one substitution row that occurs in the run occurs.
   struct RowSpans {
-    const normalize::Transposition* row;
+    const Transposition* row;
     std::vector<Span> spans;
     mutable std::optional<RunCorrection> correction{};  // made when first needed
   };
@@ -74,4 +77,4 @@ class CandidateScreen {
   mutable std::string scratch_, corrected_, upperCorrected_;
 };
 
-}  // namespace spdxkit::lax
+}  // namespace spdxkit::normalize

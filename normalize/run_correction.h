@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "lax/word_run.h"
+#include "normalize/word_run.h"
 #include "normalize/substitutions.h"
 
-namespace spdxkit::lax {
+namespace spdxkit::normalize {
 
 class RunCorrection {
  public:
-  RunCorrection(const WordRun& run, const normalize::Transposition& row);
+  RunCorrection(const WordRun& run, const Transposition& row);
 
   // What the screen asks of the corrected text of words [first, last).
   struct Corrected {
@@ -59,7 +59,7 @@ class RunCorrection {
   void build(Way& way, bool exact);
 
   const WordRun& run_;
-  const normalize::Transposition& row_;
+  const Transposition& row_;
   std::vector<std::size_t> wordStarts_, wordEnds_;  // run offsets
   // For each word, the smallest end of an exact occurrence that starts at or
   // after its start; SIZE_MAX when none.
@@ -67,4 +67,4 @@ class RunCorrection {
   Way exact_, ignoringCase_;
 };
 
-}  // namespace spdxkit::lax
+}  // namespace spdxkit::normalize

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace spdxkit::lax {
+namespace spdxkit::normalize {
 
 class WordRun {
  public:
@@ -43,4 +43,4 @@ class WordRun {
   std::vector<std::size_t> ends_;  // one past the last byte of each word
 };
 
-}  // namespace spdxkit::lax
+}  // namespace spdxkit::normalize

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "lax/screen.h"
+#include "normalize/screen.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,10 +10,10 @@
 #include "catalogue/list_data.h"
 #include "normalize/keyword_scan.h"
 #include "normalize/substitutions.h"
-#include "lax/screen_rules.h"
+#include "normalize/screen_rules.h"
 #include "unicode/text.h"
 
-namespace spdxkit::lax {
+namespace spdxkit::normalize {
 
 // Why a screened candidate fails. A candidate is two or more words joined by
 // single blanks, and words hold no ASCII white space. normalizeName finds a
@@ -24,17 +24,15 @@ namespace spdxkit::lax {
 // keyword in the corrected text.
 //
 // A fixed blank is a run of blanks after a word that holds an ASCII letter or
-// digit and before a word that begins with an ASCII letter, unless that word
-// may be a version word, "clause" or "International" (isFixedBlankBetween).
-// It survives, with a character on each side, every transform but the two
-// that delete white space or turn each run of it into "-": the others only
-// rewrite digits and what directly precedes a digit, version words ("v",
-// "Version") before a digit, "clause" between a separator and a digit,
-// " International", BSD wordings (which hold the keyword "BSD"), dots,
-// letter case and the ends. A text with an inner blank is no identifier. So
-// a keyword-free text with a fixed blank fails (1) and (2) unless one of its
-// two joined forms (or of its two without the final "+") is a listed
-// identifier: `transformsFail`.
+// digit and before a word that begins with an ASCII letter, unless some
+// transform's facts say it may take away the blank before that word
+// (isFixedBlankBetween). It survives, with a character on each side, every
+// transform but the joining ones (which delete white space or turn each run
+// of it into "-") and those that change only texts with a keyword. A text
+// with an inner blank is no identifier. So a keyword-free text with a fixed
+// blank fails (1) and (2) unless one of its two joined forms (or of its two
+// without the final "+") is a listed identifier: `transformsFail`. The
+// transforms' facts are checked against what they do in the tests.
 //
 // A candidate fails when it holds no keyword (4), transformsFail holds for it
 // (1, 2), and for every row that applies, the corrected text holds no keyword
@@ -114,7 +112,7 @@ std::size_t joinedFormEnd(const WordRun& run, std::size_t first, std::string_vie
 const std::vector<std::string>& upperPhrases() {
   static const std::vector<std::string> phrases = [] {
     std::vector<std::string> out;
-    for (const auto& row : normalize::sortedTranspositions()) out.push_back(unicode::toUpper(row.from));
+    for (const auto& row : sortedTranspositions()) out.push_back(unicode::toUpper(row.from));
     return out;
   }();
   return phrases;
@@ -143,8 +141,8 @@ std::size_t joinedFormsStopBeginning(std::string_view text, std::size_t start) {
     const std::size_t wordEnd = std::min(text.find(' ', runEnd), text.size());
     for (std::size_t i = runEnd; i < wordEnd; ++i) {
       if (static_cast<unsigned char>(text[i]) >= 0x80) return SIZE_MAX;
-      deleted.push_back(asciiLower(text[i]));
-      hyphenated.push_back(asciiLower(text[i]));
+      deleted.push_back(unicode::asciiLower(text[i]));
+      hyphenated.push_back(unicode::asciiLower(text[i]));
     }
     if (!beginnings.contains(deleted) && !beginnings.contains(hyphenated)) return wordEnd;
     pos = wordEnd;
@@ -185,15 +183,15 @@ CandidateScreen::CandidateScreen(const WordRun& run)
   keywordEnd_.assign(n + 1, n + 1);
   phraseEnd_.assign(n + 1, n + 1);
   // One pass tells which keys occur at all; only those are looked for.
-  const normalize::KeyHits hits = normalize::scanKeys(upper_);
+  const KeyHits hits = scanKeys(upper_);
   if (hits.firstKeyword >= 0) {
-    for (const auto& keyword : normalize::sortedLastResorts()) {
+    for (const auto& keyword : sortedLastResorts()) {
       for (const Span& span : occurrences(keyword.substring)) {
         keywordEnd_[span.firstWord] = std::min(keywordEnd_[span.firstWord], span.end);
       }
     }
   }
-  const auto rows = normalize::sortedTranspositions();
+  const auto rows = sortedTranspositions();
   for (std::uint64_t bits = hits.rows; bits != 0; bits &= bits - 1) {
     const auto r = static_cast<std::size_t>(std::countr_zero(bits));
     std::vector<Span> spans = occurrences(upperPhrases()[r]);
@@ -220,7 +218,8 @@ CandidateScreen::CandidateScreen(const WordRun& run)
   }
 }
 
-bool CandidateScreen::certainlyFails(std::size_t first, std::size_t last, bool dropPlus) const {
+bool CandidateScreen::certainlyFails(std::size_t first, std::size_t last, Plus plus) const {
+  const bool dropPlus = plus == Plus::kDropped;
   // A keyword (4) always finds a name. Without the final "+" the candidate
   // holds no more than with it.
   if (last - first < 2 || last >= keywordEnd_[first]) return false;
@@ -288,10 +287,10 @@ bool CandidateScreen::correctionFails(const RowSpans& row, std::size_t first, st
              !joinedFormIsIdentifier(text.substr(0, text.size() - 1), scratch_);
     }
   }
-  corrected_ = normalize::correct(name, *row.row);
+  corrected_ = correct(name, *row.row);
   if (!transformsFail(corrected_, scratch_)) return false;
-  normalize::upperCase(corrected_, upperCorrected_);
-  return normalize::firstKeyword(upperCorrected_) < 0;
+  upperCase(corrected_, upperCorrected_);
+  return firstKeyword(upperCorrected_) < 0;
 }
 
-}  // namespace spdxkit::lax
+}  // namespace spdxkit::normalize

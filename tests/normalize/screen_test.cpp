@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "lax/screen.h"
+#include "normalize/screen.h"
 #include "normalize/normalize.h"
 
-namespace spdxkit::lax {
+namespace spdxkit::normalize {
 namespace {
 
 // Listed names, pieces that join into listed names ("Info ZIP", "Sax path"),
@@ -59,16 +59,16 @@ void expectScreensOnlyFailures(const WordRun& run, Tally& tally) {
   for (std::size_t first = 0; first < run.size(); ++first) {
     for (std::size_t last = run.size(); last >= first + 2; --last) {
       const std::string_view candidate = run.words(first, last);
-      const bool fails = normalize::normalizeName(candidate).empty();
+      const bool fails = normalizeName(candidate).empty();
       tally.failing += fails;
-      if (screen.certainlyFails(first, last)) {
+      if (screen.certainlyFails(first, last, Plus::kAsWritten)) {
         ++tally.screened;
         EXPECT_TRUE(fails) << "screened \"" << candidate << "\" of \"" << run.joined() << "\" normalizes to "
-                           << normalize::normalizeName(candidate);
+                           << normalizeName(candidate);
       }
-      if (candidate.ends_with('+') && screen.certainlyFails(first, last, true)) {
+      if (candidate.ends_with('+') && screen.certainlyFails(first, last, Plus::kDropped)) {
         const std::string_view base = candidate.substr(0, candidate.size() - 1);
-        EXPECT_TRUE(normalize::normalizeName(base).empty()) << "screened \"" << base << "\"";
+        EXPECT_TRUE(normalizeName(base).empty()) << "screened \"" << base << "\"";
       }
     }
   }
@@ -140,9 +140,9 @@ TEST(CandidateScreen, KnowsWhatRewritesCanJoin) {
   for (const Case& c : cases) {
     WordRun run;
     for (const std::string& word : c.words) run.append(word);
-    EXPECT_EQ(CandidateScreen(run).certainlyFails(0, run.size()), c.screened) << run.joined();
+    EXPECT_EQ(CandidateScreen(run).certainlyFails(0, run.size(), Plus::kAsWritten), c.screened) << run.joined();
   }
 }
 
 }  // namespace
-}  // namespace spdxkit::lax
+}  // namespace spdxkit::normalize

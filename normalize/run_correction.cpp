@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "lax/run_correction.h"
+#include "normalize/run_correction.h"
 
 #include <algorithm>
 
-#include "lax/screen_rules.h"
+#include "normalize/screen_rules.h"
 #include "normalize/keyword_scan.h"
 #include "unicode/text.h"
 
-namespace spdxkit::lax {
+namespace spdxkit::normalize {
 namespace {
 
 constexpr std::size_t kNotYet = SIZE_MAX - 1;  // worked out when first asked
@@ -29,7 +29,7 @@ std::vector<std::size_t> smallestEndFrom(std::vector<std::pair<std::size_t, std:
 
 }  // namespace
 
-RunCorrection::RunCorrection(const WordRun& run, const normalize::Transposition& row) : run_(run), row_(row) {
+RunCorrection::RunCorrection(const WordRun& run, const Transposition& row) : run_(run), row_(row) {
   const std::string_view text = run.joined();
   for (std::size_t i = 0; i < run.size(); ++i) {
     const std::string_view word = run.word(i);
@@ -49,14 +49,14 @@ void RunCorrection::build(Way& way, bool exact) {
   const std::string_view from = row_.from;
   if (!exact && !unicode::isAscii(run)) return;
   // The occurrences the row replaces, left to right without overlap.
-  const char lower = asciiLower(from[0]);
+  const char lower = unicode::asciiLower(from[0]);
   const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
   const auto find = [&](std::size_t at) {
     if (exact) return run.find(from, at);
     for (; at + from.size() <= run.size(); ++at) {
       if (run[at] != lower && run[at] != upper) continue;
       std::size_t i = 1;
-      while (i < from.size() && asciiLower(run[at + i]) == asciiLower(from[i])) ++i;
+      while (i < from.size() && unicode::asciiLower(run[at + i]) == unicode::asciiLower(from[i])) ++i;
       if (i == from.size()) return at;
     }
     return std::string_view::npos;
@@ -74,7 +74,7 @@ void RunCorrection::build(Way& way, bool exact) {
   // or has none; then it must agree. Otherwise the first slice is checked.
   const bool runHasExact = run.find(from) != std::string_view::npos;
   if (exact == runHasExact) {
-    if (normalize::correct(run, row_) != way.text) return;
+    if (correct(run, row_) != way.text) return;
     way.verified = true;
   }
 
@@ -146,8 +146,8 @@ void RunCorrection::build(Way& way, bool exact) {
   });
   way.fixedFrom = smallestEndFrom(std::move(fixedBlanks), way.startAt);
   std::vector<std::pair<std::size_t, std::size_t>> keywords;
-  if (normalize::firstKeyword(upperText) >= 0) {
-    for (const auto& keyword : normalize::declaredLastResorts()) {
+  if (firstKeyword(upperText) >= 0) {
+    for (const auto& keyword : declaredLastResorts()) {
       const std::string_view key = keyword.substring;
       for (std::size_t at = upperText.find(key); at != std::string::npos; at = upperText.find(key, at + 1)) {
         keywords.emplace_back(at, at + key.size());
@@ -187,7 +187,7 @@ std::optional<RunCorrection::Corrected> RunCorrection::slice(std::size_t first, 
   if (!way.verified) {
     std::string_view name = run_.words(first, last);
     if (dropPlus) name.remove_suffix(1);
-    if (normalize::correct(name, row_) != text) {
+    if (correct(name, row_) != text) {
       way.state = Way::State::Unusable;
       return std::nullopt;
     }
@@ -204,4 +204,4 @@ std::optional<RunCorrection::Corrected> RunCorrection::slice(std::size_t first, 
   return Corrected{text, hasKeyword, fixed, units, endAt <= way.joinedUpTo[first]};
 }
 
-}  // namespace spdxkit::lax
+}  // namespace spdxkit::normalize

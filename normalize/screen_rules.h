@@ -7,40 +7,29 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
+#include "normalize/transforms.h"
+#include "unicode/ascii.h"
 #include "unicode/text.h"
 
-namespace spdxkit::lax {
-
-inline bool isAsciiLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool isAsciiDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-inline char asciiLower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+namespace spdxkit::normalize {
 
 // Whether a blank run between the word `before` and the word `after` is
-// fixed. Of the word before, a letter or digit stays whatever the transforms
-// delete (dots, commas before digits); the words that may follow a blank that
-// some transform removes begin with a digit, or are a version word ("v",
-// "v2", "v.2", "Version 2" in any case), "clause" in any case, or
-// "International".
+// fixed: one that every transform but the joining ones keeps, in a text that
+// holds no keyword. Of the word before, a letter or digit stays whatever the
+// transforms delete (their `deletes` hold neither). The word after begins
+// with a letter (words that begin otherwise may be deleted or joined, such as
+// "." or ",2") and is none before which a transform may take the blank away.
 inline bool isFixedBlankBetween(std::string_view before, std::string_view after) noexcept {
-  if (std::none_of(before.begin(), before.end(), [](char c) { return isAsciiLetter(c) || isAsciiDigit(c); })) {
-    return false;
-  }
-  const char first = after.front();
-  if (!isAsciiLetter(first)) return false;
-  switch (first) {
-    case 'v':
-    case 'V':
-      return after.size() > 1 && !isAsciiDigit(after[1]) && after[1] != '.' &&
-             !unicode::upperStartsWith(after, "VERSION");
-    case 'c':
-    case 'C': return !unicode::upperStartsWith(after, "CLAUSE");
-    case 'I': return !after.starts_with("International");
-    default: return true;
-  }
+  if (std::none_of(before.begin(), before.end(), unicode::isAsciiAlnum)) return false;
+  if (!unicode::isAsciiLetter(after.front())) return false;
+  const auto takes = [&](const BlankTaker& taker) { return taker.takes(after); };
+  const std::span<const BlankTaker> takers = blankTakers();
+  return std::none_of(takers.begin(), takers.end(), takes);
 }
 
 // Calls found(position, afterWordEnd, fixed) for each run of blanks in text
@@ -82,4 +71,4 @@ const std::unordered_set<std::string>& identifierBeginnings();
 // then none. SIZE_MAX when there is no such word or the text is not ASCII.
 std::size_t joinedFormsStopBeginning(std::string_view text, std::size_t start = 0);
 
-}  // namespace spdxkit::lax
+}  // namespace spdxkit::normalize
