@@ -43,6 +43,13 @@ const std::unordered_set<std::string>& versionedStems() {
         out.insert(stem);
       }
     }
+    // The aliases' own versioned stems ("ASL 2.0" makes "asl2" read as "asl 2").
+    for (const AliasRow& row : aliasRows()) {
+      const std::size_t blank = row.alias.find_first_of(" -");
+      if (blank == std::string_view::npos || !isVersion(row.alias.substr(blank + 1))) continue;
+      const std::string stem = lower(row.alias.substr(0, blank));
+      if (std::all_of(stem.begin(), stem.end(), [](char c) { return c >= 'a' && c <= 'z'; })) out.insert(stem);
+    }
     return out;
   }();
   return stems;

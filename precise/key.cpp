@@ -77,6 +77,35 @@ void addSpelledOut(std::vector<std::string>& out, std::string_view w) {
   }
 }
 
+// Creative Commons names are written out ("Attribution-ShareAlike") or
+// abbreviated as the identifiers do ("BY-SA"); both spell one key.
+std::vector<std::string> shortenCreativeCommons(std::vector<std::string> words) {
+  std::vector<std::string> out;
+  out.reserve(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    const std::string_view next = i + 1 < words.size() ? std::string_view(words[i + 1]) : std::string_view{};
+    if (w == "creative" && next == "commons") {
+      out.emplace_back("cc");
+      ++i;
+    } else if (w == "attribution") {
+      out.emplace_back("by");
+    } else if (w == "sharealike" || (w == "share" && next == "alike")) {
+      out.emplace_back("sa");
+      i += w == "share" ? 1 : 0;
+    } else if (w == "noncommercial" || (w == "non" && next == "commercial")) {
+      out.emplace_back("nc");
+      i += w == "non" ? 1 : 0;
+    } else if (w == "noderivatives" || w == "noderivs" || (w == "no" && (next == "derivatives" || next == "derivs"))) {
+      out.emplace_back("nd");
+      i += w == "no" ? 1 : 0;
+    } else {
+      out.push_back(w);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool isVersion(std::string_view w) {
@@ -103,13 +132,13 @@ std::string Key::text() const {
 }
 
 Key makeKey(std::string_view name, StemTest isVersionedStem) {
-  const std::vector<std::string> raw = splitWords(name);
   Key key;
   std::vector<std::string> words;
   std::vector<std::string> versions;
   const auto addVersion = [&](std::string_view digits) {
     versions.push_back(normalVersion(digits));
   };
+  const std::vector<std::string> raw = shortenCreativeCommons(splitWords(name));
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const std::string_view w = raw[i];
     const bool last = i + 1 == raw.size();
@@ -117,7 +146,9 @@ Key makeKey(std::string_view name, StemTest isVersionedStem) {
     if (w == "license" || w == "licence" || w == "licenses" || w == "licences") continue;
     // "Unported" is the international text every port of a Creative Commons
     // license is measured against: the identifier without a port.
-    if (w == "version" || w == "ver" || w == "v" || w == "gnu" || w == "unported") continue;
+    // Every Creative Commons 4.0 license is "International": the word tells
+    // none of them apart.
+    if (w == "version" || w == "ver" || w == "v" || w == "gnu" || w == "unported" || w == "international") continue;
     if (w == "+") {
       key.qualifier = Qualifier::OrLater;
       continue;

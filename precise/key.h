@@ -14,6 +14,8 @@
 // its trailing ".0" parts; the GNU abbreviations are spelled out ("gpl" is
 // "general public", "lgpl" "lesser general public", "library general" is
 // "lesser general") and "gnu" is dropped, as every GNU name carries it; the
+// Creative Commons names take the identifiers' abbreviations ("Attribution
+// ShareAlike" is "by sa") and lose "Unported" and "International"; the
 // qualifiers "only" and "or later" ("+", "or any later version", ...) move to
 // the end as "only" and "+". The words are sorted, since "BSD 3-Clause" and
 // "3-Clause BSD" are one name. Nothing else is dropped: a key keeps every

@@ -192,6 +192,36 @@ bool parenthesised(std::string_view name, NameResult& out) {
   return true;
 }
 
+// The address of a license's text where the address names the license:
+// the SPDX list's and the OSI's pages by identifier, the Apache Software
+// Foundation's by version. Other addresses (a project's own LICENSE file)
+// say nothing about which license it is.
+bool licenseUrl(std::string_view name, NameResult& out) {
+  std::string url = unicode::toLower(name);
+  for (std::string_view scheme : {"https://", "http://"}) {
+    if (url.starts_with(scheme)) url.erase(0, scheme.size());
+  }
+  if (url.starts_with("www.")) url.erase(0, 4);
+  while (url.ends_with('/')) url.pop_back();
+  for (std::string_view suffix : {".html", ".htm", ".txt", ".php", ".json"}) {
+    if (url.ends_with(suffix)) url.resize(url.size() - suffix.size());
+  }
+  std::string_view rest = url;
+  std::string named;
+  if (rest.starts_with("spdx.org/licenses/")) {
+    named = rest.substr(18);
+  } else if (rest.starts_with("opensource.org/licenses/")) {
+    named = rest.substr(24);
+  } else if (rest.starts_with("apache.org/licenses/license-")) {
+    named = "Apache-" + std::string(rest.substr(28));
+  } else {
+    return false;
+  }
+  if (named.empty() || named.find('/') != std::string::npos) return false;
+  out = resolve(named, false);
+  return true;
+}
+
 bool isWordSeparator(char c) { return c == '-' || c == '_' || c == ' '; }
 
 // A license joined to its exception in one word: "GPL-2+-autoconf-exception",
@@ -273,6 +303,7 @@ NameResult resolve(std::string_view name, bool whole) {
   if (aliasRow(name, out)) return out;
   if (shortVersion(name, out)) return out;
   if (whole && classifier(name, out)) return out;
+  if (whole && licenseUrl(name, out)) return out;
   if (whole && joinedException(name, out)) return out;
   if (whole && parenthesised(name, out)) return out;
   return byKey(name);

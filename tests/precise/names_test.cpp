@@ -109,12 +109,20 @@ TEST(PreciseNames, JoinedParenthesisedAndVendorForms) {
       {"BSD-0-Clause", "0BSD", How::VersionForm},
       {"OpenLDAP-2.8", "OLDAP-2.8", How::VersionForm},
       {"License :: OSI Approved :: MIT License", "MIT", How::FullName},
+      {"Creative Commons Attribution-ShareAlike 4.0", "CC-BY-SA-4.0", How::VersionForm},
+      {"CC BY-NC 3.0", "CC-BY-NC-3.0", How::VersionForm},
+      {"ASL2", "Apache-2.0", How::Alias},
+      // Addresses that name the license.
+      {"https://opensource.org/licenses/MIT", "MIT", How::Identifier},
+      {"http://www.apache.org/licenses/LICENSE-2.0.txt", "Apache-2.0", How::Identifier},
+      {"https://spdx.org/licenses/GPL-2.0-or-later.html", "GPL-2.0-or-later", How::Identifier},
   });
   // A parenthesis that contradicts the name, or a version it does not pick.
   expectRefused({"MIT License (BSD-3-Clause)", "MIT (modified)", "Sun Industry Standards Source License (SISSL)",
                  "GNU General Public License v2 (GPLv2)", "OpenLDAP"},
                 Doubt::Ambiguous);
-  expectRefused({"Apache-2.0-with-GPL2-LGPL2-Exception", "GPL-2+ with OpenSSL exception",
+  expectRefused({"https://github.com/x/y/blob/master/LICENSE", "https://opensource.org/licenses/",
+                 "Apache-2.0-with-GPL2-LGPL2-Exception", "GPL-2+ with OpenSSL exception",
                  "License :: Other/Proprietary License", "License :: OSI Approved"},
                 Doubt::Unknown);
 }
