@@ -129,7 +129,7 @@ TEST(ExplainExpression, OneAccountPerLicenseWithItsSpan) {
   ASSERT_EQ(e->Licenses.size(), 2u);
   EXPECT_EQ(text.substr(e->Licenses[0].Offset, e->Licenses[0].Length), "Expat");
   EXPECT_EQ(e->Licenses[0].How, Rule::Alias);
-  EXPECT_EQ(text.substr(e->Licenses[1].Offset, e->Licenses[1].Length), "GPL-2+");
+  EXPECT_EQ(text.substr(e->Licenses[1].Offset, e->Licenses[1].Length), "GPL-2+ with Autoconf exception");
   EXPECT_EQ(e->Licenses[1].License, "GPL-2.0-or-later WITH Autoconf-exception-2.0");
 }
 

@@ -1,0 +1,587 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "precise/reader.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "precise/account.h"
+#include "precise/reader_tokens.h"
+#include "spdxkit/spdxkit.h"
+#include "unicode/text.h"
+
+namespace spdxkit::precise {
+namespace {
+
+// No full name, alias or classifier is longer, nor holds more operator
+// words, parentheses and commas; the search for whole names stays bounded.
+constexpr std::size_t kMaxNameBytes = 160;
+constexpr std::size_t kMaxJoinersInName = 8;
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) noexcept {
+  return text.size() >= prefix.size() && unicode::upperStartsWith(text, prefix);
+}
+
+bool isReferenceByte(char c) noexcept {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+// "LicenseRef-x" or "DocumentRef-x:LicenseRef-y", as strict syntax spells them.
+bool isStrictReference(std::string_view word) noexcept {
+  const auto idstring = [](std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), isReferenceByte);
+  };
+  if (word.starts_with("DocumentRef-")) {
+    const std::size_t colon = word.find(':');
+    if (colon == std::string_view::npos || !idstring(word.substr(12, colon - 12))) return false;
+    word.remove_prefix(colon + 1);
+  }
+  return word.starts_with("LicenseRef-") && idstring(word.substr(11));
+}
+
+Expression referenceTree(std::string_view reference) {
+  // Only strict references and licenseRefOf's output come here.
+  if (reference.starts_with("DocumentRef-")) {
+    const std::size_t colon = reference.find(':');
+    return LicenseRef{std::string(reference.substr(12, colon - 12)), std::string(reference.substr(colon + 12))};
+  }
+  return LicenseRef{"", std::string(reference.substr(11))};
+}
+
+// One operand of the expression: what it maps to, where its words are, and
+// whether it is one license that "with" may qualify.
+struct Value {
+  std::optional<Expression> tree;
+  Span span;
+  bool refused = false;
+  bool singleLicense = false;  // a bare License node, no exception yet
+  std::size_t mapping = 0;     // its record, when singleLicense
+};
+
+enum class Op : std::uint8_t { Open, CommaAnd, CommaOr, CommaList, Or, AndOr, And };
+
+int precedence(Op op) noexcept {
+  switch (op) {
+    case Op::Open: return 0;
+    case Op::CommaAnd:
+    case Op::CommaOr:
+    case Op::CommaList: return 1;
+    case Op::Or:
+    case Op::AndOr: return 2;
+    case Op::And: return 3;
+  }
+  return 0;
+}
+
+struct PendingOp {
+  Op op;
+  Span span;
+};
+
+// A run of tokens that reads as one operand.
+struct Operand {
+  std::size_t first = 0;  // token indices, inclusive
+  std::size_t last = 0;
+  bool whole = false;               // a name found across joiners
+  std::optional<Reading> name;      // its reading, when already known
+  std::size_t atLeast = SIZE_MAX;   // the token of R's "(>= v)" after it
+  std::size_t clarifier = SIZE_MAX; // the first token of "(NAME)" after it
+};
+
+class Reader {
+ public:
+  Reader(std::string_view text, NameReader readName, ExceptionReader readException, ReadOptions options)
+      : text_(text), readName_(readName), readException_(readException), options_(options) {}
+
+  ExpressionReading read() {
+    tokens_ = tokenize(text_);
+    if (tokens_.empty()) return refuseAll("no license is named");
+    const Span all = spanOf(0, tokens_.size() - 1);
+    std::optional<NameResult> whole;
+    if (all.Length <= kMaxNameBytes) {
+      wholeRead_ = true;
+      whole = readName_(slice(all));
+      if (*whole) {
+        const std::size_t m = addMapping(all, **whole);
+        reading_.answer = licenseTree(reading_.mappings[m]);
+        return std::move(reading_);
+      }
+    }
+    if (!parse()) return refuseAll(grammarError_);
+    // A text the tables know as one name, but refuse, is refused as that.
+    if (!reading_.refusals.empty() && whole && whole->error().doubt == Doubt::Ambiguous &&
+        std::none_of(reading_.refusals.begin(), reading_.refusals.end(),
+                     [](const RefusedPart& r) { return r.doubt == Doubt::Ambiguous; })) {
+      reading_.refusals.clear();
+      reading_.mappings.clear();
+      addRefusal(all, Doubt::Ambiguous, "names more than one license", whole->error().candidates);
+      if (options_.refusedAsReference) reading_.answer = referenceTree(reading_.refusals.back().keptAs);
+      return std::move(reading_);
+    }
+    std::sort(reading_.refusals.begin(), reading_.refusals.end(),
+              [](const RefusedPart& a, const RefusedPart& b) { return a.words.Offset < b.words.Offset; });
+    if (!reading_.refusals.empty() && !options_.refusedAsReference) {
+      reading_.answer.reset();
+    }
+    return std::move(reading_);
+  }
+
+ private:
+  // ---- text and records ----
+
+  // What stands for refused words in the answer: references and special
+  // values as written, anything else as a reference of its words.
+  static std::string keptAs(std::string_view words) {
+    if (isStrictReference(words) || words == "NONE" || words == "NOASSERTION") return std::string(words);
+    return licenseRefOf(words);
+  }
+
+  Span spanOf(std::size_t first, std::size_t last) const {
+    return {tokens_[first].offset, tokens_[last].end() - tokens_[first].offset};
+  }
+  std::string_view slice(Span span) const { return text_.substr(span.Offset, span.Length); }
+
+  std::size_t addMapping(Span span, const Reading& name, std::string detail = {}) {
+    reading_.mappings.push_back({span, name, std::move(detail)});
+    return reading_.mappings.size() - 1;
+  }
+
+  static Expression licenseTree(const Mapping& m) { return m.reading.license; }
+
+  void addRefusal(Span span, Doubt doubt, std::string why, std::vector<std::string> candidates) {
+    reading_.refusals.push_back({span, doubt, std::move(why), std::move(candidates)});
+    if (options_.refusedAsReference) reading_.refusals.back().keptAs = keptAs(slice(span));
+  }
+
+  // With refused words kept as references, a part refused whole takes the
+  // place of everything read inside it.
+  void forgetInside(Span span) {
+    const auto inside = [&](Span s) { return s.Offset >= span.Offset && s.Offset < span.Offset + span.Length; };
+    std::erase_if(reading_.refusals, [&](const RefusedPart& r) { return inside(r.words); });
+    std::erase_if(reading_.mappings, [&](const Mapping& m) { return inside(m.words); });
+  }
+
+  ExpressionReading refuseAll(std::string why) {
+    reading_ = {};
+    const Span all = tokens_.empty() ? Span{0, text_.size()} : spanOf(0, tokens_.size() - 1);
+    reading_.refusals.push_back({all, Doubt::Unknown, std::move(why), {}});
+    if (options_.refusedAsReference) {
+      reading_.refusals.back().keptAs = licenseRefOf(slice(all));
+      reading_.answer = referenceTree(reading_.refusals.back().keptAs);
+    }
+    return std::move(reading_);
+  }
+
+  Value refusedValue(Span span, Doubt doubt, std::string why, std::vector<std::string> candidates = {}) {
+    addRefusal(span, doubt, std::move(why), std::move(candidates));
+    Value v;
+    v.span = span;
+    v.refused = true;
+    if (options_.refusedAsReference) v.tree = referenceTree(licenseRefOf(slice(span)));
+    return v;
+  }
+
+  Value refusedValue(Span span, const Refusal& refusal, std::string_view unknownWhy) {
+    const bool ambiguous = refusal.doubt == Doubt::Ambiguous;
+    return refusedValue(span, refusal.doubt, std::string(ambiguous ? "names more than one license" : unknownWhy),
+                        refusal.candidates);
+  }
+
+  Value mappedValue(Span span, const Reading& name, std::string detail = {}) {
+    Value v;
+    v.span = span;
+    v.mapping = addMapping(span, name, std::move(detail));
+    v.tree = licenseTree(reading_.mappings[v.mapping]);
+    v.singleLicense = name.license.Exception.empty();
+    return v;
+  }
+
+  // Whether the tables know the words as a name, even one they refuse
+  // ("public-domain", "MIT/X").
+  static bool isKnown(const NameResult& name) {
+    return name || name.error().doubt == Doubt::Ambiguous || name.error().aliasLine != 0;
+  }
+
+  // ---- operands ----
+
+  bool isWordAt(std::size_t i) const { return i < tokens_.size() && tokens_[i].mark == Mark::Word; }
+  // An unspaced "/" between two words keeps them in one operand.
+  bool isTightSlashAt(std::size_t i) const {
+    return i + 1 < tokens_.size() && tokens_[i].mark == Mark::Slash && !tokens_[i].spacedBefore &&
+           !tokens_[i + 1].spacedBefore && i > 0 && tokens_[i - 1].mark == Mark::Word && isWordAt(i + 1);
+  }
+
+  // The longest run of tokens from `first` that the tables map as one name
+  // and that holds a joiner or parenthesis: "Apache License, Version 2.0",
+  // "GNU General Public License v2 or later".
+  std::optional<Operand> wholeNameAt(std::size_t first) {
+    std::optional<Operand> best;
+    int depth = 0;
+    std::size_t joiners = 0;
+    for (std::size_t i = first; i < tokens_.size(); ++i) {
+      const Token& t = tokens_[i];
+      if (t.end() - tokens_[first].offset > kMaxNameBytes) break;
+      if (t.mark == Mark::Open || t.mark == Mark::AtLeast) ++depth;
+      if (t.mark == Mark::Close || t.mark == Mark::AtLeast) --depth;
+      if (depth < 0) break;
+      if (t.mark != Mark::Word && ++joiners > kMaxJoinersInName) break;
+      const bool ends = (t.mark == Mark::Word || t.mark == Mark::Close || t.mark == Mark::AtLeast) &&
+                        !isWordAt(i + 1) && !isTightSlashAt(i + 1);
+      if (depth != 0 || joiners == 0 || !ends) continue;
+      if (first == 0 && i + 1 == tokens_.size() && wholeRead_) continue;  // read already
+      NameResult name = readName_(slice(spanOf(first, i)));
+      if (name) best = Operand{first, i, true, std::move(*name), SIZE_MAX, SIZE_MAX};
+    }
+    return best;
+  }
+
+  // The operand that starts at token `first`, a word.
+  Operand operandAt(std::size_t first) {
+    if (auto whole = wholeNameAt(first)) return std::move(*whole);
+    Operand op;
+    op.first = op.last = first;
+    while (isWordAt(op.last + 1) || (isTightSlashAt(op.last + 1) && isWordAt(op.last + 2))) {
+      op.last += isWordAt(op.last + 1) ? 1 : 2;
+    }
+    const std::size_t next = op.last + 1;
+    if (next < tokens_.size() && tokens_[next].mark == Mark::AtLeast) {
+      op.atLeast = next;
+    } else if (next + 2 < tokens_.size() && tokens_[next].mark == Mark::Open && isWordAt(next + 1)) {
+      std::size_t close = next + 1;
+      while (isWordAt(close)) ++close;
+      if (close < tokens_.size() && tokens_[close].mark == Mark::Close) op.clarifier = next;
+    }
+    return op;
+  }
+
+  std::size_t operandEnd(const Operand& op) const {
+    if (op.atLeast != SIZE_MAX) return op.atLeast;
+    if (op.clarifier != SIZE_MAX) {
+      std::size_t close = op.clarifier + 1;
+      while (tokens_[close].mark != Mark::Close) ++close;
+      return close;
+    }
+    return op.last;
+  }
+
+  Value resolve(Operand& op) {
+    const Span words = spanOf(op.first, op.last);
+    const std::string_view text = slice(words);
+    if (op.whole) return mappedValue(words, *op.name);
+
+    if (op.first == op.last && (isStrictReference(text) || text == "NONE" || text == "NOASSERTION")) {
+      Value v = refusedValue(words, Doubt::Unknown,
+                             text.starts_with("NO") ? "a special value names no license"
+                                                    : "a user-defined reference names no listed license");
+      // Kept as written when the caller asks for an answer in any case.
+      if (options_.refusedAsReference) {
+        v.tree = text.starts_with("NO") ? Expression(SpecialValue{std::string(text)}) : referenceTree(text);
+      }
+      return v;
+    }
+
+    if (op.atLeast != SIZE_MAX) return resolveAtLeast(op, words);
+
+    const NameResult name = readName_(text);
+    if (op.clarifier != SIZE_MAX) return resolveClarified(op, name);
+    if (name) return mappedValue(words, *name);
+    if (auto split = splitAtSlashes(op, name)) return std::move(*split);
+    if (op.first == op.last) {
+      if (auto joined = joinedException(words)) return std::move(*joined);
+    }
+    return refusedValue(words, name.error(), "names no listed license");
+  }
+
+  // R's "GPL (>= 2)": the name at that version or later.
+  Value resolveAtLeast(const Operand& op, Span words) {
+    const Token& bound = tokens_[op.atLeast];
+    const Span all = spanOf(op.first, op.atLeast);
+    const std::string base(slice(words));
+    const std::string_view version = text_.substr(bound.versionOffset, bound.versionLength);
+    for (const std::string& form : {base + "-" + std::string(version) + "+", base + " " + std::string(version) + "+"}) {
+      const NameResult name = readName_(form);
+      if (name && (name->license.Plus || name->license.ID.ends_with("-or-later"))) {
+        return mappedValue(all, *name, "R's version bound \">=\" as or later");
+      }
+    }
+    return refusedValue(all, Doubt::Unknown, "no listed license of that name has an or-later form");
+  }
+
+  // "NAME (OTHER)": the two must agree, or the parenthesis must pick one of
+  // the name's readings ("BSD License (BSD-3-Clause)").
+  Value resolveClarified(const Operand& op, const NameResult& outer) {
+    const std::size_t close = operandEnd(op);
+    const Span all = spanOf(op.first, close);
+    const NameResult inner = readName_(slice(spanOf(op.clarifier + 1, close - 1)));
+    if (inner) {
+      const bool agree = outer && outer->license == inner->license;
+      const bool picks = !outer && outer.error().doubt == Doubt::Ambiguous &&
+                         std::find(outer.error().candidates.begin(), outer.error().candidates.end(), render(*inner)) !=
+                             outer.error().candidates.end();
+      if (agree) return mappedValue(all, *inner, "the name and the words in parentheses agree");
+      if (picks) return mappedValue(all, *inner, "the words in parentheses pick one reading of the name");
+    }
+    return refusedValue(all, Doubt::Ambiguous, "the name and the words in parentheses differ",
+                        outer ? std::vector<std::string>{} : outer.error().candidates);
+  }
+
+  // "MIT/Apache-2.0": OR of the parts, when each maps and the words the "/"
+  // joins are not themselves a name.
+  std::optional<Value> splitAtSlashes(const Operand& op, const NameResult& whole) {
+    if (isKnown(whole)) return std::nullopt;
+    std::vector<std::size_t> cuts;
+    for (std::size_t i = op.first; i <= op.last; ++i) {
+      if (tokens_[i].mark == Mark::Slash) cuts.push_back(i);
+    }
+    if (cuts.empty()) return std::nullopt;
+    // The words around each "/", unspaced, as one word: "MIT/X".
+    for (const std::size_t cut : cuts) {
+      std::size_t from = cut - 1;
+      std::size_t to = cut + 1;
+      while (from > op.first && !tokens_[from].spacedBefore) --from;
+      while (to < op.last && !tokens_[to + 1].spacedBefore) ++to;
+      if (from == op.first && to == op.last) continue;  // the whole operand, read already
+      if (isKnown(readName_(slice(spanOf(from, to))))) return std::nullopt;
+    }
+    std::vector<std::pair<Span, Reading>> parts;
+    std::size_t start = op.first;
+    cuts.push_back(op.last + 1);
+    for (const std::size_t cut : cuts) {
+      const Span part = spanOf(start, cut - 1);
+      NameResult name = readName_(slice(part));
+      if (!name) return std::nullopt;
+      parts.emplace_back(part, std::move(*name));
+      start = cut + 1;
+    }
+    constexpr std::string_view kSlash = "\"/\" between names as OR";
+    Value v = mappedValue(parts.front().first, parts.front().second, std::string(kSlash));
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      Value next = mappedValue(parts[i].first, parts[i].second, std::string(kSlash));
+      v.tree = Expression::Or(std::move(*v.tree), std::move(*next.tree));
+    }
+    v.span = spanOf(op.first, op.last);
+    v.singleLicense = false;
+    return v;
+  }
+
+  // One word that joins a license and an exception: "GPL-3+-WITH-BISON-EXCEPTION",
+  // "GPL-2+-autoconf-exception", "APACHE-2-LLVM-EXCEPTIONS".
+  std::optional<Value> joinedException(Span words) {
+    const std::string_view text = slice(words);
+    if (text.size() > kMaxNameBytes) return std::nullopt;
+    const std::string upper = unicode::toUpper(text);
+    const bool endsInException = upper.ends_with("-EXCEPTION") || upper.ends_with("-EXCEPTIONS");
+    for (std::size_t cut = text.size(); cut-- > 1;) {
+      if (text[cut] != '-') continue;
+      std::string_view rest = text.substr(cut + 1);
+      if (startsWithIgnoringCase(rest, "WITH-")) {
+        rest.remove_prefix(5);
+      } else if (!endsInException) {
+        continue;
+      }
+      NameResult license = readName_(text.substr(0, cut));
+      if (!license || !license->license.Exception.empty()) continue;
+      std::string prose(rest);
+      std::replace(prose.begin(), prose.end(), '-', ' ');
+      if (!unicode::toUpper(prose).ends_with("EXCEPTION") && !unicode::toUpper(prose).ends_with("EXCEPTIONS")) {
+        prose += " exception";
+      }
+      const auto exception = readException_(prose, license->license.ID);
+      if (!exception) return std::nullopt;
+      license->license.Exception = *exception;
+      return mappedValue(words, *license, "a license and its exception joined in one word");
+    }
+    return std::nullopt;
+  }
+
+  // ---- structure ----
+
+  bool fail(std::string why) {
+    grammarError_ = std::move(why);
+    return false;
+  }
+
+  void reduce() {
+    const PendingOp op = ops_.back();
+    ops_.pop_back();
+    Value right = std::move(values_.back());
+    values_.pop_back();
+    Value& left = values_.back();
+    const Span span{left.span.Offset, right.span.Offset + right.span.Length - left.span.Offset};
+    const bool refused = left.refused || right.refused;
+    if (op.op == Op::AndOr || op.op == Op::CommaList) {
+      std::vector<std::string> readings;
+      if (!refused) {
+        readings.push_back(Expression::And(Expression(*left.tree), Expression(*right.tree)).String());
+        readings.push_back(Expression::Or(Expression(*left.tree), Expression(*right.tree)).String());
+      }
+      if (options_.refusedAsReference) forgetInside(span);
+      addRefusal(options_.refusedAsReference ? span : op.span, Doubt::Ambiguous,
+                 op.op == Op::AndOr ? "\"and/or\" may mean either operator" : "a list without \"and\" or \"or\"",
+                 std::move(readings));
+      left.tree.reset();
+      if (options_.refusedAsReference) left.tree = referenceTree(licenseRefOf(slice(span)));
+      left.refused = true;
+    } else if (left.tree && right.tree) {
+      const bool isAnd = op.op == Op::And || op.op == Op::CommaAnd;
+      left.tree = isAnd ? Expression::And(std::move(*left.tree), std::move(*right.tree))
+                        : Expression::Or(std::move(*left.tree), std::move(*right.tree));
+    } else {
+      left.tree.reset();
+    }
+    left.refused = left.refused || refused;
+    left.span = span;
+    left.singleLicense = false;
+  }
+
+  bool pushOp(Op op, Span span) {
+    if (expectOperand_) return fail("an operator without a license before it");
+    while (!ops_.empty() && ops_.back().op != Op::Open && precedence(ops_.back().op) >= precedence(op)) reduce();
+    ops_.push_back({op, span});
+    expectOperand_ = true;
+    return true;
+  }
+
+  bool takeOperand(Operand op) {
+    if (!expectOperand_) return fail("two licenses without an operator between them");
+    expectOperand_ = false;
+    if (!pendingWith_) {
+      values_.push_back(resolve(op));
+      return true;
+    }
+    pendingWith_ = false;
+    Value& license = values_.back();
+    const Span words = spanOf(op.first, operandEnd(op));
+    const Span all{license.span.Offset, words.Offset + words.Length - license.span.Offset};
+    if (!license.singleLicense || license.refused) {
+      if (options_.refusedAsReference) forgetInside(all);
+      if (!license.refused || options_.refusedAsReference) {
+        addRefusal(all, Doubt::Unknown, "\"with\" must follow one license", {});
+      }
+      license.refused = true;
+      license.span = all;
+      license.tree.reset();
+      if (options_.refusedAsReference) license.tree = referenceTree(licenseRefOf(slice(all)));
+      return true;
+    }
+    Mapping& m = reading_.mappings[license.mapping];
+    const auto exception = readException_(slice(words), m.reading.license.ID);
+    if (exception) {
+      m.reading.license.Exception = *exception;
+      m.words = all;
+      license.tree = licenseTree(m);
+      license.span = all;
+      license.singleLicense = false;
+      return true;
+    }
+    // An exception cannot be dropped: the license and its exception are
+    // refused together. The license's record is the last one made.
+    const std::string id = m.reading.license.ID;
+    reading_.mappings.pop_back();
+    std::vector<std::string> candidates;
+    for (const std::string& c : exception.error().candidates) candidates.push_back(id + " WITH " + c);
+    const bool ambiguous = exception.error().doubt == Doubt::Ambiguous;
+    values_.back() = refusedValue(all, exception.error().doubt,
+                                  ambiguous ? "the exception fits more than one listed exception"
+                                            : "no listed exception fits",
+                                  std::move(candidates));
+    return true;
+  }
+
+  bool parse() {
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      const Token& t = tokens_[i];
+      const Span span{t.offset, t.length};
+      switch (t.mark) {
+        case Mark::Word: {
+          Operand op = operandAt(i);
+          i = operandEnd(op);
+          if (i + 1 < tokens_.size() && tokens_[i + 1].mark == Mark::FileClause) ++i;  // adds no license
+          if (!takeOperand(std::move(op))) return false;
+          break;
+        }
+        case Mark::With:
+          if (expectOperand_ || pendingWith_) return fail("\"with\" without a license before it");
+          pendingWith_ = true;
+          expectOperand_ = true;
+          break;
+        case Mark::And:
+          if (!pushOp(Op::And, span)) return false;
+          break;
+        case Mark::Or:
+        case Mark::Pipe:
+        case Mark::Slash:
+          if (!pushOp(Op::Or, span)) return false;
+          break;
+        case Mark::AndOr:
+          if (!pushOp(Op::AndOr, span)) return false;
+          break;
+        case Mark::Comma: {
+          // DEP-5: a comma lowers the operator after it.
+          const Mark next = i + 1 < tokens_.size() ? tokens_[i + 1].mark : Mark::Word;
+          if (next == Mark::And || next == Mark::Or) {
+            if (!pushOp(next == Mark::And ? Op::CommaAnd : Op::CommaOr, {t.offset, tokens_[i + 1].end() - t.offset})) {
+              return false;
+            }
+            ++i;
+          } else if (!pushOp(Op::CommaList, span)) {
+            return false;
+          }
+          break;
+        }
+        case Mark::Open:
+          if (!expectOperand_ || pendingWith_) return fail("a parenthesis where an operator belongs");
+          ops_.push_back({Op::Open, span});
+          break;
+        case Mark::Close: {
+          if (expectOperand_) return fail("a closing parenthesis where a license belongs");
+          while (!ops_.empty() && ops_.back().op != Op::Open) reduce();
+          if (ops_.empty()) return fail("a closing parenthesis that closes nothing");
+          const Span open = ops_.back().span;
+          ops_.pop_back();
+          Value& group = values_.back();
+          group.span = {open.Offset, t.end() - open.Offset};
+          group.singleLicense = false;
+          break;
+        }
+        case Mark::AtLeast:
+        case Mark::FileClause:
+          return fail("a version bound or file clause without a license before it");
+      }
+    }
+    if (expectOperand_) return fail("the text ends where a license belongs");
+    while (!ops_.empty()) {
+      if (ops_.back().op == Op::Open) return fail("a parenthesis that is never closed");
+      reduce();
+    }
+    if (values_.size() != 1) return fail("no license is named");
+    reading_.answer = std::move(values_.back().tree);
+    return true;
+  }
+
+  std::string_view text_;
+  NameReader readName_;
+  ExceptionReader readException_;
+  ReadOptions options_;
+  std::vector<Token> tokens_;
+  std::vector<Value> values_;
+  std::vector<PendingOp> ops_;
+  bool expectOperand_ = true;
+  bool pendingWith_ = false;
+  bool wholeRead_ = false;
+  std::string grammarError_;
+  ExpressionReading reading_;
+};
+
+}  // namespace
+
+ExpressionReading readExpression(std::string_view text, NameReader readName, ExceptionReader readException,
+                                 ReadOptions options) {
+  if (text.size() > kMaxExpressionBytes) {
+    ExpressionReading reading;
+    reading.refusals.push_back({{0, text.size()}, Doubt::Unknown, "the text is too long to be a license field", {}});
+    return reading;
+  }
+  return Reader(text, readName, readException, options).read();
+}
+
+}  // namespace spdxkit::precise

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "precise/reader_tokens.h"
+
+#include "unicode/text.h"
+
+namespace spdxkit::precise {
+namespace {
+
+bool isMarkByte(char c) noexcept {
+  return c == '(' || c == ')' || c == ',' || c == '|' || c == '/';
+}
+
+bool asciiEqualsIgnoringCase(std::string_view text, std::string_view lower) noexcept {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+Mark classifyWord(std::string_view word) noexcept {
+  if (asciiEqualsIgnoringCase(word, "and")) return Mark::And;
+  if (asciiEqualsIgnoringCase(word, "or")) return Mark::Or;
+  if (asciiEqualsIgnoringCase(word, "with")) return Mark::With;
+  return Mark::Word;
+}
+
+std::size_t skipSeparators(std::string_view text, std::size_t pos) noexcept {
+  while (pos < text.size()) {
+    const std::size_t n = unicode::separatorLength(text, pos);
+    if (n == 0) break;
+    pos += n;
+  }
+  return pos;
+}
+
+bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// R's version bound "(>= 2.1)" at `open`, the position of "(": the token, or
+// one of length 0 when the parenthesis holds anything else.
+Token readAtLeast(std::string_view text, std::size_t open) noexcept {
+  std::size_t pos = skipSeparators(text, open + 1);
+  if (text.substr(pos, 2) == ">=") {
+    pos += 2;
+  } else if (text.substr(pos, 3) == "\xE2\x89\xA5") {  // U+2265, the sign itself
+    pos += 3;
+  } else {
+    return {Mark::AtLeast, open, 0};
+  }
+  pos = skipSeparators(text, pos);
+  const std::size_t version = pos;
+  while (pos < text.size() && (isDigit(text[pos]) || text[pos] == '.')) ++pos;
+  // A version begins and ends with a digit: "2", "2.1", never "2." or ".".
+  if (pos == version || !isDigit(text[version]) || !isDigit(text[pos - 1])) return {Mark::AtLeast, open, 0};
+  const std::size_t versionEnd = pos;
+  pos = skipSeparators(text, pos);
+  if (pos >= text.size() || text[pos] != ')') return {Mark::AtLeast, open, 0};
+  return {Mark::AtLeast, open, pos + 1 - open, version, versionEnd - version};
+}
+
+// Joins the marks that only mean something together: "and" "/" "or", and
+// "+" "file" NAME.
+std::vector<Token> joinCompounds(std::string_view text, std::vector<Token> tokens) {
+  std::vector<Token> joined;
+  joined.reserve(tokens.size());
+  const auto wordIs = [&](std::size_t i, std::string_view lower) {
+    return i < tokens.size() && tokens[i].mark == Mark::Word &&
+           asciiEqualsIgnoringCase(text.substr(tokens[i].offset, tokens[i].length), lower);
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.mark == Mark::And && i + 2 < tokens.size() && tokens[i + 1].mark == Mark::Slash &&
+        tokens[i + 2].mark == Mark::Or) {
+      Token andOr{Mark::AndOr, t.offset, tokens[i + 2].end() - t.offset};
+      andOr.spacedBefore = t.spacedBefore;
+      joined.push_back(andOr);
+      i += 2;
+      continue;
+    }
+    if (wordIs(i, "+") && wordIs(i + 1, "file") && i + 2 < tokens.size() && tokens[i + 2].mark == Mark::Word) {
+      Token clause{Mark::FileClause, t.offset, tokens[i + 2].end() - t.offset};
+      clause.spacedBefore = t.spacedBefore;
+      joined.push_back(clause);
+      i += 2;
+      continue;
+    }
+    joined.push_back(t);
+  }
+  return joined;
+}
+
+}  // namespace
+
+std::vector<Token> tokenize(std::string_view text) {
+  std::vector<Token> tokens;
+  std::size_t pos = 0;
+  bool spaced = false;
+  while (pos < text.size()) {
+    if (const std::size_t n = unicode::separatorLength(text, pos)) {
+      pos += n;
+      spaced = true;
+      continue;
+    }
+    const char c = text[pos];
+    Token token{Mark::Word, pos, 1};
+    if (c == '(') {
+      const Token bound = readAtLeast(text, pos);
+      token = bound.length ? bound : Token{Mark::Open, pos, 1};
+    } else if (c == ')') {
+      token.mark = Mark::Close;
+    } else if (c == ',') {
+      token.mark = Mark::Comma;
+    } else if (c == '|') {
+      token.mark = Mark::Pipe;
+    } else if (c == '/') {
+      token.mark = Mark::Slash;
+    } else {
+      std::size_t end = pos;
+      while (end < text.size() && !isMarkByte(text[end]) && unicode::separatorLength(text, end) == 0) {
+        end += unicode::isAsciiByte(static_cast<unsigned char>(text[end])) ? 1
+                                                                            : unicode::decodeUnit(text, end).length;
+      }
+      token = {classifyWord(text.substr(pos, end - pos)), pos, end - pos};
+    }
+    token.spacedBefore = spaced;
+    spaced = false;
+    pos = token.end();
+    tokens.push_back(token);
+  }
+  return joinCompounds(text, std::move(tokens));
+}
+
+}  // namespace spdxkit::precise

@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: Apache-2.0
+// The expression reader over a small table of names, so that each case shows
+// what the reader itself does with the operators, commas, slashes and R's
+// forms; the names' own rules are tested with the name reader.
+#include "precise/reader.h"
+
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace spdxkit::precise {
+namespace {
+
+NameResult tableName(std::string_view words) {
+  static const std::map<std::string, License, std::less<>> mapped = {
+      {"MIT", {"MIT"}},
+      {"Expat", {"MIT"}},
+      {"Apache-2.0", {"Apache-2.0"}},
+      {"Artistic", {"Artistic-1.0-Perl"}},
+      {"BSD-3-clause", {"BSD-3-Clause"}},
+      {"GPL-1+", {"GPL-1.0-or-later"}},
+      {"GPL-2", {"GPL-2.0-only"}},
+      {"GPL-2+", {"GPL-2.0-or-later"}},
+      {"GPL-3", {"GPL-3.0-only"}},
+      {"GPL-3+", {"GPL-3.0-or-later"}},
+      {"GPL v2 or later", {"GPL-2.0-or-later"}},
+      {"LGPL-2.1+", {"LGPL-2.1-or-later"}},
+      {"Apache 2+", {"Apache-2.0", true}},
+      {"X11", {"X11"}},
+      {"X Consortium License", {"X11"}},
+      {"zlib/libpng", {"Zlib"}},
+      {"Apache License, Version 2.0", {"Apache-2.0"}},
+      {"Common Development and Distribution License 1.0", {"CDDL-1.0"}},
+      {"GPL-2.0-with-classpath-exception", {"GPL-2.0-only", false, "Classpath-exception-2.0"}},
+  };
+  static const std::map<std::string, std::vector<std::string>, std::less<>> ambiguous = {
+      {"GPL", {"GPL-2.0-only", "GPL-2.0-or-later"}},
+      {"MIT/X", {"MIT", "X11"}},
+      {"BSD License", {"BSD-2-Clause", "BSD-3-Clause"}},
+  };
+  if (const auto m = mapped.find(words); m != mapped.end()) return Reading{m->second, How::Alias, 1};
+  if (const auto a = ambiguous.find(words); a != ambiguous.end()) {
+    return tl::unexpected(Refusal{Doubt::Ambiguous, a->second, 2});
+  }
+  return tl::unexpected(Refusal{Doubt::Unknown, {}, words == "public-domain" ? 3 : 0});
+}
+
+ExpressionReading read(std::string_view text, ReadOptions options = {}) {
+  return readExpression(text, tableName, resolveException, options);
+}
+
+std::string answerOf(std::string_view text, ReadOptions options = {}) {
+  const ExpressionReading r = read(text, options);
+  if (!r.answer) return "refused";
+  return r.answer->String();
+}
+
+TEST(PreciseExpression, EcosystemSyntax) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"MIT", "MIT"},
+      {"  Expat  ", "MIT"},
+      {"Expat or Apache-2.0", "MIT OR Apache-2.0"},
+      {"Expat AND Apache-2.0", "MIT AND Apache-2.0"},
+      {"GPL-2+ oR Artistic aNd Expat", "GPL-2.0-or-later OR (Artistic-1.0-Perl AND MIT)"},
+      // DEP-5: the comma lowers the operator after it.
+      {"GPL-1+ or Artistic, and Expat", "(GPL-1.0-or-later OR Artistic-1.0-Perl) AND MIT"},
+      {"Expat and Artistic, or GPL-2", "(MIT AND Artistic-1.0-Perl) OR GPL-2.0-only"},
+      {"(Expat or Apache-2.0) and GPL-2", "(MIT OR Apache-2.0) AND GPL-2.0-only"},
+      {"((MIT))", "MIT"},
+      // Full names that hold operator words and commas are taken whole.
+      {"Apache-2.0 or Common Development and Distribution License 1.0", "Apache-2.0 OR CDDL-1.0"},
+      {"GPL v2 or later and MIT", "GPL-2.0-or-later AND MIT"},
+      {"Apache License, Version 2.0 or MIT", "Apache-2.0 OR MIT"},
+      // "/" as OR, unless the words it joins are a name.
+      {"MIT/Apache-2.0", "MIT OR Apache-2.0"},
+      {"MIT / Apache-2.0", "MIT OR Apache-2.0"},
+      {"GPL-2/GPL-3/MIT", "GPL-2.0-only OR GPL-3.0-only OR MIT"},
+      {"zlib/libpng", "Zlib"},
+      {"zlib/libpng or MIT", "Zlib OR MIT"},
+      {"MIT/X Consortium License", "refused"},
+      {"MIT/X11", "MIT OR X11"},
+      // R.
+      {"GPL-2 | GPL-3", "GPL-2.0-only OR GPL-3.0-only"},
+      {"GPL (>= 2)", "GPL-2.0-or-later"},
+      {"GPL(>=2)", "GPL-2.0-or-later"},
+      {"Apache (>= 2)", "Apache-2.0+"},
+      {"GPL (>= 2) | MIT + file LICENSE", "GPL-2.0-or-later OR MIT"},
+      {"MIT + file LICENSE", "MIT"},
+      {"GPL (>= 2.)", "refused"},
+      {"GPL (< 3)", "refused"},
+      {"+ file LICENSE", "refused"},
+      // Exceptions.
+      {"GPL-2+ with Autoconf exception", "GPL-2.0-or-later WITH Autoconf-exception-2.0"},
+      {"GPL-3+ WITH Autoconf exception and MIT", "GPL-3.0-or-later WITH Autoconf-exception-3.0 AND MIT"},
+      {"GPL-2 WITH Classpath-exception-2.0", "GPL-2.0-only WITH Classpath-exception-2.0"},
+      {"GPL-3+-WITH-BISON-EXCEPTION", "GPL-3.0-or-later WITH Bison-exception-2.2"},
+      {"GPL-2+-autoconf-exception", "GPL-2.0-or-later WITH Autoconf-exception-2.0"},
+      {"GPL-2+ with OpenSSL exception", "refused"},
+      {"GPL-2.0-with-classpath-exception with Autoconf exception", "refused"},  // two exceptions
+      {"(MIT or GPL-2) with Autoconf exception", "refused"},
+      {"GPL-2+-weird-exception", "refused"},
+      // Grammar the text lacks.
+      {"", "refused"},
+      {"MIT or", "refused"},
+      {"or MIT", "refused"},
+      {"(MIT", "refused"},
+      {"MIT)", "refused"},
+      {"MIT Apache-2.0", "refused"},
+      {"MIT (Apache-2.0 or GPL-2)", "refused"},
+      {"with Autoconf exception", "refused"},
+      // Names in parentheses must agree with the name, or pick one reading.
+      {"BSD License (BSD-3-clause)", "BSD-3-Clause"},
+      {"Expat (MIT)", "MIT"},
+      {"GPL-2 (MIT)", "refused"},
+      {"GPL (see COPYING)", "refused"},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(answerOf(text), expected) << '"' << text << '"';
+  }
+}
+
+TEST(PreciseExpression, RefusalsSayWhichWordsWhereAndWhy) {
+  struct Case {
+    std::string_view text;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    Doubt doubt;
+  };
+  const Case cases[] = {
+      {"Expat or Less", {{9, 4}}, Doubt::Unknown},
+      {"GPL-3+ or Less, and Foo Bar", {{10, 4}, {20, 7}}, Doubt::Unknown},
+      {"GPL or Artistic", {{0, 3}}, Doubt::Ambiguous},
+      {"BSD-3-clause and/or GPL-2+", {{13, 6}}, Doubt::Ambiguous},
+      {"MIT, Apache-2.0", {{3, 1}}, Doubt::Ambiguous},
+      {"LGPL-2.1+ with staticLink exception", {{0, 35}}, Doubt::Unknown},
+      {"public-domain or Expat", {{0, 13}}, Doubt::Unknown},
+      {"LicenseRef-Mine or MIT", {{0, 15}}, Doubt::Unknown},
+      {" MIT or ", {{1, 6}}, Doubt::Unknown},  // grammar: the whole text
+  };
+  for (const Case& c : cases) {
+    const ExpressionReading r = read(c.text);
+    EXPECT_FALSE(r.answer) << c.text;
+    ASSERT_EQ(r.refusals.size(), c.spans.size()) << c.text;
+    for (std::size_t i = 0; i < c.spans.size(); ++i) {
+      EXPECT_EQ(r.refusals[i].words, (Span{c.spans[i].first, c.spans[i].second})) << c.text;
+      EXPECT_EQ(r.refusals[i].doubt, c.doubt) << c.text;
+      EXPECT_FALSE(r.refusals[i].why.empty()) << c.text;
+    }
+  }
+}
+
+TEST(PreciseExpression, AmbiguousOperatorsOfferBothReadings) {
+  const ExpressionReading r = read("BSD-3-clause and/or GPL-2+");
+  ASSERT_EQ(r.refusals.size(), 1u);
+  EXPECT_EQ(r.refusals[0].candidates,
+            (std::vector<std::string>{"BSD-3-Clause AND GPL-2.0-or-later", "BSD-3-Clause OR GPL-2.0-or-later"}));
+  const ExpressionReading gpl = read("GPL or Artistic");
+  ASSERT_EQ(gpl.refusals.size(), 1u);
+  EXPECT_EQ(gpl.refusals[0].candidates.front(), "GPL-2.0-only");
+}
+
+TEST(PreciseExpression, MappingsRecordTheWordsOfEachLicense) {
+  const std::string_view text = "GPL-1+ or Artistic, and Expat with LLVM exception";
+  const ExpressionReading r = read(text);
+  ASSERT_TRUE(r.answer);
+  ASSERT_EQ(r.mappings.size(), 3u);
+  const std::pair<std::string_view, std::string_view> expected[] = {
+      {"GPL-1+", "GPL-1.0-or-later"}, {"Artistic", "Artistic-1.0-Perl"}, {"Expat with LLVM exception", "MIT"}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Mapping& m = r.mappings[i];
+    EXPECT_EQ(text.substr(m.words.Offset, m.words.Length), expected[i].first);
+    EXPECT_EQ(m.reading.license.ID, expected[i].second);
+  }
+  // Autoconf pairs with no MIT version: the exception is ambiguous, and the
+  // license is not kept without it.
+  EXPECT_FALSE(read("Expat with Autoconf exception").answer);
+  const ExpressionReading slash = read("MIT/Apache-2.0");
+  ASSERT_EQ(slash.mappings.size(), 2u);
+  EXPECT_EQ(slash.mappings[1].words, (Span{4, 10}));
+  const ExpressionReading bound = read("GPL (>= 2) | MIT");
+  ASSERT_EQ(bound.mappings.size(), 2u);
+  EXPECT_EQ(bound.mappings[0].words, (Span{0, 10}));
+}
+
+TEST(PreciseExpression, RefusedPartsAsReferencesWhenAsked) {
+  const ReadOptions refs{true};
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"Expat or Foo bar", "MIT OR LicenseRef-Foo-bar"},
+      {"BSD-3-Viagénie and MIT", "LicenseRef-BSD-3-Viag-nie AND MIT"},
+      {"LGPL-2.1+ with staticLink exception", "LicenseRef-LGPL-2.1-with-staticLink-exception"},
+      {"BSD-3-clause and/or GPL-2+", "LicenseRef-BSD-3-clause-and-or-GPL-2"},
+      {"LicenseRef-Mine or MIT", "LicenseRef-Mine OR MIT"},
+      {"DocumentRef-spdx-tool-1.2:LicenseRef-MIT-Style-2", "DocumentRef-spdx-tool-1.2:LicenseRef-MIT-Style-2"},
+      {"NOASSERTION", "NOASSERTION"},
+      {"MIT or", "LicenseRef-MIT-or"},
+      {"++", "LicenseRef-unknown"},
+  };
+  for (const auto& [text, expected] : cases) {
+    const ExpressionReading r = read(text, refs);
+    ASSERT_TRUE(r.answer) << text;
+    EXPECT_EQ(r.answer->String(), expected) << text;
+    EXPECT_FALSE(r.refusals.empty()) << text;  // the account still says what was refused
+  }
+}
+
+TEST(PreciseExpression, HostileTextStaysBounded) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "(MIT or Expat and ";
+  EXPECT_FALSE(read(many).answer);
+  std::string deep(30000, '(');
+  deep += "MIT";
+  deep += std::string(30000, ')');
+  const ExpressionReading r = read(deep);
+  ASSERT_TRUE(r.answer);
+  EXPECT_EQ(r.answer->String(), "MIT");
+  EXPECT_FALSE(read(std::string(kMaxExpressionBytes + 1, 'a')).answer);
+}
+
+}  // namespace
+}  // namespace spdxkit::precise
