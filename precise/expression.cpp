@@ -53,8 +53,9 @@ Result<ParsedExpression> parseExpression(std::string_view text, const Options& o
   for (const RefusedPart& part : reading.refusals) {
     accounts.push_back(Account{part.keptAs, Rule::LicenseRef, {}, part.words.Offset, part.words.Length});
   }
-  std::stable_sort(accounts.begin(), accounts.end(),
-                   [](const Account& a, const Account& b) { return a.Offset < b.Offset; });
+  // No two accounts share words; std::sort, unlike stable_sort, allocates
+  // nothing, so running out of memory is never silently worked around.
+  std::sort(accounts.begin(), accounts.end(), [](const Account& a, const Account& b) { return a.Offset < b.Offset; });
   return ParsedExpression{std::move(*reading.answer), std::move(accounts)};
 }
 
