@@ -1,52 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 // Satisfies and Violations walk the tree once, bottom up: OR is "either
 // side", AND is "both sides". Choices expands the tree into its minimal terms.
-#include "spdxkit/policy.h"
+#include "policy/policy.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "engine/expand.h"
-#include "policy/matching.h"
+#include "expression/parser.h"
 #include "terms/formula.h"
 
-namespace spdxkit {
-
-struct LicenseSet::Data {
-  std::vector<Expression> trees;
-  std::vector<std::string> entries;
-  std::vector<std::string> scratch;  // the references' renderings the items view
-  std::vector<policy::Item> items;
-  PolicyOptions options;
-};
-
-const LicenseSet::Data& policyData(const LicenseSet& set) noexcept { return *set.data_; }
-
+namespace spdxkit::policy {
 namespace {
-
-using policy::Item;
-
-template <class Text>
-Result<LicenseSet> makeSet(std::span<const Text> entries, PolicyOptions options,
-                           Result<LicenseSet> (*wrap)(std::shared_ptr<LicenseSet::Data>)) {
-  auto data = std::make_shared<LicenseSet::Data>();
-  data->options = options;
-  data->trees.reserve(entries.size());
-  for (const Text& entry : entries) {
-    auto tree = ParseStrict(entry);
-    if (!tree) return tl::unexpected(std::move(tree.error()));
-    if (tree->GetKind() == Expression::Kind::And || tree->GetKind() == Expression::Kind::Or) {
-      return tl::unexpected(Error::Wrapped(ErrUnexpectedToken, "not a single license: " + std::string(entry)));
-    }
-    data->entries.push_back(tree->String());
-    data->trees.push_back(std::move(*tree));
-  }
-  // Items view into the trees and renderings, which no longer move.
-  data->scratch.resize(data->trees.size());
-  data->items.resize(data->trees.size());
-  for (std::size_t i = 0; i < data->trees.size(); ++i) policy::itemOf(data->trees[i], data->scratch[i], data->items[i]);
-  return wrap(std::move(data));
-}
 
 bool isBranch(const Expression& node) noexcept {
   return node.GetKind() == Expression::Kind::And || node.GetKind() == Expression::Kind::Or;
@@ -87,36 +52,48 @@ std::optional<bool> anyChoiceCovered(const Expression& tree, const Covered& cove
 
 Error emptyBranch() { return Error::Bare(ErrEmptyExpression); }
 
+template <class Text>
+tl::expected<std::shared_ptr<const LicenseSet::Data>, Error> build(std::span<const Text> entries,
+                                                                  PolicyOptions options) {
+  auto data = std::make_shared<LicenseSet::Data>();
+  data->options = options;
+  data->trees.reserve(entries.size());
+  for (const Text& entry : entries) {
+    auto tree = expression::parseStrict(entry);
+    if (!tree) return tl::unexpected(std::move(tree.error()));
+    if (isBranch(*tree)) {
+      return tl::unexpected(Error::Wrapped(ErrUnexpectedToken, "not a single license: " + std::string(entry)));
+    }
+    data->entries.push_back(tree->String());
+    data->trees.push_back(std::move(*tree));
+  }
+  // Items view into the trees and renderings, which no longer move.
+  data->scratch.resize(data->trees.size());
+  data->items.resize(data->trees.size());
+  for (std::size_t i = 0; i < data->trees.size(); ++i) itemOf(data->trees[i], data->scratch[i], data->items[i]);
+  return data;
+}
+
+
 }  // namespace
 
-Result<LicenseSet> LicenseSet::Of(std::span<const std::string_view> entries, PolicyOptions options) {
-  return makeSet(entries, options, [](std::shared_ptr<Data> data) -> Result<LicenseSet> {
-    return LicenseSet(std::move(data));
-  });
+tl::expected<std::shared_ptr<const LicenseSet::Data>, Error> buildSet(std::span<const std::string_view> entries,
+                                                                     PolicyOptions options) {
+  return build(entries, options);
 }
 
-Result<LicenseSet> LicenseSet::Of(std::span<const std::string> entries, PolicyOptions options) {
-  return makeSet(entries, options, [](std::shared_ptr<Data> data) -> Result<LicenseSet> {
-    return LicenseSet(std::move(data));
-  });
+tl::expected<std::shared_ptr<const LicenseSet::Data>, Error> buildSet(std::span<const std::string> entries,
+                                                                     PolicyOptions options) {
+  return build(entries, options);
 }
 
-Result<LicenseSet> LicenseSet::Of(std::initializer_list<std::string_view> entries, PolicyOptions options) {
-  return Of(std::span<const std::string_view>(entries.begin(), entries.size()), options);
-}
-
-std::span<const std::string> LicenseSet::Entries() const noexcept { return data_->entries; }
-
-PolicyOptions LicenseSet::Options() const noexcept { return data_->options; }
-
-Result<bool> Satisfies(const Expression& expression, const LicenseSet& allowed) {
-  const LicenseSet::Data& data = policyData(allowed);
+Result<bool> satisfies(const Expression& expression, const LicenseSet::Data& data) {
   std::string scratch;
   const auto covered = [&](const Expression& leaf) {
     Item item;
-    policy::itemOf(leaf, scratch, item);
+    itemOf(leaf, scratch, item);
     return std::any_of(data.items.begin(), data.items.end(), [&](const Item& entry) {
-      return policy::allows(entry, item, data.options.IgnoreExceptions);
+      return allows(entry, item, data.options.IgnoreExceptions);
     });
   };
   const auto result = anyChoiceCovered(expression, covered);
@@ -124,13 +101,7 @@ Result<bool> Satisfies(const Expression& expression, const LicenseSet& allowed) 
   return *result;
 }
 
-Result<bool> Satisfies(std::string_view expression, const LicenseSet& allowed) {
-  const auto tree = ParseStrict(expression);
-  if (!tree) return tl::unexpected(tree.error());
-  return Satisfies(*tree, allowed);
-}
-
-Result<std::vector<Choice>> Choices(const Expression& expression) {
+Result<std::vector<Choice>> choices(const Expression& expression) {
   terms::ItemTable items;
   const auto formula = terms::flatten(expression, items);
   if (!formula) return tl::unexpected(emptyBranch());
@@ -146,14 +117,7 @@ Result<std::vector<Choice>> Choices(const Expression& expression) {
   return choices;
 }
 
-Result<std::vector<Choice>> Choices(std::string_view expression) {
-  const auto tree = ParseStrict(expression);
-  if (!tree) return tl::unexpected(tree.error());
-  return Choices(*tree);
-}
-
-Result<DeniedUse> Violations(const Expression& expression, const LicenseSet& denied) {
-  const LicenseSet::Data& data = policyData(denied);
+Result<DeniedUse> violations(const Expression& expression, const LicenseSet::Data& data) {
   terms::ItemTable items;
   const auto formula = terms::flatten(expression, items);
   if (!formula) return tl::unexpected(emptyBranch());
@@ -161,8 +125,8 @@ Result<DeniedUse> Violations(const Expression& expression, const LicenseSet& den
   std::string scratch;
   for (std::uint32_t id = 0; id < items.size(); ++id) {
     Item item;
-    policy::itemOf(items.leaf(id), scratch, item);
-    isDenied[id] = policy::deniedBy(data.items, item, data.options.IgnoreExceptions);
+    itemOf(items.leaf(id), scratch, item);
+    isDenied[id] = deniedBy(data.items, item, data.options.IgnoreExceptions);
   }
   // Each operand: whether it can do without denied items, and the denied
   // items it cannot do without, ids ascending (so by first occurrence).
@@ -205,10 +169,4 @@ Result<DeniedUse> Violations(const Expression& expression, const LicenseSet& den
   return use;
 }
 
-Result<DeniedUse> Violations(std::string_view expression, const LicenseSet& denied) {
-  const auto tree = ParseStrict(expression);
-  if (!tree) return tl::unexpected(tree.error());
-  return Violations(*tree, denied);
-}
-
-}  // namespace spdxkit
+}  // namespace spdxkit::policy

@@ -3,7 +3,7 @@
 // a node with a kind, interned by its operator and the set of its operands'
 // kinds, so a repeat is a repeated kind and "the same alternative" is one
 // comparison. The tree is rebuilt from the nodes at the end.
-#include "spdxkit/simplify.h"
+#include "simplify/simplify.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include "engine/expand.h"
 #include "terms/formula.h"
 
-namespace spdxkit {
+namespace spdxkit::simplify {
 namespace {
 
 using terms::Formula;
@@ -217,7 +217,7 @@ Error emptyBranch() { return Error::Bare(ErrEmptyExpression); }
 
 }  // namespace
 
-Result<Expression> Simplify(const Expression& expression) {
+Result<Expression> simplify(const Expression& expression) {
   terms::ItemTable items;
   const auto formula = terms::flatten(expression, items);
   if (!formula) return tl::unexpected(emptyBranch());
@@ -226,18 +226,12 @@ Result<Expression> Simplify(const Expression& expression) {
   return rebuild(simplifier.graph(), items, root);
 }
 
-Result<Expression> Simplify(std::string_view expression) {
-  const auto tree = ParseStrict(expression);
-  if (!tree) return tl::unexpected(tree.error());
-  return Simplify(*tree);
-}
-
-Result<bool> Equivalent(const Expression& a, const Expression& b) {
+Result<bool> equivalent(const Expression& a, const Expression& b) {
   terms::ItemTable items;
   const auto first = terms::flatten(a, items);
   const auto second = terms::flatten(b, items);
   if (!first || !second) return tl::unexpected(emptyBranch());
-  // The same simplified node is the same expression; that needs no expansion.
+  // The same simplified kind is the same expression; that needs no expansion.
   Simplifier simplifier(items);
   const NodeId rootOfA = simplifier.run(*first);
   const NodeId rootOfB = simplifier.run(*second);
@@ -249,12 +243,4 @@ Result<bool> Equivalent(const Expression& a, const Expression& b) {
   return sortedTerms(*termsOfA) == sortedTerms(*termsOfB);
 }
 
-Result<bool> Equivalent(std::string_view a, std::string_view b) {
-  const auto first = ParseStrict(a);
-  if (!first) return tl::unexpected(first.error());
-  const auto second = ParseStrict(b);
-  if (!second) return tl::unexpected(second.error());
-  return Equivalent(*first, *second);
-}
-
-}  // namespace spdxkit
+}  // namespace spdxkit::simplify

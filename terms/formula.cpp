@@ -254,7 +254,7 @@ tl::expected<std::vector<Term>, TooLarge> minimalTerms(const Formula& formula, s
 }
 
 Error tooLargeError() {
-  return Error::Engine("expression has too many terms to expand");
+  return Error::Wrapped(ErrResourceExhausted, "the expression expands to too many terms");
 }
 
 }  // namespace spdxkit::terms

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include <spdxkit/metadata.h>
+#include <spdxkit/policy.h>
+#include <spdxkit/simplify.h>
 #include <spdxkit/spdxkit.h>
 
 namespace {
@@ -145,6 +147,8 @@ TEST(ResourceExhaustion, EveryOperationReportsItAndNothingThrows) {
   const auto tree = [](const Result<Expression>& r) { return judge(r, renderTree); };
   const auto text = [](const Result<std::string>& r) { return judge(r, renderText); };
   const auto items = [](const Result<std::vector<std::string>>& r) { return judge(r, renderList); };
+  const auto truth = [](const Result<bool>& r) { return judge(r, [](bool b) { return std::string(b ? "yes" : "no"); }); };
+  const auto allowed = LicenseSet::Of({"GPL-3.0-only", "ISC", "LicenseRef-a"});
   const Operation operations[] = {
       operation("ParseStrict", [] { return ParseStrict(" MIT OR (Apache-2.0 AND GPL-2.0-only WITH Classpath-exception-2.0)"); }, tree),
       operation("ParseStrict chain", [&] { return ParseStrict(chain); }, tree),
@@ -170,6 +174,18 @@ TEST(ResourceExhaustion, EveryOperationReportsItAndNothingThrows) {
                 [](const Result<Account>& r) { return judge(r, [](const Account& a) { return a.License + a.Detail; }); }),
       operation("ExplainExpression", [] { return ExplainExpression("GPL-3.0 OR MIT", {Mode::Precise}); },
                 [](const Result<Explanation>& r) { return judge(r, [](const Explanation& e) { return e.Expression; }); }),
+      operation("LicenseSet", [] { return LicenseSet::Of({"MIT", "GPL-3.0-only WITH Classpath-exception-2.0"}); },
+                [](const Result<LicenseSet>& r) { return judge(r, [](const LicenseSet& set) { return set.Entries()[1]; }); }),
+      operation("Satisfies", [&] { return Satisfies("GPL-2.0+ OR (LicenseRef-a AND ISC)", *allowed); }, truth),
+      operation("Violations", [&] { return Violations("GPL-2.0-or-later AND (MIT OR ISC)", *allowed); },
+                [](const Result<DeniedUse>& r) { return judge(r, [](const DeniedUse& u) { return renderList(u.Required); }); }),
+      operation("Choices", [] { return Choices("(MIT OR ISC) AND (ISC OR Zlib) OR NONE"); },
+                [](const Result<std::vector<Choice>>& r) {
+                  return judge(r, [](const std::vector<Choice>& c) { return std::to_string(c.size()) + renderList(c[0]); });
+                }),
+      operation("Simplify", [] { return Simplify("MIT AND (MIT OR ISC) AND (Zlib OR Zlib)"); }, tree),
+      operation("Simplify tree", [&] { return Simplify(parsed); }, tree),
+      operation("Equivalent", [] { return Equivalent("MIT AND (ISC OR Zlib)", "(MIT AND Zlib) OR (ISC AND MIT)"); }, truth),
       // Exhaustion is a no: a valid text must be judged valid or exhausted.
       operation("Valid", [] { return Valid("MIT OR (Apache-2.0 AND ISC)"); },
                 [](bool valid) { return Outcome{!valid, "valid"}; }),

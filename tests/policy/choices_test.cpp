@@ -47,7 +47,7 @@ TEST(Choices, BoundedLikeTheExpansion) {
   // Shared items shrink it to 41 choices, but the expansion is 2^40 terms.
   const auto choices = Choices(text);
   ASSERT_FALSE(choices);
-  EXPECT_NE(choices.error().Message().find("too many terms"), std::string::npos) << choices.error().Message();
+  EXPECT_TRUE(choices.error().Is(ErrResourceExhausted)) << choices.error().Message();
 
   const auto broken = Choices("MIT AND");
   ASSERT_FALSE(broken);

@@ -101,7 +101,7 @@ TEST(Equivalent, BoundedUnlessBothSimplifyAlike) {
   EXPECT_EQ(Equivalent(wide, wide + " AND (MIT OR ISC)"), true);
   const auto tooLarge = Equivalent(wide, "MIT");
   ASSERT_FALSE(tooLarge);
-  EXPECT_NE(tooLarge.error().Message().find("too many terms"), std::string::npos);
+  EXPECT_TRUE(tooLarge.error().Is(ErrResourceExhausted)) << tooLarge.error().Message();
 }
 
 }  // namespace

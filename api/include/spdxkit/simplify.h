@@ -30,8 +30,8 @@ Result<Expression> Simplify(std::string_view expression);
 
 // Whether two expressions allow exactly the same sets of licenses. This
 // compares their minimal terms, which are bounded like ExtractLicenses'
-// expansion (2^23 items across the terms); past the bound it fails unless
-// the two simplify to the same expression.
+// expansion (2^23 items across the terms); past the bound it fails with
+// ErrResourceExhausted unless the two simplify to the same expression.
 Result<bool> Equivalent(const Expression& a, const Expression& b);
 Result<bool> Equivalent(std::string_view a, std::string_view b);
 
