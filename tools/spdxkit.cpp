@@ -14,7 +14,7 @@ namespace {
 
 // The version of the JSON records the subcommands write (docs/records.md);
 // it changes whenever a record does.
-constexpr int kRecordSchemaVersion = 1;
+constexpr int kRecordSchemaVersion = 2;
 
 std::string versionText() {
   return std::string("spdxkit ") + SPDXKIT_VERSION + "\nSPDX License List " +
@@ -31,6 +31,7 @@ int run(int argc, char** argv) {
   Action action;
   AddNormalizeCommand(app, action);
   AddValidateCommand(app, action);
+  AddExplainCommand(app, action);
   AddExtractCommand(app, action);
   AddInspectCommand(app, action);
   AddLicenseCommands(app, action);

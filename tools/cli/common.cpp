@@ -12,8 +12,9 @@ std::string NonEmptyFileName(const std::string& name) {
   return name.empty() ? std::string("an empty FILE name names no file") : std::string();
 }
 
-CLI::Option* AddLineOptions(CLI::App& command, LineOptions& options) {
-  CLI::Option* files = command.add_option("FILE", options.files, "Input files; standard input when none is given or for \"-\".")
+CLI::Option* AddLineOptions(CLI::App& command, LineOptions& options, const std::string& files) {
+  CLI::Option* input = command.add_option(files, options.files,
+                                          "Input files; standard input when none is given or for \"-\".")
       ->check(NonEmptyFileName);
   command.add_flag("-z,--null", options.nul, "Records end in NUL instead of newline, in input and output.");
   command.add_flag("--jsonl", options.jsonl, "Each input line holds one JSON string.");
@@ -28,7 +29,7 @@ CLI::Option* AddLineOptions(CLI::App& command, LineOptions& options) {
                                     "Show progress on standard error when it is a terminal.");
   auto* noProgress = command.add_flag("--no-progress", options.noProgress, "Never show progress.");
   progress->excludes(noProgress);
-  return files;
+  return input;
 }
 
 namespace {

@@ -34,8 +34,9 @@ struct LineOptions {
 };
 
 // Adds FILE... and the options every line-reading subcommand takes; returns
-// the FILE argument.
-CLI::Option* AddLineOptions(CLI::App& command, LineOptions& options);
+// the FILE argument. `files` names it: positional "FILE", or an option such
+// as "-f,--file" where the positional arguments are something else.
+CLI::Option* AddLineOptions(CLI::App& command, LineOptions& options, const std::string& files = "FILE");
 
 // A FILE argument must name something: "" is a usage error, not stdin.
 std::string NonEmptyFileName(const std::string& name);

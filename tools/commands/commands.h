@@ -12,6 +12,7 @@ namespace spdxkit::tools {
 
 void AddNormalizeCommand(CLI::App& app, Action& action);
 void AddValidateCommand(CLI::App& app, Action& action);
+void AddExplainCommand(CLI::App& app, Action& action);
 void AddExtractCommand(CLI::App& app, Action& action);
 void AddInspectCommand(CLI::App& app, Action& action);
 void AddLicenseCommands(CLI::App& app, Action& action);

@@ -7,18 +7,19 @@
 
 #include <spdxkit/spdxkit.h>
 
+#include "tools/commands/accounts.h"
 #include "tools/commands/commands.h"
 #include "tools/io/json.h"
 
 namespace spdxkit::tools {
 namespace {
 
+// {"ok", "render", "error"}, left open for what follows.
 void writeTree(JsonWriter& json, const Result<Expression>& tree) {
   json.BeginObject().Key("ok").Bool(tree.has_value()).Key("render");
   tree ? json.String(tree->String()) : json.Null();
   json.Key("error");
   tree ? json.Null() : json.String(tree.error().Message());
-  json.EndObject();
 }
 
 void writeNormalize(JsonWriter& json, const Result<std::string>& id) {
@@ -51,13 +52,23 @@ class InspectTask final : public Task {
     json.BeginObject().Key("input").String(input);
     json.Key("strict");
     writeTree(json, ParseStrict(input));
-    json.Key("lax");
-    writeTree(json, Parse(input));
+    json.EndObject().Key("lax");
+    const Result<Expression> lax = Parse(input);
+    writeTree(json, lax);
+    json.Key("how");
+    if (const auto account = lax ? ExplainExpression(input) : tl::unexpected(lax.error())) {
+      WriteAccounts(json, account->Licenses);
+    } else {
+      json.Null();
+    }
+    json.EndObject();
     json.Key("normalize");
     writeNormalize(json, Normalize(input));
     json.Key("valid").Bool(Valid(input));
     json.Key("extract");
     writeExtract(json, ExtractLicenses(input));
+    json.Key("precise");
+    WriteExplanation(json, ExplainExpression(input, Options{Mode::Precise}));
     json.EndObject();
     // Inspection reports; it does not judge, so no line fails.
     outcome.failed = false;
@@ -79,12 +90,16 @@ decoded before the string is inspected.
 Output: one JSON object per input, one per line, in input order, keys in
 this order:
   {"input": s, "strict": {"ok": b, "render": s|null, "error": s|null},
-   "lax": {"ok": b, "render": s|null, "error": s|null},
+   "lax": {"ok": b, "render": s|null, "error": s|null, "how": [a...]|null},
    "normalize": {"ok": b, "id": s|null, "error": s|null}, "valid": b,
-   "extract": {"ok": b, "licenses": [s...]|null, "error": s|null}}
+   "extract": {"ok": b, "licenses": [s...]|null, "error": s|null},
+   "precise": {"ok": b, "render": s|null, "error": s|null, "how": [a...]|null}}
 strict is ParseStrict, lax is Parse, both rendered with String; normalize is
-Normalize, valid is Valid, extract is ExtractLicenses; error is the error's
-message. A line that cannot be inspected (longer than --max-line-bytes, or
+Normalize, valid is Valid, extract is ExtractLicenses, precise is the precise
+mode's reading of the expression; error is the error's message. how is the
+account of each license of the answer, left to right:
+  {"license": s, "rule": s, "detail": s|null, "offset": n, "length": n}
+with the rule that found it and the bytes of the input it came from. A line that cannot be inspected (longer than --max-line-bytes, or
 with --jsonl not a JSON string) gives {"input": null, "error": s} in its
 place. Output is UTF-8 with no blanks between tokens. Bytes that are not
 valid UTF-8, in the input or in a result, are written as U+FFFD, one for
