@@ -24,7 +24,7 @@ std::string versionText() {
 
 int run(int argc, char** argv) {
   using namespace spdxkit::tools;
-  CLI::App app{"spdxkit: SPDX license expressions from the text that package metadata really carries."};
+  CLI::App app{"spdxkit: SPDX license expressions from the text that package metadata really carries.", "spdxkit"};
   app.set_version_flag("--version", versionText());
   app.require_subcommand(1);
   app.footer("Run `spdxkit COMMAND --help` for a command's input, output and exit status.");

@@ -3,10 +3,11 @@
 # `spdxkit` in pipelines: write errors, closed pipes, endless and over-long
 # input, answers while the input is still open, order under many threads,
 # and a cache that changes nothing.
-#   pipeline_test.sh SPDXKIT REAL_LICENSES_JSON
+#   pipeline_test.sh SPDXKIT REAL_LICENSES_JSON COMPLETION_SCRIPT
 set -uo pipefail
 tool=$1
 corpus=$2
+completion=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -95,6 +96,19 @@ done
 head -n 20000 "$work/big.txt" > "$work/some.txt"
 "$tool" inspect -j 1 --cache 0 "$work/some.txt" > "$work/ref"
 "$tool" inspect -j 8 "$work/some.txt" | cmp -s - "$work/ref" || fail "inspect -j 8 differs from -j 1"
+
+# The bash completion offers subcommands, options, --format values and
+# identifiers.
+complete_words() {
+  # shellcheck disable=SC1090
+  (source "$completion"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); spdxkit() { "$tool" "$@"; }
+   _spdxkit; echo "${COMPREPLY[*]}")
+}
+[ "$(complete_words spdxkit lic)" = "license licenses" ] || fail "completion of subcommands"
+[ "$(complete_words spdxkit normalize --pre)" = "--precise" ] || fail "completion of options"
+[ "$(complete_words spdxkit validate --format '')" = "text jsonl" ] || fail "completion of --format"
+[ "$(complete_words spdxkit license GPL-2.0-o)" = "GPL-2.0-only GPL-2.0-or-later" ] ||
+  fail "completion of identifiers: $(complete_words spdxkit license GPL-2.0-o)"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed" >&2

@@ -12,6 +12,14 @@ function(run)
 endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+# With the tool come its man page and bash completion.
+if(EXISTS ${prefix}/bin/spdxkit)
+  foreach(file share/man/man1/spdxkit.1 share/bash-completion/completions/spdxkit)
+    if(NOT EXISTS ${prefix}/${file})
+      message(FATAL_ERROR "cmake --install did not install ${file}")
+    endif()
+  endforeach()
+endif()
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/install_consumer -B ${WORK_DIR}/build
     -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
