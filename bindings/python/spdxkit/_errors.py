@@ -1,0 +1,88 @@
+# SPDX-License-Identifier: Apache-2.0
+"""The exceptions spdxkit raises: one class per fixed error value."""
+
+from __future__ import annotations
+
+from typing import Optional, Tuple, Union
+
+
+class Error(ValueError):
+    """An input spdxkit could not accept.
+
+    Attributes:
+        message: the library's message, e.g. "invalid license identifier: FOO".
+        value: the fixed error value's text ("invalid license identifier"), or
+            None for a message of the reference expression engine.
+        license: the text the lenient parser could not map (str or bytes, as
+            the argument was), or None.
+        span: (offset, length) in bytes of the UTF-8 argument where the
+            library locates the fault, or None.
+    """
+
+    def __init__(
+        self,
+        message: str,
+        value: Optional[str] = None,
+        license: Union[str, bytes, None] = None,
+        span: Optional[Tuple[int, int]] = None,
+    ) -> None:
+        super().__init__(message)
+        self.message = message
+        self.value = value
+        self.license = license
+        self.span = span
+
+    @property
+    def offset(self) -> Optional[int]:
+        """The byte offset of the fault, or None."""
+        return None if self.span is None else self.span[0]
+
+    # Keeps every attribute through pickling, so that an error raised in a
+    # worker process arrives whole.
+    def __reduce__(self):
+        return (type(self), (self.message, self.value, self.license, self.span))
+
+
+class EmptyExpressionError(Error):
+    """The text holds no expression."""
+
+
+class UnexpectedTokenError(Error):
+    """A token stands where the grammar does not allow it."""
+
+
+class UnbalancedParensError(Error):
+    """A parenthesis has no partner."""
+
+
+class InvalidLicenseIDError(Error):
+    """A word is not a listed license identifier (nor one the lenient parser could map)."""
+
+
+class InvalidExceptionError(Error):
+    """The word after WITH is not a listed exception identifier."""
+
+
+class MissingOperandError(Error):
+    """An operator lacks an operand."""
+
+
+class InvalidLicenseError(Error):
+    """A name maps to no SPDX identifier."""
+
+
+class EngineError(Error):
+    """A message of the reference expression engine (validate_licenses, extract_licenses)."""
+
+
+# Indexed by the library's error code (1-based).
+_BY_CODE = (
+    None,
+    EmptyExpressionError,
+    UnexpectedTokenError,
+    UnbalancedParensError,
+    InvalidLicenseIDError,
+    InvalidExceptionError,
+    MissingOperandError,
+    InvalidLicenseError,
+)
