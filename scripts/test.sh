@@ -8,7 +8,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Debian's interpreter, whose packages the Python tests use, whatever python3
+# comes first on PATH; the module is required, so a missing pybind11 fails.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DPython3_EXECUTABLE=/usr/bin/python3 -DSPDXKIT_BUILD_PYTHON=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 

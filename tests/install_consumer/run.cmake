@@ -35,3 +35,14 @@ endif()
 separate_arguments(flags UNIX_COMMAND "${flags}")
 run(c++ -std=c++20 ${SOURCE_DIR}/tests/install_consumer/consumer.cpp -o ${WORK_DIR}/pc-consumer ${flags})
 run(${WORK_DIR}/pc-consumer)
+
+# The Python package, when built, is importable from the prefix alone.
+if(PYTHON)
+  set(ENV{PYTHONPATH} ${prefix}/${PYTHON_DIR})
+  execute_process(
+    COMMAND ${PYTHON} -c "import spdxkit, spdxkit.dask; print(spdxkit.__file__); assert spdxkit.normalize('mit or apache 2') == 'MIT OR Apache-2.0'"
+    WORKING_DIRECTORY ${WORK_DIR} OUTPUT_VARIABLE where OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT where MATCHES "^${prefix}/")
+    message(FATAL_ERROR "the installed Python package does not import from ${prefix}: ${where}")
+  endif()
+endif()

@@ -16,10 +16,13 @@ a subclass of spdxkit.Error. The *_many functions run over any iterable on a
 pool of threads without holding the GIL.
 """
 
+import types as _types
+
 from ._errors import (
     EmptyExpressionError,
     EngineError,
     Error,
+    ErrorValue,
     InvalidExceptionError,
     InvalidLicenseError,
     InvalidLicenseIDError,
@@ -27,39 +30,66 @@ from ._errors import (
     UnbalancedParensError,
     UnexpectedTokenError,
 )
+from ._metadata import ExceptionInfo, LicenseInfo
 from ._core import (
     Expression,
     Kind,
+    __version__,
+    all_exceptions,
+    all_licenses,
+    exception_info,
     extract_licenses,
+    license_info,
+    license_list_version,
     normalize,
     normalize_many,
     normalize_name,
     parse,
     parse_many,
     valid,
+    upgrade_deprecated,
     valid_many,
     validate_licenses,
 )
+
+# Expression[str] and Expression[bytes] in annotations, as the stubs spell them.
+Expression.__class_getitem__ = classmethod(_types.GenericAlias)
 
 __all__ = [
     "EmptyExpressionError",
     "EngineError",
     "Error",
+    "ErrorValue",
+    "ExceptionInfo",
     "Expression",
     "InvalidExceptionError",
     "InvalidLicenseError",
     "InvalidLicenseIDError",
     "Kind",
+    "LicenseInfo",
     "MissingOperandError",
     "UnbalancedParensError",
     "UnexpectedTokenError",
+    "all_exceptions",
+    "all_licenses",
+    "exception_info",
     "extract_licenses",
+    "license_info",
+    "license_list_version",
     "normalize",
     "normalize_many",
     "normalize_name",
     "parse",
     "parse_many",
     "valid",
+    "upgrade_deprecated",
     "valid_many",
     "validate_licenses",
 ]
+
+# Tracebacks and reprs name the classes where callers find them.
+for _name in __all__:
+    _value = globals()[_name]
+    if isinstance(_value, type):
+        _value.__module__ = __name__
+del _name, _value

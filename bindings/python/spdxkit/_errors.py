@@ -3,7 +3,23 @@
 
 from __future__ import annotations
 
+import enum
 from typing import Optional, Tuple, Union
+
+
+class ErrorValue(str, enum.Enum):
+    """The library's fixed error values; each compares equal to its text."""
+
+    EMPTY_EXPRESSION = "empty expression"
+    UNEXPECTED_TOKEN = "unexpected token"
+    UNBALANCED_PARENS = "unbalanced parentheses"
+    INVALID_LICENSE_ID = "invalid license identifier"
+    INVALID_EXCEPTION = "invalid exception identifier"
+    MISSING_OPERAND = "missing operand"
+    INVALID_LICENSE = "invalid license"
+
+    def __str__(self) -> str:
+        return self.value
 
 
 class Error(ValueError):
@@ -11,8 +27,8 @@ class Error(ValueError):
 
     Attributes:
         message: the library's message, e.g. "invalid license identifier: FOO".
-        value: the fixed error value's text ("invalid license identifier"), or
-            None for a message of the reference expression engine.
+        value: the fixed ErrorValue the error is or wraps, or None for a
+            message of the reference expression engine.
         license: the text the lenient parser could not map (str or bytes, as
             the argument was), or None.
         span: (offset, length) in bytes of the UTF-8 argument where the
@@ -22,13 +38,13 @@ class Error(ValueError):
     def __init__(
         self,
         message: str,
-        value: Optional[str] = None,
+        value: Optional[ErrorValue] = None,
         license: Union[str, bytes, None] = None,
         span: Optional[Tuple[int, int]] = None,
     ) -> None:
         super().__init__(message)
         self.message = message
-        self.value = value
+        self.value = None if value is None else ErrorValue(value)
         self.license = license
         self.span = span
 
@@ -75,7 +91,8 @@ class EngineError(Error):
     """A message of the reference expression engine (validate_licenses, extract_licenses)."""
 
 
-# Indexed by the library's error code (1-based).
+# Indexed by the library's error code (1-based): each value and its class.
+_VALUES = (None,) + tuple(ErrorValue)
 _BY_CODE = (
     None,
     EmptyExpressionError,

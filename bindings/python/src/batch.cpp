@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -66,7 +67,11 @@ void Inputs::add(PyObject* borrowed) {
   if (allowMissing_ && isMissing(borrowed)) {
     items_.push_back(Input{{}, true});
   } else {
-    items_.push_back(Input{ReadText(borrowed, "each element"), false});
+    if (!PyUnicode_Check(borrowed) && !PyBytes_Check(borrowed)) {
+      throw py::type_error("element " + std::to_string(items_.size()) +
+                           " must be str or bytes, not " + Py_TYPE(borrowed)->tp_name);
+    }
+    items_.push_back(Input{ReadText(borrowed), false});
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "batch.h"
 #include "errors.h"
+#include "metadata.h"
 #include "spdxkit/spdxkit.h"
 #include "text.h"
 #include "tree.h"
@@ -23,15 +24,11 @@ Result<Expression> parseText(std::string_view text, bool strict) {
   return strict ? ParseStrict(text) : Parse(text);
 }
 
-Node makeNode(Expression&& tree, TextKind kind) {
-  return Node(std::make_shared<const Tree>(Tree{std::move(tree), kind}));
-}
-
 py::object parse(py::handle argument, bool strict) {
   const Text text = ReadText(argument);
   auto tree = parseText(text.view, strict);
   if (!tree) RaiseError(tree.error(), text.kind);
-  return py::cast(makeNode(std::move(*tree), text.kind));
+  return py::cast(MakeNode(std::move(*tree), text.kind));
 }
 
 py::object normalize(py::handle argument) {
@@ -136,7 +133,7 @@ py::list parseMany(py::handle iterable, bool strict, const py::object& threads,
   const Inputs inputs(iterable, /*allowMissing=*/true);
   auto results = runBatch<Expression>(inputs, n, [strict](std::string_view t) { return parseText(t, strict); });
   return collectResults(inputs, results, mode, [](Expression&& e, TextKind kind) {
-    return py::cast(makeNode(std::move(e), kind));
+    return py::cast(MakeNode(std::move(e), kind));
   });
 }
 
@@ -168,8 +165,10 @@ PYBIND11_MODULE(_core, m) {
   using py::arg;
 
   m.doc() = "The native part of spdxkit; import spdxkit instead.";
+  m.attr("__version__") = SPDXKIT_VERSION;
   LoadErrorClasses();
   BindExpression(m);
+  BindMetadata(m);
 
   m.def("parse", &parse, arg("text"), py::kw_only(), arg("strict") = false, R"doc(
 Parse a license expression into an Expression.

@@ -10,6 +10,10 @@
 
 namespace spdxkit::python {
 
+Node MakeNode(Expression&& tree, TextKind kind) {
+  return Node(std::make_shared<const Tree>(Tree{std::move(tree), kind}));
+}
+
 std::size_t Node::Hash() const {
   // Equal trees render equally, and rendering needs no recursion.
   if (!hash_) hash_ = std::hash<std::string>{}(node_->String());
@@ -81,7 +85,7 @@ Node setState(const py::tuple& state) {
   const TextKind kind = state[1].cast<bool>() ? TextKind::Bytes : TextKind::Str;
   auto parsed = ParseStrict(canonical);
   if (!parsed) RaiseError(parsed.error(), kind);
-  return Node(std::make_shared<const Tree>(Tree{std::move(*parsed), kind}));
+  return MakeNode(std::move(*parsed), kind);
 }
 
 }  // namespace

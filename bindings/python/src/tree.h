@@ -40,6 +40,9 @@ class Node {
   mutable std::optional<std::size_t> hash_;  // rendering a big tree is not free
 };
 
+// A view of the root of a freshly parsed tree.
+Node MakeNode(Expression&& tree, TextKind kind);
+
 void BindExpression(py::module_& m);
 
 }  // namespace spdxkit::python

@@ -1,0 +1,69 @@
+# SPDX-License-Identifier: Apache-2.0
+import sys
+
+import dask
+import dask.bag as db
+import dask.dataframe as dd
+import pandas as pd
+import pytest
+from distributed import Client, LocalCluster
+
+import spdxkit
+import spdxkit.dask
+
+
+def frame(corpus, rows, partitions):
+    licenses = (corpus * (rows // len(corpus) + 1))[:rows]
+    df = pd.DataFrame({"license": licenses, "n": range(rows)}, index=pd.RangeIndex(rows) * 2)
+    return df, dd.from_pandas(df, npartitions=partitions)
+
+
+def test_series_on_the_local_scheduler(corpus):
+    df, ddf = frame(corpus, 5000, 4)
+    column = spdxkit.dask.normalize_series(ddf["license"])
+    assert column.dtype == object and column.name == "license"
+    assert column.divisions == ddf.divisions
+    ddf["license_spdx"] = column
+    with dask.config.set(scheduler="sync"):
+        got = ddf.compute()
+    expected = pd.Series(spdxkit.normalize_many(df["license"]), index=df.index, name="license_spdx")
+    pd.testing.assert_series_equal(got["license_spdx"], expected)
+    pd.testing.assert_frame_equal(got[["license", "n"]], df)
+
+
+def test_error_modes_reach_the_partitions():
+    ddf = dd.from_pandas(pd.Series(["mit", "MIT AND", None], name="l"), npartitions=2)
+    with dask.config.set(scheduler="sync"):
+        assert spdxkit.dask.normalize_series(ddf, errors="message").compute().tolist() == [
+            "MIT", "missing operand", None]
+        with pytest.raises(spdxkit.MissingOperandError):
+            spdxkit.dask.normalize_series(ddf, errors="raise").compute()
+
+
+def test_bag(corpus):
+    bag = db.from_sequence(corpus, npartitions=5)
+    with dask.config.set(scheduler="sync"):
+        assert spdxkit.dask.normalize_bag(bag).compute() == spdxkit.normalize_many(corpus)
+
+
+def imported_spdxkit():
+    return "spdxkit._core" in sys.modules
+
+
+def test_cluster_of_worker_processes(corpus):
+    df, ddf = frame(corpus, 200_000, 8)
+    expected = spdxkit.normalize_many(df["license"], threads=1)
+    with LocalCluster(n_workers=2, processes=True, threads_per_worker=2, host="127.0.0.1",
+                      scheduler_port=0, dashboard_address=None) as cluster, \
+            Client(cluster, timeout=60) as client:
+        ddf["license_spdx"] = spdxkit.dask.normalize_series(ddf["license"])
+        got = client.compute(ddf).result(timeout=180)
+        assert got["license_spdx"].tolist() == expected
+        assert got.index.equals(df.index)
+        # The workers imported the module themselves; the client sent strings.
+        assert set(client.run(imported_spdxkit).values()) == {True}
+        # An error raised in a worker arrives as its own class.
+        bad = dd.from_pandas(pd.Series(["MIT", "MIT OR FAKEYLICENSE"]), npartitions=2)
+        with pytest.raises(spdxkit.InvalidLicenseIDError) as raised:
+            client.compute(spdxkit.dask.normalize_series(bad, errors="raise")).result(timeout=60)
+        assert raised.value.license == "FAKEYLICENSE"
