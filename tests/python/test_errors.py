@@ -78,3 +78,41 @@ def test_errors_survive_pickling():
     assert (again.message, again.value, again.license, again.span) == (
         raised.value.message, raised.value.value, raised.value.license, raised.value.span)
     assert type(again).__module__ == "spdxkit"
+
+
+# text, strict, the text at fault (None: more text was expected at the end)
+SPANS = [
+    ("MIT OR FAKEYLICENSE", True, "FAKEYLICENSE"),
+    ("MIT OR  fakey license", False, "fakey"),
+    ("mït OR x", False, "mït"),
+    (b"m\xc3\xaft OR x", False, b"m\xc3\xaft"),
+    ("MIT AND € AND", True, "€"),
+    ("€MIT AND AND", False, "AND"),
+    ("MIT WITH FAKEEXC ", False, "FAKEEXC"),
+    ("  MIT AND  ", True, None),
+]
+
+
+@pytest.mark.parametrize("text, strict, at_fault", SPANS)
+def test_spans_count_in_the_argument_units(text, strict, at_fault):
+    with pytest.raises(spdxkit.Error) as raised:
+        spdxkit.parse(text, strict=strict)
+    offset, length = raised.value.span
+    assert raised.value.offset == offset
+    if at_fault is None:
+        assert length == 0 and offset == len(text.rstrip())
+    else:
+        assert text[offset:offset + length] == at_fault
+    # A batch error points into its own element.
+    with pytest.raises(spdxkit.Error) as again:
+        spdxkit.parse_many(["MIT"] * 600 + [text], strict=strict, threads=2, errors="raise")
+    assert again.value.span == raised.value.span
+
+
+def test_errors_without_a_place():
+    with pytest.raises(spdxkit.InvalidLicenseError) as raised:
+        spdxkit.normalize_name("qqq")
+    assert raised.value.span is None and raised.value.offset is None
+    with pytest.raises(spdxkit.EngineError) as engine:
+        spdxkit.extract_licenses("MIT OR FAKEYLICENSE")
+    assert engine.value.span == (7, 12)

@@ -31,8 +31,11 @@ class Error(ValueError):
             message of the reference expression engine.
         license: the text the lenient parser could not map (str or bytes, as
             the argument was), or None.
-        span: (offset, length) in bytes of the UTF-8 argument where the
-            library locates the fault, or None.
+        span: (offset, length) of the text at fault, counted in the
+            argument's own units (characters of a str, bytes of a bytes), so
+            that argument[offset:offset + length] is that text; length 0
+            where more text was expected. None where the library has no
+            place for the fault (normalize_name, validate_licenses).
     """
 
     def __init__(
@@ -50,7 +53,7 @@ class Error(ValueError):
 
     @property
     def offset(self) -> Optional[int]:
-        """The byte offset of the fault, or None."""
+        """Where the fault begins (the span's offset), or None."""
         return None if self.span is None else self.span[0]
 
     # Keeps every attribute through pickling, so that an error raised in a

@@ -14,8 +14,40 @@ constexpr std::size_t kEngineSlot = 8;
 std::array<PyObject*, kEngineSlot + 1> errorClasses{};
 std::array<PyObject*, kEngineSlot> errorValues{};
 
-// Where the library locates the fault, as (offset, length) in bytes.
-py::object errorSpan(const Error&) { return py::none(); }
+// The characters of valid UTF-8 before byte `end`: its bytes that do not
+// continue a sequence.
+std::size_t charactersBefore(std::string_view utf8, std::size_t end) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < end && i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+// Where the library locates the fault, which it counts in bytes.
+py::object errorSpan(const Error& error, const Text& argument) {
+  const auto where = error.Where();
+  if (!where) return py::none();
+  if (argument.kind == TextKind::Bytes) return py::make_tuple(where->Offset, where->Length);
+  const std::size_t begin = charactersBefore(argument.view, where->Offset);
+  const std::size_t end = charactersBefore(argument.view, where->Offset + where->Length);
+  return py::make_tuple(begin, end - begin);
+}
+
+py::object makeError(const Error& error, TextKind kind, py::object span) {
+  const auto cause = error.Cause();
+  const std::size_t slot = cause ? static_cast<std::size_t>(cause->Code()) : kEngineSlot;
+  py::object value = cause ? py::reinterpret_borrow<py::object>(errorValues[slot]) : py::none();
+  py::object license = py::none();
+  if (error.GetForm() == Error::Form::License) license = MakeText(error.Detail(), kind);
+  py::object message = MakeText(error.Message(), TextKind::Str);
+  return py::reinterpret_borrow<py::object>(errorClasses[slot])(message, value, license, span);
+}
+
+[[noreturn]] void raise(py::object instance) {
+  PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(instance.ptr())), instance.ptr());
+  throw py::error_already_set();
+}
 
 }  // namespace
 
@@ -30,21 +62,12 @@ void LoadErrorClasses() {
   errorClasses[kEngineSlot] = py::object(errors.attr("EngineError")).release().ptr();
 }
 
-py::object MakeError(const Error& error, TextKind kind) {
-  const auto cause = error.Cause();
-  const std::size_t slot = cause ? static_cast<std::size_t>(cause->Code()) : kEngineSlot;
-  py::object value = cause ? py::reinterpret_borrow<py::object>(errorValues[slot]) : py::none();
-  py::object license = py::none();
-  if (error.GetForm() == Error::Form::License) license = MakeText(error.Detail(), kind);
-  py::object message = MakeText(error.Message(), TextKind::Str);
-  return py::reinterpret_borrow<py::object>(errorClasses[slot])(message, value, license,
-                                                                errorSpan(error));
+py::object MakeError(const Error& error, const Text& argument) {
+  return makeError(error, argument.kind, errorSpan(error, argument));
 }
 
-void RaiseError(const Error& error, TextKind kind) {
-  py::object instance = MakeError(error, kind);
-  PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(instance.ptr())), instance.ptr());
-  throw py::error_already_set();
-}
+void RaiseError(const Error& error, const Text& argument) { raise(MakeError(error, argument)); }
+
+void RaiseError(const Error& error, TextKind kind) { raise(makeError(error, kind, py::none())); }
 
 }  // namespace spdxkit::python

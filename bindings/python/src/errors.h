@@ -12,10 +12,14 @@ namespace spdxkit::python {
 // Looks the exception classes up once, at module import.
 void LoadErrorClasses();
 
-// The exception instance for an error; `kind` is that of the argument, so
-// that the unmapped license text comes back as the caller gave it.
-py::object MakeError(const Error& error, TextKind kind);
+// The exception instance for an error of the operation on `argument`: the
+// unmapped license text comes back in the argument's type, and the span
+// counts in its units (characters of a str, bytes of a bytes), so that
+// argument[offset:offset + length] is the text at fault.
+py::object MakeError(const Error& error, const Text& argument);
 
+[[noreturn]] void RaiseError(const Error& error, const Text& argument);
+// For an operation on a tree, not on text: the error carries no span.
 [[noreturn]] void RaiseError(const Error& error, TextKind kind);
 
 }  // namespace spdxkit::python

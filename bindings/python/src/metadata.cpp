@@ -62,7 +62,7 @@ py::object upgradeDeprecated(py::handle argument) {
   }
   const Text text = ReadText(argument, "expression");
   auto upgraded = UpgradeDeprecated(text.view);
-  if (!upgraded) RaiseError(upgraded.error(), text.kind);
+  if (!upgraded) RaiseError(upgraded.error(), text);
   return py::cast(MakeNode(std::move(*upgraded), text.kind));
 }
 

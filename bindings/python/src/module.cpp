@@ -27,21 +27,21 @@ Result<Expression> parseText(std::string_view text, bool strict) {
 py::object parse(py::handle argument, bool strict) {
   const Text text = ReadText(argument);
   auto tree = parseText(text.view, strict);
-  if (!tree) RaiseError(tree.error(), text.kind);
+  if (!tree) RaiseError(tree.error(), text);
   return py::cast(MakeNode(std::move(*tree), text.kind));
 }
 
 py::object normalize(py::handle argument) {
   const Text text = ReadText(argument);
   auto result = NormalizeExpression(text.view);
-  if (!result) RaiseError(result.error(), text.kind);
+  if (!result) RaiseError(result.error(), text);
   return MakeText(*result, text.kind);
 }
 
 py::object normalizeName(py::handle argument) {
   const Text text = ReadText(argument, "name");
   auto result = Normalize(text.view);
-  if (!result) RaiseError(result.error(), text.kind);
+  if (!result) RaiseError(result.error(), text);
   return MakeText(*result, text.kind);
 }
 
@@ -73,7 +73,7 @@ py::tuple validateLicenses(py::handle licenses) {
 py::list extractLicenses(py::handle argument) {
   const Text text = ReadText(argument);
   auto result = ExtractLicenses(text.view);
-  if (!result) RaiseError(result.error(), text.kind);
+  if (!result) RaiseError(result.error(), text);
   py::list out;
   for (const std::string& s : *result) out.append(MakeText(s, text.kind));
   return out;
@@ -86,7 +86,7 @@ py::list collectResults(const Inputs& inputs, std::vector<Result<T>>& results, E
                         Convert convert) {
   if (mode == ErrorMode::Raise) {
     for (std::size_t i = 0; i < results.size(); ++i) {
-      if (!inputs[i].missing && !results[i]) RaiseError(results[i].error(), inputs[i].text.kind);
+      if (!inputs[i].missing && !results[i]) RaiseError(results[i].error(), inputs[i].text);
     }
   }
   py::list out(results.size());

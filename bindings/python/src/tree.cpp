@@ -84,7 +84,7 @@ Node setState(const py::tuple& state) {
   const std::string canonical = state[0].cast<std::string>();
   const TextKind kind = state[1].cast<bool>() ? TextKind::Bytes : TextKind::Str;
   auto parsed = ParseStrict(canonical);
-  if (!parsed) RaiseError(parsed.error(), kind);
+  if (!parsed) RaiseError(parsed.error(), Text{canonical, kind});
   return MakeNode(std::move(*parsed), kind);
 }
 
