@@ -13,8 +13,8 @@ Result<Expression> Simplify(const Expression& expression) {
 
 Result<Expression> Simplify(std::string_view expression) {
   return api::guarded([&]() -> Result<Expression> {
-    const auto tree = expression::parseStrict(expression);
-    if (!tree) return tl::unexpected(tree.error());
+    auto tree = expression::parseStrict(expression);
+    if (!tree || simplify::alreadySimple(*tree)) return tree;
     return simplify::simplify(*tree);
   });
 }

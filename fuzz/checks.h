@@ -17,6 +17,8 @@ std::string checkParseStrict(std::string_view input);
 std::string checkParse(std::string_view input);
 std::string checkNormalize(std::string_view input);
 std::string checkExtract(std::string_view input);
+std::string checkPolicy(std::string_view input);
+std::string checkSimplify(std::string_view input);
 std::string checkTokenizer(std::string_view input);
 
 // Shared by the checks.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "policy/matching.h"
 
+#include <bitset>
 #include <string>
 #include <unordered_map>
 
@@ -23,6 +24,18 @@ struct Current {
 struct Deprecations {
   std::unordered_map<std::string_view, Current> licenses;
   std::unordered_map<std::string_view, std::string_view> exceptions;
+  // By first byte and length: whether any deprecated license has them. Most
+  // identifiers are current, and this answers for them without hashing.
+  std::bitset<128 * 64> shapes;
+
+  static std::size_t shape(std::string_view id) noexcept {
+    return (static_cast<unsigned char>(id[0]) & 127u) * 64 + (id.size() & 63u);
+  }
+  const Current* license(std::string_view id) const noexcept {
+    if (id.empty() || !shapes.test(shape(id))) return nullptr;
+    const auto found = licenses.find(id);
+    return found == licenses.end() ? nullptr : &found->second;
+  }
 };
 
 const Deprecations& deprecations() {
@@ -32,6 +45,7 @@ const Deprecations& deprecations() {
       if (!license.Deprecated() || license.Replacement.empty()) continue;
       const std::string_view text = license.Replacement;
       const std::size_t with = text.find(kWith);
+      built.shapes.set(Deprecations::shape(license.ID));
       built.licenses[license.ID] = with == std::string_view::npos
                                        ? Current{text, {}}
                                        : Current{text.substr(0, with), text.substr(with + kWith.size())};
@@ -52,7 +66,7 @@ bool sameException(const Item& entry, const Item& item, bool ignoreExceptions) n
 
 }  // namespace
 
-bool itemOf(const Expression& leaf, std::string& scratch, Item& item) {
+bool itemOf(const Expression& leaf, std::string& scratch, Item& item, bool entry) {
   item = Item{};
   if (const auto* license = leaf.As<License>()) {
     std::string_view id = license->ID;
@@ -63,11 +77,11 @@ bool itemOf(const Expression& leaf, std::string& scratch, Item& item) {
         item.exception = found->second;
       }
     }
-    if (const auto found = table.licenses.find(id); found != table.licenses.end()) {
+    if (const Current* current = table.license(id)) {
       // Two exceptions cannot stand on one license: such an item stays as written.
-      if (found->second.exception.empty() || item.exception.empty()) {
-        id = found->second.license;
-        if (!found->second.exception.empty()) item.exception = found->second.exception;
+      if (current->exception.empty() || item.exception.empty()) {
+        id = current->license;
+        if (!current->exception.empty()) item.exception = current->exception;
       }
     }
     item.orLater = license->Plus;
@@ -78,7 +92,7 @@ bool itemOf(const Expression& leaf, std::string& scratch, Item& item) {
       id.remove_suffix(kOnly.size());
     }
     item.base = id;
-    item.family = familyOf(id);
+    if (item.orLater || entry) item.family = familyOf(id);
     return true;
   }
   if (const auto* reference = leaf.As<LicenseRef>()) {

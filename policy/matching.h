@@ -25,8 +25,10 @@ struct Item {
 };
 
 // The leaf as an item; `scratch` holds a reference's rendering, and must
-// outlive the item. False for a branch.
-bool itemOf(const Expression& leaf, std::string& scratch, Item& item);
+// outlive the item. False for a branch. The family is worked out for an
+// or-later item and for an entry of a list; other items are compared by
+// their base alone.
+bool itemOf(const Expression& leaf, std::string& scratch, Item& item, bool entry = false);
 
 // Whether an expression's item may be used under an entry of an allowed list:
 // the same license (and exception); for an or-later item, any version of its

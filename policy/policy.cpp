@@ -8,6 +8,7 @@
 
 #include "engine/expand.h"
 #include "expression/parser.h"
+#include "expression/small_stack.h"
 #include "terms/formula.h"
 
 namespace spdxkit::policy {
@@ -25,29 +26,28 @@ std::optional<bool> anyChoiceCovered(const Expression& tree, const Covered& cove
     const Expression* node;
     bool expanded;
   };
-  std::vector<Visit> todo{{&tree, false}};
-  std::vector<char> values;
+  expression::SmallStack<Visit, 32> todo;
+  expression::SmallStack<char, 32> values;  // not bool: vector<bool> has no references
+  todo.push(Visit{&tree, false});
   while (!todo.empty()) {
-    const Visit visit = todo.back();
-    todo.pop_back();
+    const Visit visit = todo.pop();
     const Expression& node = *visit.node;
     const AndExpression* both = node.As<AndExpression>();
     const OrExpression* either = node.As<OrExpression>();
     if (!both && !either) {
       if (isBranch(node)) return std::nullopt;
-      values.push_back(covered(node));
+      values.push(covered(node));
     } else if (!visit.expanded) {
-      todo.push_back(Visit{visit.node, true});
-      todo.push_back(Visit{both ? &both->Right : &either->Right, false});
-      todo.push_back(Visit{both ? &both->Left : &either->Left, false});
+      todo.push(Visit{visit.node, true});
+      todo.push(Visit{both ? &both->Right : &either->Right, false});
+      todo.push(Visit{both ? &both->Left : &either->Left, false});
     } else {
-      const bool right = values.back() != 0;
-      values.pop_back();
-      const bool left = values.back() != 0;
-      values.back() = both ? left && right : left || right;
+      const bool right = values.pop() != 0;
+      const bool left = values.pop() != 0;
+      values.push(both ? left && right : left || right);
     }
   }
-  return values.back() != 0;
+  return values.pop() != 0;
 }
 
 Error emptyBranch() { return Error::Bare(ErrEmptyExpression); }
@@ -70,7 +70,7 @@ tl::expected<std::shared_ptr<const LicenseSet::Data>, Error> build(std::span<con
   // Items view into the trees and renderings, which no longer move.
   data->scratch.resize(data->trees.size());
   data->items.resize(data->trees.size());
-  for (std::size_t i = 0; i < data->trees.size(); ++i) itemOf(data->trees[i], data->scratch[i], data->items[i]);
+  for (std::size_t i = 0; i < data->trees.size(); ++i) itemOf(data->trees[i], data->scratch[i], data->items[i], true);
   return data;
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/expand.h"
+#include "expression/small_stack.h"
 #include "terms/formula.h"
 
 namespace spdxkit::simplify {
@@ -217,7 +218,51 @@ Error emptyBranch() { return Error::Bare(ErrEmptyExpression); }
 
 }  // namespace
 
+namespace {
+
+bool sameLeaf(const Expression& a, const Expression& b) noexcept {
+  if (a.GetKind() != b.GetKind()) return false;
+  if (const auto* license = a.As<License>()) return *license == *b.As<License>();
+  if (const auto* reference = a.As<LicenseRef>()) return *reference == *b.As<LicenseRef>();
+  return *a.As<SpecialValue>() == *b.As<SpecialValue>();
+}
+
+// Every law needs a license that occurs twice: a tree of distinct leaves is
+// already simplified. Everyday expressions are small, and this answers for
+// them without building anything; none for a larger or repeating tree.
+constexpr std::size_t kFewLeaves = 16;
+
+bool fewDistinctLeaves(const Expression& tree) {
+  const Expression* leaves[kFewLeaves];
+  std::size_t count = 0;
+  expression::SmallStack<const Expression*, 32> todo;
+  todo.push(&tree);
+  while (!todo.empty()) {
+    const Expression* node = todo.pop();
+    if (const auto* both = node->As<AndExpression>()) {
+      todo.push(&both->Right);
+      todo.push(&both->Left);
+    } else if (const auto* either = node->As<OrExpression>()) {
+      todo.push(&either->Right);
+      todo.push(&either->Left);
+    } else {
+      if (node->GetKind() == Expression::Kind::And || node->GetKind() == Expression::Kind::Or) return false;
+      if (count == kFewLeaves) return false;
+      for (std::size_t i = 0; i < count; ++i) {
+        if (sameLeaf(*leaves[i], *node)) return false;
+      }
+      leaves[count++] = node;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool alreadySimple(const Expression& expression) { return fewDistinctLeaves(expression); }
+
 Result<Expression> simplify(const Expression& expression) {
+  if (fewDistinctLeaves(expression)) return expression;
   terms::ItemTable items;
   const auto formula = terms::flatten(expression, items);
   if (!formula) return tl::unexpected(emptyBranch());

@@ -7,6 +7,9 @@
 namespace spdxkit::simplify {
 
 Result<Expression> simplify(const Expression& expression);
+// True for a small tree whose leaves all differ: Simplify gives it back as
+// it is.
+bool alreadySimple(const Expression& expression);
 Result<bool> equivalent(const Expression& a, const Expression& b);
 
 }  // namespace spdxkit::simplify

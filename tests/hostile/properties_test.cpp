@@ -75,6 +75,12 @@ const Target kTargets[] = {
 #ifdef SPDXKIT_CHECK_EXTRACT
     {"extract", checkExtract, false},
 #endif
+#ifdef SPDXKIT_CHECK_POLICY
+    {"policy", checkPolicy, false},
+#endif
+#ifdef SPDXKIT_CHECK_SIMPLIFY
+    {"simplify", checkSimplify, false},
+#endif
 };
 
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
