@@ -147,7 +147,7 @@ std::string substitutionPhrases() {
 }
 // A removable phrase, many times over.
 std::string removablePhrases() { return "MIT" + repeat({"License"}, kMiB); }
-// Every kind of last-resort keyword.
+// Every kind of keyword.
 std::string keywords() {
   return repeat({"PUBLIC DOMAIN", "ECLIPSE PUBLIC LICENSE, VERSION 2", "ASL-2", "3-CLAUSE", "AFFERO",
                  "LGPL2.1+", "GPLV2", "APACHE", "ARTISTIC_2", "BEER", "BOOST", "CC0", "CDDL", "UNLI",

@@ -43,7 +43,7 @@ BENCHMARK(BM_ParsePass);
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
-// Listed identifiers that hold no last-resort keyword and match no
+// Listed identifiers that hold no keyword and match no
 // substitution phrase: each normalizes only on its own, so every longer
 // candidate name around it fails.
 const std::vector<std::string_view>& plainIdentifiers() {
@@ -140,7 +140,7 @@ std::string adversarialInput(int kind) {
             "Eclipse Public License or later -or-later International GNU/GPLv WTFGPL APGL GLP APLv ISD "
             "IST MTI GUN Gpl WTH Claude + -License ");
       });
-    case 6:  // every keyword of the last resorts
+    case 6:  // every keyword of the keywords
       return repeatTo(kMiB, [] {
         return std::string(
             "PUBLIC DOMAIN EPL-2 ASL 2 ALV2 2-CLAUSE AFFERO LGPL2.1+ LGPLV1 GPL-2 GNU APACHE ARTISTIC_2 "

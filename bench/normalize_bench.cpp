@@ -67,7 +67,7 @@ std::string repeated(std::string_view unit) {
 
 std::string everyPhrase() {
   std::string unit;
-  for (const auto& row : spdxkit::normalize::declaredTranspositions()) {
+  for (const auto& row : spdxkit::normalize::declaredSubstitutions()) {
     unit += row.from;
     unit += ' ';
   }
@@ -76,8 +76,8 @@ std::string everyPhrase() {
 
 std::string everyKeyword() {
   std::string unit;
-  for (const auto& row : spdxkit::normalize::declaredLastResorts()) {
-    unit += row.substring;
+  for (const auto& row : spdxkit::normalize::declaredKeywords()) {
+    unit += row.keyword;
     unit += ' ';
   }
   return unit;

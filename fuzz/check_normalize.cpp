@@ -9,7 +9,7 @@
 namespace spdxkit::checks {
 namespace {
 
-// Two last-resort keywords map to this identifier, which the list lacks.
+// Two keywords map to this identifier, which the list lacks.
 constexpr std::string_view kUnlistedResult = "LGPL-1.0-only";
 
 bool isListed(std::string_view id) { return !id.empty() && catalogue::lookupLicense(id) == id; }

@@ -71,8 +71,8 @@ bool forEachToken(std::string_view expression, Sink&& sink) {
     if (c == '(' || c == ')' || c == '+') {
       if (!endWord()) return false;
       const std::string_view written = expression.substr(pos, 1);
-      const TokenForNorm mark = c == '+' ? TokenForNorm{"+", false, false, true, written}
-                                         : TokenForNorm{c == '(' ? "(" : ")", false, true, false, written};
+      const TokenForNorm mark = c == '+' ? TokenForNorm{.value = "+", .isPlus = true, .written = written}
+                                         : TokenForNorm{.value = c == '(' ? "(" : ")", .isParen = true, .written = written};
       if (!sink(mark)) return false;
       wordStart = ++pos;
       continue;

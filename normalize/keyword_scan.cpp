@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "normalize/substitutions.h"
+#include "unicode/ascii.h"
 #include "unicode/text.h"
 
 namespace spdxkit::normalize {
 namespace {
 
 struct Key {
+  enum class Table : bool { kKeywords, kSubstitutions };
   std::string text;  // upper case
-  bool isRow;        // a transposition's `from`, else a last-resort keyword
-  int index;         // place in the sorted table
+  Table table;
+  int index;  // place in the sorted table
 };
 
 // Keys are bucketed by their first two bytes; a key shorter than that (only
@@ -26,13 +28,13 @@ struct KeyIndex {
   std::array<std::int16_t, 256> shortKeyOfByte{};  // key number + 1, or 0
 
   KeyIndex() {
-    const auto rows = sortedTranspositions();
+    const auto rows = sortedSubstitutions();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      keys.push_back({unicode::toUpper(rows[i].from), true, static_cast<int>(i)});
+      keys.push_back({unicode::toUpper(rows[i].from), Key::Table::kSubstitutions, static_cast<int>(i)});
     }
-    const auto keywords = sortedLastResorts();
+    const auto keywords = sortedKeywords();
     for (std::size_t i = 0; i < keywords.size(); ++i) {
-      keys.push_back({std::string(keywords[i].substring), false, static_cast<int>(i)});
+      keys.push_back({std::string(keywords[i].keyword), Key::Table::kKeywords, static_cast<int>(i)});
     }
     for (std::size_t k = 0; k < keys.size(); ++k) {
       const std::string& text = keys[k].text;
@@ -88,7 +90,7 @@ void forEachOccurrence(std::string_view upper, Found found) {
 KeyHits scanKeys(std::string_view upper) {
   KeyHits hits;
   forEachOccurrence(upper, [&](const Key& key) {
-    if (key.isRow) {
+    if (key.table == Key::Table::kSubstitutions) {
       hits.rows |= std::uint64_t{1} << key.index;
     } else if (hits.firstKeyword < 0 || key.index < hits.firstKeyword) {
       hits.firstKeyword = key.index;
@@ -101,7 +103,7 @@ KeyHits scanKeys(std::string_view upper) {
 int firstKeyword(std::string_view upper) {
   int first = -1;
   forEachOccurrence(upper, [&](const Key& key) {
-    if (!key.isRow && (first < 0 || key.index < first)) first = key.index;
+    if (key.table == Key::Table::kKeywords && (first < 0 || key.index < first)) first = key.index;
     return first != 0;  // nothing is tried before the first keyword
   });
   return first;
@@ -121,7 +123,7 @@ void upperCase(std::string_view text, std::string& out) {
   out.resize(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    out[i] = unicode::asciiUpper(c);
   }
 }
 

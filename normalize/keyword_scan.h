@@ -10,14 +10,14 @@
 namespace spdxkit::normalize {
 
 struct KeyHits {
-  std::uint64_t rows = 0;  // bit i: the upper-cased `from` of sorted transposition i occurs
-  int firstKeyword = -1;   // the sorted last resort tried first that occurs, or -1
+  std::uint64_t rows = 0;  // bit i: the upper-cased `from` of sorted substitution row i occurs
+  int firstKeyword = -1;   // the sorted keyword tried first that occurs, or -1
 };
 
 // The keys that occur in `upper`, an upper-cased text.
 KeyHits scanKeys(std::string_view upper);
 
-// Only the first last-resort keyword in the order of trial, or -1.
+// Only the first keyword in the order of trial, or -1.
 int firstKeyword(std::string_view upper);
 
 // The first occurrence of `word` in text at or after `from`, or npos; memmem

@@ -5,6 +5,7 @@
 
 #include "normalize/screen_rules.h"
 #include "normalize/keyword_scan.h"
+#include "unicode/ascii.h"
 #include "unicode/text.h"
 
 namespace spdxkit::normalize {
@@ -29,7 +30,7 @@ std::vector<std::size_t> smallestEndFrom(std::vector<std::pair<std::size_t, std:
 
 }  // namespace
 
-RunCorrection::RunCorrection(const WordRun& run, const Transposition& row) : run_(run), row_(row) {
+RunCorrection::RunCorrection(const WordRun& run, const SubstitutionRow& row) : run_(run), row_(row) {
   const std::string_view text = run.joined();
   for (std::size_t i = 0; i < run.size(); ++i) {
     const std::string_view word = run.word(i);
@@ -50,7 +51,7 @@ void RunCorrection::build(Way& way, bool exact) {
   if (!exact && !unicode::isAscii(run)) return;
   // The occurrences the row replaces, left to right without overlap.
   const char lower = unicode::asciiLower(from[0]);
-  const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
+  const char upper = unicode::asciiUpper(lower);
   const auto find = [&](std::size_t at) {
     if (exact) return run.find(from, at);
     for (; at + from.size() <= run.size(); ++at) {
@@ -112,7 +113,7 @@ void RunCorrection::build(Way& way, bool exact) {
     upperText.resize(text.size());
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
       const char c = text[pos];
-      upperText[pos] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+      upperText[pos] = unicode::asciiUpper(c);
       unitsBefore[pos + 1] = unitsBefore[pos] + (c != ' ');
     }
   } else {
@@ -147,8 +148,8 @@ void RunCorrection::build(Way& way, bool exact) {
   way.fixedFrom = smallestEndFrom(std::move(fixedBlanks), way.startAt);
   std::vector<std::pair<std::size_t, std::size_t>> keywords;
   if (firstKeyword(upperText) >= 0) {
-    for (const auto& keyword : declaredLastResorts()) {
-      const std::string_view key = keyword.substring;
+    for (const auto& row : declaredKeywords()) {
+      const std::string_view key = row.keyword;
       for (std::size_t at = upperText.find(key); at != std::string::npos; at = upperText.find(key, at + 1)) {
         keywords.emplace_back(at, at + key.size());
       }

@@ -18,12 +18,12 @@ namespace spdxkit::normalize {
 
 class RunCorrection {
  public:
-  RunCorrection(const WordRun& run, const Transposition& row);
+  RunCorrection(const WordRun& run, const SubstitutionRow& row);
 
   // What the screen asks of the corrected text of words [first, last).
   struct Corrected {
     std::string_view text;
-    bool hasKeyword;     // a last-resort keyword occurs in it, upper-cased
+    bool hasKeyword;     // a keyword occurs in it, upper-cased
     bool hasFixedBlank;  // see screen.cpp
     std::size_t units;   // its units that are not blanks
     bool mayJoin;        // its joined forms may still be identifiers
@@ -59,7 +59,7 @@ class RunCorrection {
   void build(Way& way, bool exact);
 
   const WordRun& run_;
-  const Transposition& row_;
+  const SubstitutionRow& row_;
   std::vector<std::size_t> wordStarts_, wordEnds_;  // run offsets
   // For each word, the smallest end of an exact occurrence that starts at or
   // after its start; SIZE_MAX when none.

@@ -11,6 +11,7 @@
 #include "normalize/keyword_scan.h"
 #include "normalize/substitutions.h"
 #include "normalize/screen_rules.h"
+#include "unicode/ascii.h"
 #include "unicode/text.h"
 
 namespace spdxkit::normalize {
@@ -18,9 +19,9 @@ namespace spdxkit::normalize {
 // Why a screened candidate fails. A candidate is two or more words joined by
 // single blanks, and words hold no ASCII white space. normalizeName finds a
 // name by (1) an exact lookup, with and without a final "+"; (2) the
-// transforms; (3) a substitution row that applies (its phrase occurs as
+// transforms; (3) a substitution row that applies (its `from` occurs as
 // written or upper-cased), the corrected text then looked up or transformed;
-// (4) a last-resort keyword in the upper-cased name; (5) a row, then a
+// (4) a keyword in the upper-cased name; (5) a row, then a
 // keyword in the corrected text.
 //
 // A fixed blank is a run of blanks after a word that holds an ASCII letter or
@@ -36,7 +37,7 @@ namespace spdxkit::normalize {
 //
 // A candidate fails when it holds no keyword (4), transformsFail holds for it
 // (1, 2), and for every row that applies, the corrected text holds no keyword
-// (5) and transformsFail holds for it (3). A candidate that holds no phrase
+// (5) and transformsFail holds for it (3). A candidate that holds no `from`
 // and no keyword is judged from what the screen worked out for the whole run.
 // The grouping tests check the screened grouping against the unscreened one.
 
@@ -101,21 +102,21 @@ std::size_t joinedFormEnd(const WordRun& run, std::size_t first, std::string_vie
     const std::string_view word = run.word(end - 1);
     if (!unicode::isAscii(word)) return run.size();
     if (end > first + 1) form += glue;
-    for (const char c : word) form.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+    for (const char c : word) form.push_back(unicode::asciiLower(c));
     if (end > first + 1 && !beginnings.contains(form)) return end - 1;
   }
   return run.size();
 }
 
-// The upper-cased phrases of the substitution rows, in the rows' order of
+// The upper-cased `from` of each substitution row, in the rows' order of
 // trial, as the key scan numbers them.
-const std::vector<std::string>& upperPhrases() {
-  static const std::vector<std::string> phrases = [] {
+const std::vector<std::string>& upperFroms() {
+  static const std::vector<std::string> froms = [] {
     std::vector<std::string> out;
-    for (const auto& row : sortedTranspositions()) out.push_back(unicode::toUpper(row.from));
+    for (const auto& row : sortedSubstitutions()) out.push_back(unicode::toUpper(row.from));
     return out;
   }();
-  return phrases;
+  return froms;
 }
 
 }  // namespace
@@ -151,7 +152,7 @@ std::size_t joinedFormsStopBeginning(std::string_view text, std::size_t start) {
 }
 
 // Every occurrence of pattern in the upper-cased run, as the smallest run of
-// words that holds it: a phrase written in another case occurs upper-cased
+// words that holds it: a `from` written in another case occurs upper-cased
 // all the same.
 std::vector<CandidateScreen::Span> CandidateScreen::occurrences(std::string_view pattern) const {
   std::vector<Span> spans;
@@ -181,26 +182,26 @@ CandidateScreen::CandidateScreen(const WordRun& run)
     unicode::appendUpper(upper_, run.word(i));
   }
   keywordEnd_.assign(n + 1, n + 1);
-  phraseEnd_.assign(n + 1, n + 1);
+  substitutionEnd_.assign(n + 1, n + 1);
   // One pass tells which keys occur at all; only those are looked for.
   const KeyHits hits = scanKeys(upper_);
   if (hits.firstKeyword >= 0) {
-    for (const auto& keyword : sortedLastResorts()) {
-      for (const Span& span : occurrences(keyword.substring)) {
+    for (const auto& row : sortedKeywords()) {
+      for (const Span& span : occurrences(row.keyword)) {
         keywordEnd_[span.firstWord] = std::min(keywordEnd_[span.firstWord], span.end);
       }
     }
   }
-  const auto rows = sortedTranspositions();
+  const auto rows = sortedSubstitutions();
   for (std::uint64_t bits = hits.rows; bits != 0; bits &= bits - 1) {
     const auto r = static_cast<std::size_t>(std::countr_zero(bits));
-    std::vector<Span> spans = occurrences(upperPhrases()[r]);
-    for (const Span& span : spans) phraseEnd_[span.firstWord] = std::min(phraseEnd_[span.firstWord], span.end);
+    std::vector<Span> spans = occurrences(upperFroms()[r]);
+    for (const Span& span : spans) substitutionEnd_[span.firstWord] = std::min(substitutionEnd_[span.firstWord], span.end);
     rowSpans_.push_back({&rows[r], std::move(spans)});
   }
   for (std::size_t i = n; i-- > 0;) {
     keywordEnd_[i] = std::min(keywordEnd_[i], keywordEnd_[i + 1]);
-    phraseEnd_[i] = std::min(phraseEnd_[i], phraseEnd_[i + 1]);
+    substitutionEnd_[i] = std::min(substitutionEnd_[i], substitutionEnd_[i + 1]);
   }
 
   codePointsBefore_.assign(n + 1, 0);
@@ -230,7 +231,7 @@ bool CandidateScreen::certainlyFails(std::size_t first, std::size_t last, Plus p
   // The name is the candidate's words as they stand, but for the "+": nothing
   // trimmed.
   const bool whole = name.size() + (dropPlus ? 1 : 0) == run_.words(first, last).size();
-  return last < phraseEnd_[first] || rewrittenCandidateFails(first, last, dropPlus, whole, name);
+  return last < substitutionEnd_[first] || rewrittenCandidateFails(first, last, dropPlus, whole, name);
 }
 
 // (1) and (2) for a keyword-free candidate, mostly from what the screen

@@ -40,7 +40,7 @@ class CandidateScreen {
   };
   // Where one substitution row that occurs in the run occurs.
   struct RowSpans {
-    const Transposition* row;
+    const SubstitutionRow* row;
     std::vector<Span> spans;
     mutable std::optional<RunCorrection> correction{};  // made when first needed
   };
@@ -56,10 +56,10 @@ class CandidateScreen {
   std::string upper_;  // the run upper-cased, word by word
   std::vector<std::size_t> upperStarts_;
   // For each first word, the smallest end (one past the last word) of a
-  // candidate that holds a last-resort keyword, and of one that holds a
-  // substitution phrase; candidates that end sooner hold none.
+  // candidate that holds a keyword, and of one that holds a substitution
+  // row's `from`; candidates that end sooner hold none.
   std::vector<std::size_t> keywordEnd_;
-  std::vector<std::size_t> phraseEnd_;
+  std::vector<std::size_t> substitutionEnd_;
   std::vector<RowSpans> rowSpans_;
   // For each first word, the first later word whose preceding blank is fixed
   // (see screen.cpp); size() when none.

@@ -11,12 +11,13 @@
 #include "normalize/keyword_scan.h"
 #include "normalize/normalize.h"
 #include "normalize/transforms.h"
+#include "unicode/ascii.h"
 #include "unicode/text.h"
 
 namespace spdxkit::normalize {
 namespace {
 
-constexpr Transposition kTranspositions[] = {
+constexpr SubstitutionRow kSubstitutions[] = {
     // from                                        to
     {"The Apache Software License, Version 2.0",  "Apache-2.0"},
     {"The Apache License, Version 2.0",           "Apache-2.0"},
@@ -69,8 +70,8 @@ constexpr Transposition kTranspositions[] = {
     {"+",                                         ""},
 };
 
-constexpr LastResort kLastResorts[] = {
-    // substring                           license
+constexpr KeywordRow kKeywords[] = {
+    // keyword                             license
     {"MIT +NO-FALSE-ATTRIBS",              "MITNFA"},
     {"PUBLIC DOMAIN",                      "Unlicense"},
     {"PUBLIC-DOMAIN",                      "Unlicense"},
@@ -156,10 +157,10 @@ constexpr LastResort kLastResorts[] = {
 };
 
 // The key scan keeps one bit per row and one byte per bucket of keys.
-static_assert(std::size(kTranspositions) <= 64);
-static_assert(std::size(kTranspositions) + std::size(kLastResorts) < 255);
+static_assert(std::size(kSubstitutions) <= 64);
+static_assert(std::size(kSubstitutions) + std::size(kKeywords) < 255);
 
-// Longer keys first, so that a phrase is tried before any shorter one inside
+// Longer keys first, so that a key is tried before any shorter one inside
 // it; keys of one length in byte order.
 bool triedBefore(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return a.size() > b.size();
@@ -189,36 +190,36 @@ std::array<std::uint8_t, N> declaredNumbers(const Row (&rows)[N], std::span<cons
   return numbers;
 }
 
-std::uint8_t transpositionNumber(int sortedIndex) {
+std::uint8_t substitutionNumber(int sortedIndex) {
   static const auto numbers = declaredNumbers(
-      kTranspositions, sortedTranspositions(), [](const Transposition& row) { return row.from; });
+      kSubstitutions, sortedSubstitutions(), [](const SubstitutionRow& row) { return row.from; });
   return numbers[static_cast<std::size_t>(sortedIndex)];
 }
 
-std::uint8_t lastResortNumber(int sortedIndex) {
+std::uint8_t keywordNumber(int sortedIndex) {
   static const auto numbers = declaredNumbers(
-      kLastResorts, sortedLastResorts(), [](const LastResort& row) { return row.substring; });
+      kKeywords, sortedKeywords(), [](const KeywordRow& row) { return row.keyword; });
   return numbers[static_cast<std::size_t>(sortedIndex)];
 }
 
 }  // namespace
 
-std::span<const Transposition> declaredTranspositions() noexcept { return kTranspositions; }
-std::span<const LastResort> declaredLastResorts() noexcept { return kLastResorts; }
+std::span<const SubstitutionRow> declaredSubstitutions() noexcept { return kSubstitutions; }
+std::span<const KeywordRow> declaredKeywords() noexcept { return kKeywords; }
 
-std::span<const Transposition> sortedTranspositions() {
+std::span<const SubstitutionRow> sortedSubstitutions() {
   static const auto sorted =
-      sortedCopy(kTranspositions, [](const Transposition& row) { return row.from; });
+      sortedCopy(kSubstitutions, [](const SubstitutionRow& row) { return row.from; });
   return sorted;
 }
 
-std::span<const LastResort> sortedLastResorts() {
+std::span<const KeywordRow> sortedKeywords() {
   static const auto sorted =
-      sortedCopy(kLastResorts, [](const LastResort& row) { return row.substring; });
+      sortedCopy(kKeywords, [](const KeywordRow& row) { return row.keyword; });
   return sorted;
 }
 
-bool applies(std::string_view s, const Transposition& row) {
+bool applies(std::string_view s, const SubstitutionRow& row) {
   // `from` is ASCII, and ASCII bytes are whole units of UTF-8, so an exact
   // occurrence is also an occurrence after upper-casing both.
   std::string upper;
@@ -228,8 +229,6 @@ bool applies(std::string_view s, const Transposition& row) {
 
 namespace {
 
-char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
 // The end of an occurrence of the ASCII `from` at pos under simple case
 // folding, or 0. Only the long s and the Kelvin sign fold to ASCII from
 // outside it.
@@ -238,13 +237,13 @@ std::size_t foldedMatchEnd(std::string_view s, std::size_t pos, std::string_view
     if (pos == s.size()) return 0;
     const auto c = static_cast<unsigned char>(s[pos]);
     if (c < 0x80) {
-      if (foldAscii(static_cast<char>(c)) != foldAscii(want)) return 0;
+      if (unicode::asciiLower(static_cast<char>(c)) != unicode::asciiLower(want)) return 0;
       ++pos;
       continue;
     }
     const unicode::Unit unit = unicode::decodeUnit(s, pos);
     if (!unit.valid ||
-        unicode::simpleFold(unit.codePoint) != static_cast<unsigned char>(foldAscii(want))) {
+        unicode::simpleFold(unit.codePoint) != static_cast<unsigned char>(unicode::asciiLower(want))) {
       return 0;
     }
     pos += unit.length;
@@ -252,7 +251,7 @@ std::size_t foldedMatchEnd(std::string_view s, std::size_t pos, std::string_view
   return pos;
 }
 
-void replaceExact(std::string_view s, const Transposition& row, std::string& out) {
+void replaceExact(std::string_view s, const SubstitutionRow& row, std::string& out) {
   out.clear();
   std::size_t pos = 0;
   for (std::size_t hit; (hit = findLiteral(s, row.from, pos)) != std::string_view::npos;
@@ -273,7 +272,7 @@ void replaceFolded(std::string_view s, std::string_view from, std::string_view t
   std::size_t copied = 0;  // s[copied, pos) is still to be copied
   for (std::size_t pos = 0; pos < s.size();) {
     const auto c = static_cast<unsigned char>(s[pos]);
-    if (c < 0x80 && foldAscii(static_cast<char>(c)) != foldAscii(from[0])) {
+    if (c < 0x80 && unicode::asciiLower(static_cast<char>(c)) != unicode::asciiLower(from[0])) {
       ++pos;
       continue;
     }
@@ -289,7 +288,7 @@ void replaceFolded(std::string_view s, std::string_view from, std::string_view t
   out.append(s, copied);
 }
 
-void correctInto(std::string_view s, const Transposition& row, std::string& out) {
+void correctInto(std::string_view s, const SubstitutionRow& row, std::string& out) {
   if (findLiteral(s, row.from) != std::string_view::npos) {
     replaceExact(s, row, out);
     if (out != s) return;
@@ -305,7 +304,7 @@ std::string replaceIgnoringCase(std::string_view s, std::string_view from, std::
   return out;
 }
 
-std::string correct(std::string_view s, const Transposition& row) {
+std::string correct(std::string_view s, const SubstitutionRow& row) {
   std::string out;
   correctInto(s, row, out);
   return out;
@@ -315,7 +314,7 @@ bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTr
                         NameAccount& account) {
   const bool nameFailed = name == NameTried::kFailed;
   if (applicableRows == 0) return false;
-  const auto rows = sortedTranspositions();
+  const auto rows = sortedSubstitutions();
   std::string corrected;
   for (; applicableRows != 0; applicableRows &= applicableRows - 1) {
     const int row = std::countr_zero(applicableRows);
@@ -327,7 +326,7 @@ bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTr
       continue;
     }
     account.rule = Rule::Substitution;
-    account.substitution = transpositionNumber(row);
+    account.substitution = substitutionNumber(row);
     return true;
   }
   return false;
@@ -335,9 +334,9 @@ bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTr
 
 bool findByKeyword(int keyword, NameAccount& account) {
   if (keyword < 0) return false;
-  settle(account, sortedLastResorts()[keyword].license, FoundFor::kName);
+  settle(account, sortedKeywords()[keyword].license, FoundFor::kName);
   account.rule = Rule::Keyword;
-  account.keyword = lastResortNumber(keyword);
+  account.keyword = keywordNumber(keyword);
   return true;
 }
 
@@ -345,7 +344,7 @@ bool findBySubstitutionAndKeyword(std::string_view s, std::uint64_t applicableRo
                                   NameTried name, NameAccount& account) {
   const bool nameFailed = name == NameTried::kFailed;
   if (applicableRows == 0) return false;
-  const auto rows = sortedTranspositions();
+  const auto rows = sortedSubstitutions();
   std::string corrected;
   std::string upper;
   for (; applicableRows != 0; applicableRows &= applicableRows - 1) {
@@ -355,7 +354,7 @@ bool findBySubstitutionAndKeyword(std::string_view s, std::uint64_t applicableRo
     upperCase(corrected, upper);
     if (findByKeyword(firstKeyword(upper), account)) {
       account.rule = Rule::SubstitutionAndKeyword;
-      account.substitution = transpositionNumber(row);
+      account.substitution = substitutionNumber(row);
       return true;
     }
   }
@@ -372,19 +371,19 @@ KeyHits keysOf(std::string_view s) {
 
 }  // namespace
 
-std::string tryTranspositions(std::string_view s) {
+std::string trySubstitutions(std::string_view s) {
   NameAccount account;
   findBySubstitution(s, keysOf(s).rows, NameTried::kNotYet, account);
   return std::move(account.id);
 }
 
-std::string tryLastResorts(std::string_view s) {
+std::string tryKeywords(std::string_view s) {
   NameAccount account;
   findByKeyword(keysOf(s).firstKeyword, account);
   return std::move(account.id);
 }
 
-std::string tryTranspositionsWithLastResorts(std::string_view s) {
+std::string trySubstitutionsWithKeywords(std::string_view s) {
   NameAccount account;
   findBySubstitutionAndKeyword(s, keysOf(s).rows, NameTried::kNotYet, account);
   return std::move(account.id);

@@ -13,39 +13,39 @@
 
 namespace spdxkit::normalize {
 
-struct Transposition {
+struct SubstitutionRow {
   std::string_view from;
   std::string_view to;
 };
 
-struct LastResort {
-  std::string_view substring;  // upper case; compared with the upper-cased name
+struct KeywordRow {
+  std::string_view keyword;  // upper case; compared with the upper-cased name
   std::string_view license;    // returned as it stands
 };
 
 // The tables in their declared order, and in the order the stages try them:
 // the longer key first, keys of one length in byte order.
-std::span<const Transposition> declaredTranspositions() noexcept;
-std::span<const LastResort> declaredLastResorts() noexcept;
-std::span<const Transposition> sortedTranspositions();
-std::span<const LastResort> sortedLastResorts();
+std::span<const SubstitutionRow> declaredSubstitutions() noexcept;
+std::span<const KeywordRow> declaredKeywords() noexcept;
+std::span<const SubstitutionRow> sortedSubstitutions();
+std::span<const KeywordRow> sortedKeywords();
 
 // Whether a row applies to s: `from` occurs in s, in its own case or after
 // both are upper-cased.
-bool applies(std::string_view s, const Transposition& row);
+bool applies(std::string_view s, const SubstitutionRow& row);
 
 // s with every exact occurrence of `from` replaced by `to`; when there is
 // none, every occurrence under Unicode simple case folding instead.
-std::string correct(std::string_view s, const Transposition& row);
+std::string correct(std::string_view s, const SubstitutionRow& row);
 
 // s with every occurrence of the ASCII `from` under Unicode simple case
 // folding replaced by `to`, left to right without overlap; bytes that are not
 // UTF-8 never match and are copied unchanged.
 std::string replaceIgnoringCase(std::string_view s, std::string_view from, std::string_view to);
 
-std::string tryTranspositions(std::string_view s);
-std::string tryLastResorts(std::string_view s);
-std::string tryTranspositionsWithLastResorts(std::string_view s);
+std::string trySubstitutions(std::string_view s);
+std::string tryKeywords(std::string_view s);
+std::string trySubstitutionsWithKeywords(std::string_view s);
 
 // What the cascade already knows of the name itself when a substitution
 // stage starts: with kFailed, the name failed what the stage does with a

@@ -5,13 +5,15 @@
 #include <cstring>
 
 #include "normalize/keyword_scan.h"
+#include "unicode/ascii.h"
 #include "unicode/text.h"
 
 namespace spdxkit::normalize {
 namespace {
 
-bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool isReSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+// Code points of the text, compared with the ASCII classes.
+bool isDigit(char32_t c) { return c < 0x80 && unicode::isAsciiDigit(static_cast<char>(c)); }
+bool isReSpace(char32_t c) { return c < 0x80 && unicode::isPatternSpace(static_cast<char>(c)); }
 
 }  // namespace
 
@@ -161,15 +163,14 @@ std::size_t TextFacts::deletableByCreativeCommonsWords() const {
 bool TextFacts::mayContainFolded(std::string_view upperLiteral) const {
   if (foldsToAscii) return true;
   for (const char c : upperLiteral) {
-    if (c >= 'A' && c <= 'Z' ? countBoth(c) == 0 : count(c) == 0) return false;
+    if (unicode::isAsciiUpper(c) ? countBoth(c) == 0 : count(c) == 0) return false;
   }
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
   const std::size_t n = upperLiteral.size();
   const char first = upperLiteral[0];
   for (std::size_t i = 0; i + n <= text.size(); ++i) {
-    if (upper(text[i]) != first) continue;
+    if (unicode::asciiUpper(text[i]) != first) continue;
     std::size_t j = 1;
-    while (j < n && upper(text[i + j]) == upperLiteral[j]) ++j;
+    while (j < n && unicode::asciiUpper(text[i + j]) == upperLiteral[j]) ++j;
     if (j == n) return true;
   }
   return false;
@@ -177,13 +178,11 @@ bool TextFacts::mayContainFolded(std::string_view upperLiteral) const {
 
 namespace {
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 // Whether text[0, end) ends with the ASCII upper-case word, in any case.
 bool endsWithFolded(std::string_view text, std::size_t end, std::string_view upperWord) {
   if (end < upperWord.size()) return false;
   for (std::size_t i = 0; i < upperWord.size(); ++i) {
-    if (upperAscii(text[end - upperWord.size() + i]) != upperWord[i]) return false;
+    if (unicode::asciiUpper(text[end - upperWord.size() + i]) != upperWord[i]) return false;
   }
   return true;
 }
@@ -220,9 +219,9 @@ unsigned TextFacts::bsdWordings() const {
       const auto dAt = static_cast<std::size_t>(d - begin);
       if (dAt < 2) continue;
       const std::size_t pos = dAt - 2;
-      if (upperAscii(text[pos]) != 'B' || upperAscii(text[pos + 1]) != 'S') continue;
+      if (unicode::asciiUpper(text[pos]) != 'B' || unicode::asciiUpper(text[pos + 1]) != 'S') continue;
       const bool separated =
-          pos > 0 && (text[pos - 1] == '-' || isReSpace(static_cast<unsigned char>(text[pos - 1])));
+          pos > 0 && (text[pos - 1] == '-' || unicode::isPatternSpace(text[pos - 1]));
       for (unsigned w = 0; w < 5; ++w) {
         for (std::string_view word : kWords[w]) {
           if (word.empty()) continue;

@@ -21,8 +21,8 @@ inline constexpr std::size_t kMostDeletedByAVersionMatch = 7;
 inline constexpr std::size_t kMostDeletedByABsdWording = 10;
 
 // The words the Creative Commons rewrite shortens, in the order it replaces
-// them, and the phrase it deletes last; what each deletes, net, counts the
-// ASCII non-space characters.
+// them, and " International", which it deletes last; what each deletes, net,
+// counts the ASCII non-space characters.
 struct CreativeCommonsWord {
   std::string_view text, replacement;
   constexpr std::size_t deletes() const noexcept {

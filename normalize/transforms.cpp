@@ -54,7 +54,7 @@ std::string toRewrite(std::string_view dollarTemplate) {
   return rewrite;
 }
 
-void replaceMatches(const RE2& re, std::string_view text, std::string_view rewrite, bool all,
+void replaceMatches(const RE2& re, std::string_view text, std::string_view rewrite, Matches which,
                     std::string& out) {
   constexpr int kMaxGroups = 4;
   const int groups = re.NumberOfCapturingGroups() + 1;
@@ -74,7 +74,7 @@ void replaceMatches(const RE2& re, std::string_view text, std::string_view rewri
     } else {
       pos = end;
     }
-    if (!all) break;
+    if (which == Matches::kFirst) break;
   }
   if (pos < text.size()) out.append(text, pos);
 }
@@ -135,7 +135,7 @@ void creativeCommons(std::string_view text, std::string& out) {
     replaceLiteral(a, word.text, word.replacement, b);
     a.swap(b);
   }
-  replaceMatches(patterns().reCCSpaceDigit, a, rewrites().hyphenDigit, true, b);
+  replaceMatches(patterns().reCCSpaceDigit, a, rewrites().hyphenDigit, Matches::kAll, b);
   replaceLiteral(b, kInternational.text, kInternational.replacement, out);
   if (out == text || out.starts_with("CC-")) return;
   out.insert(0, "CC-");
@@ -165,8 +165,7 @@ static_assert(std::max({kNewBSDDeletes, kSimplifiedBSDDeletes, kOldBSDDeletes}) 
 // the output keeps between two other characters.
 using Facts = TextFacts;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool lastIsDigit(const Facts& f) { return !f.text.empty() && isDigit(f.text.back()); }
+bool lastIsDigit(const Facts& f) { return !f.text.empty() && unicode::isAsciiDigit(f.text.back()); }
 bool tooLong(const Facts& f, std::size_t longest, std::size_t deletable) {
   return f.asciiSolid > longest + deletable;
 }
@@ -252,14 +251,18 @@ constexpr Transform kTransforms[] = {
      },
      {.deletes = "."}},
     {"delete white space",
-     [](std::string_view x, std::string& out) { replaceMatches(re().reWhitespace, x, "", true, out); },
+     [](std::string_view x, std::string& out) {
+       replaceMatches(re().reWhitespace, x, "", Matches::kAll, out);
+     },
      [](const Facts& f, std::size_t longest) {
        if (f.reSpaces == 0) return Verdict::kUnchanged;
        return tooLong(f, longest, 0) ? Verdict::kNoIdentifier : Verdict::kRun;
      },
      {.joinsWords = true}},
     {"white space runs to \"-\"",
-     [](std::string_view x, std::string& out) { replaceMatches(re().reWhitespace, x, "-", true, out); },
+     [](std::string_view x, std::string& out) {
+       replaceMatches(re().reWhitespace, x, "-", Matches::kAll, out);
+     },
      [](const Facts& f, std::size_t longest) {
        if (f.reSpaces == 0) return Verdict::kUnchanged;
        return tooLong(f, longest, 0) ? Verdict::kNoIdentifier : Verdict::kRun;
@@ -276,7 +279,7 @@ constexpr Transform kTransforms[] = {
      {.inserts = "-"}},
     {"\", 2\" to \"-2\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reDigit, x, rw().hyphenDigit, true, out);
+       replaceMatches(re().reDigit, x, rw().hyphenDigit, Matches::kAll, out);
      },
      [](const Facts& f, std::size_t longest) {
        return f.digits == 0 ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
@@ -284,7 +287,7 @@ constexpr Transform kTransforms[] = {
      {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-"}},
     {"final \", 2\" to \"-2.0\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reDigitEnd, x, rw().hyphenDigitZero, false, out);
+       replaceMatches(re().reDigitEnd, x, rw().hyphenDigitZero, Matches::kFirst, out);
      },
      [](const Facts& f, std::size_t longest) {
        return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
@@ -292,7 +295,7 @@ constexpr Transform kTransforms[] = {
      {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-.0"}},
     {"\", version 2\" to \"-2\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reVersion, x, rw().hyphenVersion, true, out);
+       replaceMatches(re().reVersion, x, rw().hyphenVersion, Matches::kAll, out);
      },
      [](const Facts& f, std::size_t longest) {
        const std::size_t versionWords = f.countBoth('V');
@@ -306,7 +309,7 @@ constexpr Transform kTransforms[] = {
      {.takesBlankBefore = kBeforeVersionWords, .deletes = ",.", .inserts = "-"}},
     {"final \", version 2\" to \"-2.0\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reVersionEnd, x, rw().hyphenVersionZero, false, out);
+       replaceMatches(re().reVersionEnd, x, rw().hyphenVersionZero, Matches::kFirst, out);
      },
      [](const Facts& f, std::size_t longest) {
        if (!lastIsDigit(f) || f.countBoth('V') == 0) return Verdict::kUnchanged;
@@ -355,7 +358,7 @@ constexpr Transform kTransforms[] = {
      {}},
     {"final digit takes \"-\" and \".0\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reTrailingDigit, x, rw().hyphenDigitZero, false, out);
+       replaceMatches(re().reTrailingDigit, x, rw().hyphenDigitZero, Matches::kFirst, out);
      },
      [](const Facts& f, std::size_t longest) {
        return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanks(f, longest);
@@ -363,7 +366,7 @@ constexpr Transform kTransforms[] = {
      {.inserts = "-.0"}},
     {"final \"BSD 3\" to \"BSD-3-Clause\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reBSDNum, x, rw().bsdNum, false, out);
+       replaceMatches(re().reBSDNum, x, rw().bsdNum, Matches::kFirst, out);
      },
      [](const Facts& f, std::size_t longest) {
        return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
@@ -371,7 +374,7 @@ constexpr Transform kTransforms[] = {
      {.takesBlankBefore = kBeforeDigits, .deletes = "-", .inserts = "-Clause"}},
     {"\" clause 3\" to \"-3-Clause\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reBSDClause, x, rw().bsdClause, true, out);
+       replaceMatches(re().reBSDClause, x, rw().bsdClause, Matches::kAll, out);
      },
      [](const Facts& f, std::size_t longest) {
        if (tooLong(f, longest, 0)) return Verdict::kNoIdentifier;
@@ -381,7 +384,7 @@ constexpr Transform kTransforms[] = {
      {.takesBlankBefore = kBeforeClause, .deletes = "-", .inserts = "-Clause"}},
     {"\"New BSD\" to \"BSD-3-Clause\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reNewBSD, x, "BSD-3-Clause", true, out);
+       replaceMatches(re().reNewBSD, x, "BSD-3-Clause", Matches::kAll, out);
      },
      [](const Facts& f, std::size_t longest) {
        return bsdWording(f, longest, 0, kNewBSDDeletes);
@@ -389,7 +392,7 @@ constexpr Transform kTransforms[] = {
      {.onlyWithKeyword = kBsd}},
     {"\"Simplified BSD\" to \"BSD-2-Clause\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reSimplifiedBSD, x, "BSD-2-Clause", true, out);
+       replaceMatches(re().reSimplifiedBSD, x, "BSD-2-Clause", Matches::kAll, out);
      },
      [](const Facts& f, std::size_t longest) {
        return bsdWording(f, longest, 1, kSimplifiedBSDDeletes);
@@ -404,7 +407,7 @@ constexpr Transform kTransforms[] = {
      {.onlyWithKeyword = kBsd}},
     {"\"Clear BSD\" to \"BSD-3-Clause-Clear\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reClearBSD, x, "BSD-3-Clause-Clear", true, out);
+       replaceMatches(re().reClearBSD, x, "BSD-3-Clause-Clear", Matches::kAll, out);
      },
      [](const Facts& f, std::size_t longest) {
        if (tooLong(f, longest, 0)) return Verdict::kNoIdentifier;
@@ -413,7 +416,7 @@ constexpr Transform kTransforms[] = {
      {.onlyWithKeyword = kBsd}},
     {"\"Old BSD\" to \"BSD-4-Clause\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reOldBSD, x, "BSD-4-Clause", true, out);
+       replaceMatches(re().reOldBSD, x, "BSD-4-Clause", Matches::kAll, out);
      },
      [](const Facts& f, std::size_t longest) {
        return bsdWording(f, longest, 4, kOldBSDDeletes);

@@ -42,10 +42,12 @@ const Patterns& patterns();
 // everything else in the template is literal.
 std::string toRewrite(std::string_view dollarTemplate);
 
+enum class Matches : bool { kFirst, kAll };
+
 // Replaces the matches of `re` in text, all of them (non-overlapping, left to
 // right) or only the first, by an RE2 rewrite; a group that took no part in
 // a match inserts nothing. The result goes to `out`.
-void replaceMatches(const RE2& re, std::string_view text, std::string_view rewrite, bool all,
+void replaceMatches(const RE2& re, std::string_view text, std::string_view rewrite, Matches which,
                     std::string& out);
 
 inline constexpr int kTransformCount = 24;
@@ -88,7 +90,7 @@ struct TransformFacts {
   // may delete, and which it may insert.
   std::string_view deletes{};
   std::string_view inserts{};
-  // It changes only texts that hold this last-resort keyword.
+  // It changes only texts that hold this keyword.
   std::string_view onlyWithKeyword{};
 };
 

@@ -5,6 +5,11 @@
 
 namespace spdxkit::unicode {
 
+constexpr bool isAsciiByte(unsigned char c) noexcept { return c < 0x80; }
+// The ASCII white space: blank, tab, line feed, vertical tab, form feed,
+// carriage return.
+constexpr bool isAsciiSpace(unsigned char c) noexcept { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
 constexpr bool isAsciiLower(char c) noexcept { return c >= 'a' && c <= 'z'; }
 constexpr bool isAsciiUpper(char c) noexcept { return c >= 'A' && c <= 'Z'; }
 constexpr bool isAsciiLetter(char c) noexcept { return isAsciiLower(c) || isAsciiUpper(c); }

@@ -3,6 +3,8 @@
 
 #include <unicode/uchar.h>
 
+#include "unicode/ascii.h"
+
 namespace spdxkit::unicode {
 
 Unit decodeUnit(std::string_view text, std::size_t pos) noexcept {
@@ -58,17 +60,17 @@ bool isAscii(std::string_view text) noexcept {
 }
 
 char32_t simpleUpper(char32_t c) noexcept {
-  if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
+  if (c < 0x80) return static_cast<unsigned char>(asciiUpper(static_cast<char>(c)));
   return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
 }
 
 char32_t simpleLower(char32_t c) noexcept {
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  if (c < 0x80) return static_cast<unsigned char>(asciiLower(static_cast<char>(c)));
   return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
 }
 
 char32_t simpleFold(char32_t c) noexcept {
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  if (c < 0x80) return static_cast<unsigned char>(asciiLower(static_cast<char>(c)));
   return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
 }
 

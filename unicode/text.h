@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "unicode/ascii.h"
+
 namespace spdxkit::unicode {
 
 inline constexpr char32_t kReplacement = 0xFFFD;
@@ -21,8 +23,6 @@ struct Unit {
   std::uint8_t length;
   bool valid;
 };
-
-inline bool isAsciiByte(unsigned char c) noexcept { return c < 0x80; }
 
 Unit decodeUnit(std::string_view text, std::size_t pos) noexcept;
 void appendUtf8(std::string& out, char32_t codePoint);
@@ -44,10 +44,6 @@ void appendUpper(std::string& out, std::string_view text);
 bool upperEquals(std::string_view text, std::string_view upper) noexcept;
 // Whether the simple upper-case mapping of text begins with the ASCII `prefix`.
 bool upperStartsWith(std::string_view text, std::string_view prefix) noexcept;
-
-constexpr bool isAsciiSpace(unsigned char c) noexcept {
-  return c == ' ' || (c >= 0x09 && c <= 0x0D);
-}
 
 // trimSpace by decoding the ends; for text that may begin or end in space.
 std::string_view trimSpaceDecoding(std::string_view text) noexcept;

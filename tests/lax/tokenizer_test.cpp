@@ -77,9 +77,9 @@ TEST(Tokenizer, SplitsWordsOperatorsParenthesesAndPlusMarks) {
 TEST(Tokenizer, OperatorsAreUpperCaseAndWordsKeepTheirCase) {
   const auto tokens = tokenizeForNormalization("liCenseRef-X with apache-2.0");
   ASSERT_EQ(tokens.size(), 3u);
-  EXPECT_EQ(tokens[0], (TokenForNorm{"liCenseRef-X", false, false, false}));
-  EXPECT_EQ(tokens[1], (TokenForNorm{"WITH", true, false, false}));
-  EXPECT_EQ(tokens[2], (TokenForNorm{"apache-2.0", false, false, false}));
+  EXPECT_EQ(tokens[0], (TokenForNorm{.value = "liCenseRef-X"}));
+  EXPECT_EQ(tokens[1], (TokenForNorm{.value = "WITH", .isOp = true}));
+  EXPECT_EQ(tokens[2], (TokenForNorm{.value = "apache-2.0"}));
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(Account, NamesTheStepAndItsRow) {
 std::string replay(std::string_view name, const NameAccount& account) {
   std::string text(unicode::trimSpace(name));
   if (account.substitution != 0) {
-    text = correct(text, declaredTranspositions()[account.substitution - 1]);
+    text = correct(text, declaredSubstitutions()[account.substitution - 1]);
   }
   if (account.withoutPlus) text.pop_back();
   if (account.transform != 0) {
@@ -91,8 +91,8 @@ TEST(Account, ReplayingItsRowsGivesTheIdentifier) {
     EXPECT_EQ(account.id, normalizeName(name)) << name;
     const std::string text = replay(name, account);
     if (account.keyword != 0) {
-      const LastResort& keyword = declaredLastResorts()[account.keyword - 1];
-      EXPECT_NE(unicode::toUpper(text).find(keyword.substring), std::string::npos) << name;
+      const KeywordRow& keyword = declaredKeywords()[account.keyword - 1];
+      EXPECT_NE(unicode::toUpper(text).find(keyword.keyword), std::string::npos) << name;
       EXPECT_EQ(account.id, account.keptOrLater ? account.id : upgradeGPL(keyword.license)) << name;
       continue;
     }

@@ -141,7 +141,7 @@ TEST(FixedBlankRule, EveryTransformAndSubstitutionRowKeepsWhatTheRuleCallsFixed)
   for (int round = 0; round < 4000; ++round) {
     const std::string text = randomText(random);
     std::vector<std::string> corrected = {text};
-    for (const Transposition& row : declaredTranspositions()) {
+    for (const SubstitutionRow& row : declaredSubstitutions()) {
       if (applies(text, row)) corrected.push_back(correct(text, row));
     }
     for (const std::string& candidate : corrected) {

@@ -31,11 +31,11 @@ std::vector<std::string> fragments() {
       "\xC4\xB1", "\xC4\xB0",                        // dotless i, dotted capital I
       "\xFF", "\xE2\x84", "\xAA", "\xC3\xA9",
   };
-  for (const Transposition& row : declaredTranspositions()) {
+  for (const SubstitutionRow& row : declaredSubstitutions()) {
     all.emplace_back(row.from);
     all.emplace_back(row.to);
   }
-  for (const LastResort& row : declaredLastResorts()) all.emplace_back(row.substring);
+  for (const KeywordRow& row : declaredKeywords()) all.emplace_back(row.keyword);
   const auto records = catalogue::licenseRecords();
   for (std::size_t i = 0; i < records.size(); i += 9) all.emplace_back(records[i].ID);
   return all;

@@ -97,8 +97,8 @@ TEST(Normalize, EachStageInItsTurn) {
   expectNormalizes({
       {"Apache 2", "Apache-2.0"},                     // transform
       {"Apache License, Version 2.0", "Apache-2.0"},  // substitution
-      {"Apache License", "Apache-2.0"},               // last resort
-      {"GUN", "GPL-3.0-or-later"},                    // substitution, then last resort
+      {"Apache License", "Apache-2.0"},               // keyword
+      {"GUN", "GPL-3.0-or-later"},                    // substitution, then keyword
       {"GNU GPL v2 or later", "GPL-3.0-or-later"},    // one substitution at a time
   });
 }
@@ -192,7 +192,7 @@ TEST(Normalize, Substitutions) {
   });
 }
 
-TEST(Normalize, LastResorts) {
+TEST(Normalize, Keywords) {
   expectNormalizes({
       {"Apache", "Apache-2.0"},
       {"Apache License", "Apache-2.0"},

@@ -64,7 +64,7 @@ std::string foldedReplace(std::string_view s, std::string_view from, std::string
   return out;
 }
 
-std::string corrected(std::string_view s, const Transposition& row) {
+std::string corrected(std::string_view s, const SubstitutionRow& row) {
   std::string out(s);
   for (std::size_t pos = 0; (pos = out.find(row.from, pos)) != std::string::npos;
        pos += row.to.size()) {
@@ -73,15 +73,15 @@ std::string corrected(std::string_view s, const Transposition& row) {
   return out != s ? out : foldedReplace(s, row.from, row.to);
 }
 
-bool appliesTo(std::string_view s, const Transposition& row) {
+bool appliesTo(std::string_view s, const SubstitutionRow& row) {
   return s.find(row.from) != std::string_view::npos ||
          unicode::toUpper(s).find(unicode::toUpper(row.from)) != std::string::npos;
 }
 
-std::string lastResorts(std::string_view s) {
+std::string keywords(std::string_view s) {
   const std::string upper = unicode::toUpper(s);
-  for (const LastResort& row : sortedLastResorts()) {
-    if (upper.find(row.substring) != std::string::npos) return upgradeGPL(row.license);
+  for (const KeywordRow& row : sortedKeywords()) {
+    if (upper.find(row.keyword) != std::string::npos) return upgradeGPL(row.license);
   }
   return {};
 }
@@ -99,16 +99,16 @@ std::string fullName(std::string_view s) {
 
 std::string fuzzyStages(std::string_view s) {
   if (std::string id = transforms(s); !id.empty()) return id;
-  for (const Transposition& row : sortedTranspositions()) {
+  for (const SubstitutionRow& row : sortedSubstitutions()) {
     if (!appliesTo(s, row)) continue;
     const std::string c = corrected(s, row);
     if (!catalogue::lookupLicense(c).empty()) return upgradeGPL(catalogue::lookupLicense(c));
     if (std::string id = transforms(c); !id.empty()) return id;
   }
-  if (std::string id = lastResorts(s); !id.empty()) return id;
-  for (const Transposition& row : sortedTranspositions()) {
+  if (std::string id = keywords(s); !id.empty()) return id;
+  for (const SubstitutionRow& row : sortedSubstitutions()) {
     if (!appliesTo(s, row)) continue;
-    if (std::string id = lastResorts(corrected(s, row)); !id.empty()) return id;
+    if (std::string id = keywords(corrected(s, row)); !id.empty()) return id;
   }
   return {};
 }

@@ -15,12 +15,12 @@ namespace spdxkit::normalize {
 namespace {
 
 // Each declared row's place in the order of trial, row by row as declared.
-constexpr int kTranspositionTried[] = {
+constexpr int kSubstitutionTried[] = {
     1,  11, 5,  16, 17, 20, 25, 4,  7,  3,  2,  6,  9,  10, 14, 13, 8,
     12, 18, 19, 24, 23, 22, 15, 21, 27, 28, 26, 31, 34, 35, 33, 32, 29,
     30, 37, 38, 41, 39, 40, 45, 46, 47, 42, 43, 44, 48, 36, 49,
 };
-constexpr int kLastResortTried[] = {
+constexpr int kKeywordTried[] = {
     7,  8,  9,  10, 5,  1,  3,  44, 42, 58, 4,  43, 41, 57, 39, 38, 54, 53, 65, 66, 20,
     21, 22, 23, 29, 52, 25, 28, 26, 33, 31, 34, 32, 62, 47, 45, 48, 46, 71, 70, 30, 16,
     15, 14, 13, 12, 11, 24, 55, 40, 67, 68, 56, 27, 69, 60, 74, 75, 63, 79, 80, 81, 64,
@@ -28,29 +28,29 @@ constexpr int kLastResortTried[] = {
 };
 
 TEST(SubstitutionTables, AreTriedInTheirFixedOrder) {
-  const auto declared = declaredTranspositions();
-  const auto sorted = sortedTranspositions();
-  ASSERT_EQ(declared.size(), std::size(kTranspositionTried));
+  const auto declared = declaredSubstitutions();
+  const auto sorted = sortedSubstitutions();
+  ASSERT_EQ(declared.size(), std::size(kSubstitutionTried));
   ASSERT_EQ(sorted.size(), declared.size());
   for (std::size_t i = 0; i < declared.size(); ++i) {
-    const Transposition& row = sorted[kTranspositionTried[i] - 1];
+    const SubstitutionRow& row = sorted[kSubstitutionTried[i] - 1];
     EXPECT_EQ(row.from, declared[i].from) << "row " << i + 1;
     EXPECT_EQ(row.to, declared[i].to) << "row " << i + 1;
   }
-  const auto declaredKeywords = declaredLastResorts();
-  const auto sortedKeywords = sortedLastResorts();
-  ASSERT_EQ(declaredKeywords.size(), std::size(kLastResortTried));
-  ASSERT_EQ(sortedKeywords.size(), declaredKeywords.size());
-  for (std::size_t i = 0; i < declaredKeywords.size(); ++i) {
-    const LastResort& row = sortedKeywords[kLastResortTried[i] - 1];
-    EXPECT_EQ(row.substring, declaredKeywords[i].substring) << "row " << i + 1;
-    EXPECT_EQ(row.license, declaredKeywords[i].license) << "row " << i + 1;
+  const auto declaredRows = declaredKeywords();
+  const auto sortedRows = sortedKeywords();
+  ASSERT_EQ(declaredRows.size(), std::size(kKeywordTried));
+  ASSERT_EQ(sortedRows.size(), declaredRows.size());
+  for (std::size_t i = 0; i < declaredRows.size(); ++i) {
+    const KeywordRow& row = sortedRows[kKeywordTried[i] - 1];
+    EXPECT_EQ(row.keyword, declaredRows[i].keyword) << "row " << i + 1;
+    EXPECT_EQ(row.license, declaredRows[i].license) << "row " << i + 1;
   }
 }
 
 TEST(SubstitutionTables, KeywordsAreUpperCase) {
-  for (const LastResort& row : declaredLastResorts()) {
-    EXPECT_EQ(unicode::toUpper(row.substring), row.substring);
+  for (const KeywordRow& row : declaredKeywords()) {
+    EXPECT_EQ(unicode::toUpper(row.keyword), row.keyword);
   }
 }
 
@@ -67,7 +67,7 @@ TEST(SubstitutionTables, CatalogueIdentifiersAreAsciiWithoutWhiteSpace) {
 }
 
 TEST(Correction, AppliesInExactCaseOrUpperCased) {
-  const Transposition license{" License", ""};
+  const SubstitutionRow license{" License", ""};
   EXPECT_TRUE(applies("MIT License", license));
   EXPECT_TRUE(applies("MIT LICENSE", license));
   EXPECT_TRUE(applies("MIT licen\xC5\xBF" "e", license));  // long s upper-cases to S
@@ -78,7 +78,7 @@ TEST(Correction, AppliesInExactCaseOrUpperCased) {
 TEST(Correction, ExactOccurrencesFirstThenCaseFolded) {
   struct Case {
     std::string_view s;
-    Transposition row;
+    SubstitutionRow row;
     std::string_view corrected;
   } cases[] = {
       {"MIT License", {" License", ""}, "MIT"},
@@ -111,15 +111,15 @@ TEST(Correction, CaseFoldedReplacementIsLiteralLeftToRightWithoutOverlap) {
 }
 
 TEST(Stages, SubstitutionsAndKeywords) {
-  EXPECT_EQ(tryTranspositions("MIT License"), "MIT");
-  EXPECT_EQ(tryTranspositions("GNU GPL v3"), "GPL-3.0-or-later");
-  EXPECT_EQ(tryTranspositions("Zed Vim"), "");
-  EXPECT_EQ(tryLastResorts("mit +no-false-attribs"), "MITNFA");
-  EXPECT_EQ(tryLastResorts("lgplv1"), "LGPL-1.0-only");
-  EXPECT_EQ(tryLastResorts("Zed Vim"), "");
-  EXPECT_EQ(tryTranspositionsWithLastResorts("GUN"), "GPL-3.0-or-later");
-  EXPECT_EQ(tryTranspositionsWithLastResorts("WTHPL"), "WTFPL");
-  EXPECT_EQ(tryTranspositionsWithLastResorts("Zed Vim"), "");
+  EXPECT_EQ(trySubstitutions("MIT License"), "MIT");
+  EXPECT_EQ(trySubstitutions("GNU GPL v3"), "GPL-3.0-or-later");
+  EXPECT_EQ(trySubstitutions("Zed Vim"), "");
+  EXPECT_EQ(tryKeywords("mit +no-false-attribs"), "MITNFA");
+  EXPECT_EQ(tryKeywords("lgplv1"), "LGPL-1.0-only");
+  EXPECT_EQ(tryKeywords("Zed Vim"), "");
+  EXPECT_EQ(trySubstitutionsWithKeywords("GUN"), "GPL-3.0-or-later");
+  EXPECT_EQ(trySubstitutionsWithKeywords("WTHPL"), "WTFPL");
+  EXPECT_EQ(trySubstitutionsWithKeywords("Zed Vim"), "");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 std::string replaceAll(const RE2& re, std::string_view text, std::string_view dollarTemplate) {
   std::string out;
-  replaceMatches(re, text, toRewrite(dollarTemplate), true, out);
+  replaceMatches(re, text, toRewrite(dollarTemplate), Matches::kAll, out);
   return out;
 }
 
@@ -92,7 +92,7 @@ TEST(TransformDialect, ReplaceAllIsLeftToRightWithoutOverlapAndEmptyForAbsentGro
   EXPECT_EQ(replaceAll(re.reCCSpaceDigit, "BY  4 . 0  1", "-$1"), "BY-4 .-0-1");
   EXPECT_EQ(replaceAll(re.reWhitespace, "  a  b  ", "-"), "-a-b-");
   std::string first;
-  replaceMatches(re.reDigit, "1 2", toRewrite("<$1>"), false, first);
+  replaceMatches(re.reDigit, "1 2", toRewrite("<$1>"), Matches::kFirst, first);
   EXPECT_EQ(first, "<1> 2");
 }
 
