@@ -37,6 +37,7 @@ spdxkit::Refusal publicRefusal(const RefusedPart& part, std::string_view text) {
 Result<ParsedExpression> parseExpression(std::string_view text, const Options& options) {
   if (unicode::trimSpace(text).empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression));
   ExpressionReading reading = readExpression(text, resolveName, resolveException, {options.refusedAsLicenseRef});
+  if (reading.noWords) return tl::unexpected(Error::Bare(ErrEmptyExpression));
   if (!reading.answer) {
     std::vector<spdxkit::Refusal> refusals;
     refusals.reserve(reading.refusals.size());

@@ -17,10 +17,6 @@ namespace {
 constexpr std::size_t kMaxNameBytes = 160;
 constexpr std::size_t kMaxJoinersInName = 8;
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) noexcept {
-  return text.size() >= prefix.size() && unicode::upperStartsWith(text, prefix);
-}
-
 bool isReferenceByte(char c) noexcept {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
 }
@@ -94,7 +90,10 @@ class Reader {
 
   ExpressionReading read() {
     tokens_ = tokenize(text_);
-    if (tokens_.empty()) return refuseAll("no license is named");
+    if (tokens_.empty()) {
+      reading_.noWords = true;
+      return std::move(reading_);
+    }
     const Span all = spanOf(0, tokens_.size() - 1);
     std::optional<NameResult> whole;
     if (all.Length <= kMaxNameBytes) {
@@ -135,9 +134,16 @@ class Reader {
     return licenseRefOf(words);
   }
 
+  // The words from token `first` to `last`, without the White_Space
+  // characters that separate no words but that names are trimmed of.
   Span spanOf(std::size_t first, std::size_t last) const {
-    return {tokens_[first].offset, tokens_[last].end() - tokens_[first].offset};
+    const std::size_t offset = tokens_[first].offset;
+    const std::string_view words = text_.substr(offset, tokens_[last].end() - offset);
+    const std::string_view trimmed = unicode::trimSpace(words);
+    if (trimmed.empty()) return {offset, words.size()};
+    return {static_cast<std::size_t>(trimmed.data() - text_.data()), trimmed.size()};
   }
+  Span wholeSpan() const { return spanOf(0, tokens_.size() - 1); }
   std::string_view slice(Span span) const { return text_.substr(span.Offset, span.Length); }
 
   std::size_t addMapping(Span span, const Reading& name, std::string detail = {}) {
@@ -281,13 +287,11 @@ class Reader {
 
     if (op.atLeast != SIZE_MAX) return resolveAtLeast(op, words);
 
-    const NameResult name = readName_(text);
+    // The whole text is one operand when it holds no operator: read already.
+    const NameResult name = wholeRead_ && words == wholeSpan() ? whole_ : readName_(text);
     if (op.clarifier != SIZE_MAX) return resolveClarified(op, name);
     if (name) return mappedValue(words, *name);
     if (auto split = splitAtSlashes(op, name)) return std::move(*split);
-    if (op.first == op.last) {
-      if (auto joined = joinedException(words)) return std::move(*joined);
-    }
     return refusedValue(words, name.error(), "names no listed license");
   }
 
@@ -361,36 +365,6 @@ class Reader {
     v.span = spanOf(op.first, op.last);
     v.singleLicense = false;
     return v;
-  }
-
-  // One word that joins a license and an exception: "GPL-3+-WITH-BISON-EXCEPTION",
-  // "GPL-2+-autoconf-exception", "APACHE-2-LLVM-EXCEPTIONS".
-  std::optional<Value> joinedException(Span words) {
-    const std::string_view text = slice(words);
-    if (text.size() > kMaxNameBytes) return std::nullopt;
-    const std::string upper = unicode::toUpper(text);
-    const bool endsInException = upper.ends_with("-EXCEPTION") || upper.ends_with("-EXCEPTIONS");
-    for (std::size_t cut = text.size(); cut-- > 1;) {
-      if (text[cut] != '-') continue;
-      std::string_view rest = text.substr(cut + 1);
-      if (startsWithIgnoringCase(rest, "WITH-")) {
-        rest.remove_prefix(5);
-      } else if (!endsInException) {
-        continue;
-      }
-      NameResult license = readName_(text.substr(0, cut));
-      if (!license || !license->license.Exception.empty()) continue;
-      std::string prose(rest);
-      std::replace(prose.begin(), prose.end(), '-', ' ');
-      if (!unicode::toUpper(prose).ends_with("EXCEPTION") && !unicode::toUpper(prose).ends_with("EXCEPTIONS")) {
-        prose += " exception";
-      }
-      const auto exception = readException_(prose, license->license.ID);
-      if (!exception) return std::nullopt;
-      license->license.Exception = *exception;
-      return mappedValue(words, *license, "a license and its exception joined in one word");
-    }
-    return std::nullopt;
   }
 
   // ---- structure ----
@@ -568,6 +542,7 @@ class Reader {
   bool expectOperand_ = true;
   bool pendingWith_ = false;
   bool wholeRead_ = false;
+  NameResult whole_ = tl::unexpected(Refusal{});
   std::string grammarError_;
   ExpressionReading reading_;
 };

@@ -49,7 +49,7 @@ struct RefusedPart {
   Doubt doubt = Doubt::Unknown;
   std::string why;
   std::vector<std::string> candidates;  // readings the words leave open
-  std::string keptAs;  // with ReadOptions::refusedAsReference: what stands in the answer
+  std::string keptAs{};  // with ReadOptions::refusedAsReference: what stands in the answer
 };
 
 struct ReadOptions {
@@ -62,6 +62,7 @@ struct ExpressionReading {
   std::optional<Expression> answer;  // set exactly when nothing is refused
   std::vector<Mapping> mappings;     // in text order
   std::vector<RefusedPart> refusals;     // in text order; kept as refs when asked
+  bool noWords = false;  // the text is all separators: there is nothing to read
 };
 
 // Longer text is refused whole: no license field is this long, and the
