@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # The property checks and the fuzz targets, by the operation they cover.
 # Included by fuzz/ and tests/hostile/, which replays the checks.
-set(SPDXKIT_FUZZ_TARGETS strict tokenizer parse normalize extract policy simplify)
+set(SPDXKIT_FUZZ_TARGETS strict tokenizer parse normalize extract policy simplify precise)
 set(SPDXKIT_CHECK_SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_tree.cpp ${CMAKE_CURRENT_LIST_DIR}/reference_rewrite.cpp)
 set(SPDXKIT_CHECK_DEFINITIONS "")
 foreach(target IN LISTS SPDXKIT_FUZZ_TARGETS)

@@ -20,6 +20,7 @@ std::string checkExtract(std::string_view input);
 std::string checkPolicy(std::string_view input);
 std::string checkSimplify(std::string_view input);
 std::string checkTokenizer(std::string_view input);
+std::string checkPrecise(std::string_view input);
 
 // Shared by the checks.
 bool isValidUtf8(std::string_view text) noexcept;

@@ -43,6 +43,7 @@ for binary in "$out"/fuzz/fuzz/fuzz_*; do
   target=${binary##*/fuzz_}
   seeds=expressions
   [ "$target" = normalize ] && seeds=names
+  [ "$target" = precise ] && seeds=precise  # names and expressions both
   work="$out/fuzz/runs/$target"
   rm -rf "$work" && mkdir -p "$work/corpus" "$work/artifacts"
   step "fuzz_$target"

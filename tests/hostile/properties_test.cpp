@@ -81,6 +81,9 @@ const Target kTargets[] = {
 #ifdef SPDXKIT_CHECK_SIMPLIFY
     {"simplify", checkSimplify, false},
 #endif
+#ifdef SPDXKIT_CHECK_PRECISE
+    {"precise", checkPrecise, false},
+#endif
 };
 
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
