@@ -153,6 +153,11 @@ class Reader {
 
   static Expression licenseTree(const Mapping& m) { return m.reading.license; }
 
+  static void noteOn(Mapping& m, std::string_view note) {
+    if (!m.detail.empty()) m.detail += "; ";
+    m.detail += note;
+  }
+
   void addRefusal(Span span, Doubt doubt, std::string why, std::vector<std::string> candidates) {
     reading_.refusals.push_back({span, doubt, std::move(why), std::move(candidates)});
     if (options_.refusedAsReference) reading_.refusals.back().keptAs = keptAs(slice(span));
@@ -469,8 +474,13 @@ class Reader {
         case Mark::Word: {
           Operand op = operandAt(i);
           i = operandEnd(op);
-          if (i + 1 < tokens_.size() && tokens_[i + 1].mark == Mark::FileClause) ++i;  // adds no license
+          const bool fileClause = i + 1 < tokens_.size() && tokens_[i + 1].mark == Mark::FileClause;
+          const std::size_t before = reading_.mappings.size();
           if (!takeOperand(std::move(op))) return false;
+          if (fileClause) {
+            ++i;  // R's "+ file LICENSE" adds terms, not a license
+            if (reading_.mappings.size() > before) noteOn(reading_.mappings.back(), "R's \"+ file\" clause adds no license");
+          }
           break;
         }
         case Mark::With:

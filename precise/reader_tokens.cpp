@@ -122,6 +122,13 @@ std::vector<Token> tokenize(std::string_view text) {
         end += unicode::isAsciiByte(static_cast<unsigned char>(text[end])) ? 1
                                                                             : unicode::decodeUnit(text, end).length;
       }
+      // White_Space that is no separator (U+2028, U+3000) is trimmed off
+      // names; a run of nothing else separates words like a blank.
+      if (unicode::trimSpace(text.substr(pos, end - pos)).empty()) {
+        pos = end;
+        spaced = true;
+        continue;
+      }
       token = {classifyWord(text.substr(pos, end - pos)), pos, end - pos};
     }
     token.spacedBefore = spaced;
