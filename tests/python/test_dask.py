@@ -44,6 +44,16 @@ def test_bag(corpus):
     bag = db.from_sequence(corpus, npartitions=5)
     with dask.config.set(scheduler="sync"):
         assert spdxkit.dask.normalize_bag(bag).compute() == spdxkit.normalize_many(corpus)
+        assert spdxkit.dask.normalize_bag(bag, precise=True).compute() == spdxkit.normalize_many(
+            corpus, precise=True)
+
+
+def test_options_are_checked_on_the_client():
+    ddf = dd.from_pandas(pd.Series(["mit"]), npartitions=1)
+    with pytest.raises(ValueError):
+        spdxkit.dask.normalize_series(ddf, errors="ignore")
+    with pytest.raises(ValueError):
+        spdxkit.dask.normalize_bag(db.from_sequence(["mit"]), refused_as_license_ref=True)
 
 
 def imported_spdxkit():

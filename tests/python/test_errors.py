@@ -41,8 +41,8 @@ def test_parse_errors(text, strict, cls, value, message, license):
 
 
 def test_each_fixed_value_has_its_own_class():
-    classes = {cls for _, _, cls, _, _, _ in FAILURES} | {spdxkit.InvalidLicenseError}
-    assert len(classes) == len(ErrorValue) == 7
+    classes = {cls for _, _, cls, _, _, _ in FAILURES} | {spdxkit.InvalidLicenseError, spdxkit.ResourceExhaustedError}
+    assert len(classes) == len(ErrorValue) == 8
     assert ErrorValue.INVALID_LICENSE_ID == "invalid license identifier"
     assert str(ErrorValue.MISSING_OPERAND) == "missing operand"
 

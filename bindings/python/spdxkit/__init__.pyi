@@ -3,6 +3,7 @@
 # back in the argument's type (AnyStr).
 import enum
 from typing import (
+    Any,
     AnyStr,
     Generic,
     Iterable,
@@ -10,6 +11,7 @@ from typing import (
     Literal,
     NamedTuple,
     Optional,
+    Sequence,
     Tuple,
     Union,
     overload,
@@ -27,18 +29,29 @@ class ErrorValue(str, enum.Enum):
     INVALID_EXCEPTION = "invalid exception identifier"
     MISSING_OPERAND = "missing operand"
     INVALID_LICENSE = "invalid license"
+    RESOURCE_EXHAUSTED = "resource exhausted"
+
+class Refusal(NamedTuple):
+    reason: Literal["unknown", "ambiguous"]
+    words: Union[str, bytes]
+    span: Tuple[int, int]
+    candidates: Tuple[str, ...]
+    suggestion: Optional[str]
+    message: str
 
 class Error(ValueError):
     message: str
     value: Optional[ErrorValue]
     license: Union[str, bytes, None]
     span: Optional[Tuple[int, int]]
+    refusals: Tuple[Refusal, ...]
     def __init__(
         self,
         message: str,
         value: Optional[ErrorValue] = ...,
         license: Union[str, bytes, None] = ...,
         span: Optional[Tuple[int, int]] = ...,
+        refusals: Sequence[Refusal] = ...,
     ) -> None: ...
     @property
     def offset(self) -> Optional[int]: ...
@@ -47,9 +60,11 @@ class EmptyExpressionError(Error): ...
 class UnexpectedTokenError(Error): ...
 class UnbalancedParensError(Error): ...
 class InvalidLicenseIDError(Error): ...
+class RefusedError(InvalidLicenseIDError): ...
 class InvalidExceptionError(Error): ...
 class MissingOperandError(Error): ...
 class InvalidLicenseError(Error): ...
+class ResourceExhaustedError(Error, MemoryError): ...
 class EngineError(Error): ...
 
 class Kind(enum.Enum):
@@ -100,9 +115,43 @@ class ExceptionInfo(NamedTuple):
     @property
     def deprecated(self) -> bool: ...
 
-def parse(text: AnyStr, *, strict: bool = ...) -> Expression[AnyStr]: ...
-def normalize(text: AnyStr) -> AnyStr: ...
-def normalize_name(name: AnyStr) -> AnyStr: ...
+class Account(NamedTuple, Generic[AnyStr]):
+    license: AnyStr
+    rule: str
+    detail: Optional[str]
+    span: Tuple[int, int]
+
+class Explanation(NamedTuple, Generic[AnyStr]):
+    expression: AnyStr
+    licenses: Tuple[Account[AnyStr], ...]
+
+class DeniedUse(NamedTuple, Generic[AnyStr]):
+    unavoidable: bool
+    required: List[AnyStr]
+
+class LicenseSet:
+    def __init__(
+        self, entries: Iterable[Union[str, bytes]], *, ignore_exceptions: bool = ...
+    ) -> None: ...
+    @property
+    def entries(self) -> List[str]: ...
+    @property
+    def ignore_exceptions(self) -> bool: ...
+    def __len__(self) -> int: ...
+
+def parse(
+    text: AnyStr, *, strict: bool = ..., precise: bool = ..., refused_as_license_ref: bool = ...
+) -> Expression[AnyStr]: ...
+def normalize(text: AnyStr, *, precise: bool = ..., refused_as_license_ref: bool = ...) -> AnyStr: ...
+def normalize_name(
+    name: AnyStr, *, precise: bool = ..., refused_as_license_ref: bool = ...
+) -> AnyStr: ...
+def explain(
+    name: AnyStr, *, precise: bool = ..., refused_as_license_ref: bool = ...
+) -> Account[AnyStr]: ...
+def explain_expression(
+    text: AnyStr, *, precise: bool = ..., refused_as_license_ref: bool = ...
+) -> Explanation[AnyStr]: ...
 def valid(text: Union[str, bytes]) -> bool: ...
 def validate_licenses(licenses: Iterable[AnyStr]) -> Tuple[bool, List[AnyStr]]: ...
 def extract_licenses(text: AnyStr) -> List[AnyStr]: ...
@@ -111,6 +160,8 @@ def extract_licenses(text: AnyStr) -> List[AnyStr]: ...
 def normalize_many(
     texts: Iterable[Optional[AnyStr]],
     *,
+    precise: bool = ...,
+    refused_as_license_ref: bool = ...,
     threads: Optional[int] = ...,
     errors: Literal["none", "raise"] = ...,
 ) -> List[Optional[AnyStr]]: ...
@@ -118,6 +169,8 @@ def normalize_many(
 def normalize_many(
     texts: Iterable[Optional[AnyStr]],
     *,
+    precise: bool = ...,
+    refused_as_license_ref: bool = ...,
     threads: Optional[int] = ...,
     errors: Literal["message"],
 ) -> List[Union[AnyStr, str, None]]: ...
@@ -126,6 +179,8 @@ def parse_many(
     texts: Iterable[Optional[AnyStr]],
     *,
     strict: bool = ...,
+    precise: bool = ...,
+    refused_as_license_ref: bool = ...,
     threads: Optional[int] = ...,
     errors: Literal["none", "raise"] = ...,
 ) -> List[Optional[Expression[AnyStr]]]: ...
@@ -134,6 +189,8 @@ def parse_many(
     texts: Iterable[Optional[AnyStr]],
     *,
     strict: bool = ...,
+    precise: bool = ...,
+    refused_as_license_ref: bool = ...,
     threads: Optional[int] = ...,
     errors: Literal["message"],
 ) -> List[Union[Expression[AnyStr], str, None]]: ...
@@ -149,3 +206,14 @@ def all_exceptions() -> List[ExceptionInfo]: ...
 def upgrade_deprecated(
     expression: Union[AnyStr, Expression[AnyStr]]
 ) -> Expression[AnyStr]: ...
+
+_Subject = Union[AnyStr, Expression[AnyStr]]
+_Entries = Union[LicenseSet, Iterable[Union[str, bytes]]]
+
+def satisfies(expression: Union[str, bytes, Expression[Any]], allowed: _Entries) -> bool: ...
+def choices(expression: _Subject[AnyStr]) -> List[List[AnyStr]]: ...
+def violations(expression: _Subject[AnyStr], denied: _Entries) -> DeniedUse[AnyStr]: ...
+def simplify(expression: _Subject[AnyStr]) -> Expression[AnyStr]: ...
+def equivalent(
+    a: Union[str, bytes, Expression[Any]], b: Union[str, bytes, Expression[Any]]
+) -> bool: ...

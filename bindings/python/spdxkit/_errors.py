@@ -4,7 +4,7 @@
 from __future__ import annotations
 
 import enum
-from typing import Optional, Tuple, Union
+from typing import NamedTuple, Optional, Sequence, Tuple, Union
 
 
 class ErrorValue(str, enum.Enum):
@@ -17,9 +17,27 @@ class ErrorValue(str, enum.Enum):
     INVALID_EXCEPTION = "invalid exception identifier"
     MISSING_OPERAND = "missing operand"
     INVALID_LICENSE = "invalid license"
+    RESOURCE_EXHAUSTED = "resource exhausted"
 
     def __str__(self) -> str:
         return self.value
+
+
+class Refusal(NamedTuple):
+    """One run of words the precise mode would not map."""
+
+    reason: str
+    """"unknown" (no listed license fits) or "ambiguous" (several do, or the
+    words leave out what would decide)."""
+    words: Union[str, bytes]
+    """The words, in the argument's type."""
+    span: Tuple[int, int]
+    """(offset, length) of the words in the argument, as for Error.span."""
+    candidates: Tuple[str, ...]
+    """The readings that would fit, for an ambiguous run."""
+    suggestion: Optional[str]
+    """The compatible mode's answer, as a hint only, or None."""
+    message: str
 
 
 class Error(ValueError):
@@ -36,6 +54,8 @@ class Error(ValueError):
             that argument[offset:offset + length] is that text; length 0
             where more text was expected. None where the library has no
             place for the fault (normalize_name, validate_licenses).
+        refusals: for RefusedError, each run of words the precise mode
+            refused, in input order; empty otherwise.
     """
 
     def __init__(
@@ -44,12 +64,14 @@ class Error(ValueError):
         value: Optional[ErrorValue] = None,
         license: Union[str, bytes, None] = None,
         span: Optional[Tuple[int, int]] = None,
+        refusals: Sequence[Refusal] = (),
     ) -> None:
         super().__init__(message)
         self.message = message
         self.value = None if value is None else ErrorValue(value)
         self.license = license
         self.span = span
+        self.refusals = tuple(refusals)
 
     @property
     def offset(self) -> Optional[int]:
@@ -59,7 +81,7 @@ class Error(ValueError):
     # Keeps every attribute through pickling, so that an error raised in a
     # worker process arrives whole.
     def __reduce__(self):
-        return (type(self), (self.message, self.value, self.license, self.span))
+        return (type(self), (self.message, self.value, self.license, self.span, self.refusals))
 
 
 class EmptyExpressionError(Error):
@@ -82,12 +104,21 @@ class InvalidExceptionError(Error):
     """The word after WITH is not a listed exception identifier."""
 
 
+class RefusedError(InvalidLicenseIDError):
+    """The precise mode refused words it could not map without guessing;
+    refusals says which, where and why."""
+
+
 class MissingOperandError(Error):
     """An operator lacks an operand."""
 
 
 class InvalidLicenseError(Error):
     """A name maps to no SPDX identifier."""
+
+
+class ResourceExhaustedError(Error, MemoryError):
+    """The input needs more memory or work than the library allows itself."""
 
 
 class EngineError(Error):
@@ -105,4 +136,5 @@ _BY_CODE = (
     InvalidExceptionError,
     MissingOperandError,
     InvalidLicenseError,
+    ResourceExhaustedError,
 )

@@ -21,23 +21,31 @@ import pandas as pd
 from . import normalize_many
 
 
-def _normalize_partition(
-    part: pd.Series, threads: Optional[int], errors: str
-) -> pd.Series:
-    return pd.Series(
-        normalize_many(part, threads=threads, errors=errors),
-        index=part.index,
-        name=part.name,
-        dtype=object,
-    )
+def _normalize_partition(part: pd.Series, options: dict) -> pd.Series:
+    return pd.Series(normalize_many(part, **options), index=part.index, name=part.name, dtype=object)
 
 
-def _normalize_list(part: List[Any], threads: Optional[int], errors: str) -> List[Any]:
-    return normalize_many(part, threads=threads, errors=errors)
+def _normalize_list(part: List[Any], options: dict) -> List[Any]:
+    return normalize_many(part, **options)
+
+
+def _options(precise: bool, refused_as_license_ref: bool, threads: Optional[int], errors: str) -> dict:
+    # Checked here, on the client, rather than in every partition.
+    if errors not in ("none", "raise", "message"):
+        raise ValueError('errors must be "none", "raise" or "message"')
+    if refused_as_license_ref and not precise:
+        raise ValueError("refused_as_license_ref applies to the precise mode only")
+    return dict(precise=precise, refused_as_license_ref=refused_as_license_ref, threads=threads,
+                errors=errors)
 
 
 def normalize_series(
-    series: Any, *, threads: Optional[int] = 1, errors: str = "none"
+    series: Any,
+    *,
+    precise: bool = False,
+    refused_as_license_ref: bool = False,
+    threads: Optional[int] = 1,
+    errors: str = "none",
 ) -> Any:
     """normalize() of every element of a dask Series, as a dask Series of
     objects (str, bytes for bytes elements, or None) with the same index,
@@ -45,19 +53,26 @@ def normalize_series(
 
     threads is the number of threads each partition uses; the default of one
     leaves the parallelism to the workers' own threads, which run the
-    partitions at once because the work releases the GIL. errors is as for
-    spdxkit.normalize_many.
+    partitions at once because the work releases the GIL. precise,
+    refused_as_license_ref and errors are as for spdxkit.normalize_many.
     """
+    options = _options(precise, refused_as_license_ref, threads, errors)
     # An empty object Series on the input's own index type, so that dask's
     # metadata and the partitions agree.
     meta = pd.Series([], dtype=object, name=series.name, index=series._meta.index[:0])
-    return series.map_partitions(
-        _normalize_partition, threads, errors, meta=meta, align_dataframes=False
-    )
+    return series.map_partitions(_normalize_partition, options, meta=meta, align_dataframes=False)
 
 
-def normalize_bag(bag: Any, *, threads: Optional[int] = 1, errors: str = "none") -> Any:
+def normalize_bag(
+    bag: Any,
+    *,
+    precise: bool = False,
+    refused_as_license_ref: bool = False,
+    threads: Optional[int] = 1,
+    errors: str = "none",
+) -> Any:
     """normalize() of every element of a dask Bag, partition by partition,
-    as a Bag in the same order. threads and errors are as for normalize_series.
+    as a Bag in the same order. The keywords are as for normalize_series.
     """
-    return bag.map_partitions(_normalize_list, threads, errors)
+    options = _options(precise, refused_as_license_ref, threads, errors)
+    return bag.map_partitions(_normalize_list, options)

@@ -8,11 +8,30 @@ namespace spdxkit::python {
 
 namespace {
 
-// One class and one ErrorValue member per error code, and the engine's class
-// last. The references are kept for the life of the process, like the module.
-constexpr std::size_t kEngineSlot = 8;
-std::array<PyObject*, kEngineSlot + 1> errorClasses{};
-std::array<PyObject*, kEngineSlot> errorValues{};
+// The slot of each fixed value's class and ErrorValue member; a value added
+// to ErrorCode must be given one here (the switch warns) and in _errors.py
+// (LoadErrorClasses checks).
+constexpr std::size_t kLastCode = static_cast<std::size_t>(ErrorCode::ResourceExhausted);
+constexpr std::size_t slotOf(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::EmptyExpression:
+    case ErrorCode::UnexpectedToken:
+    case ErrorCode::UnbalancedParens:
+    case ErrorCode::InvalidLicenseID:
+    case ErrorCode::InvalidException:
+    case ErrorCode::MissingOperand:
+    case ErrorCode::InvalidLicense:
+    case ErrorCode::ResourceExhausted: return static_cast<std::size_t>(code);
+  }
+  return 0;
+}
+constexpr std::size_t kEngineSlot = kLastCode + 1;
+constexpr std::size_t kRefusedSlot = kLastCode + 2;
+
+// Kept for the life of the process, like the module itself.
+std::array<PyObject*, kRefusedSlot + 1> errorClasses{};
+std::array<PyObject*, kLastCode + 1> errorValues{};
+PyObject* refusalClass = nullptr;
 
 // The characters of valid UTF-8 before byte `end`: its bytes that do not
 // continue a sequence.
@@ -24,24 +43,41 @@ std::size_t charactersBefore(std::string_view utf8, std::size_t end) {
   return n;
 }
 
-// Where the library locates the fault, which it counts in bytes.
 py::object errorSpan(const Error& error, const Text& argument) {
   const auto where = error.Where();
   if (!where) return py::none();
-  if (argument.kind == TextKind::Bytes) return py::make_tuple(where->Offset, where->Length);
-  const std::size_t begin = charactersBefore(argument.view, where->Offset);
-  const std::size_t end = charactersBefore(argument.view, where->Offset + where->Length);
-  return py::make_tuple(begin, end - begin);
+  return SpanIn(argument, where->Offset, where->Length);
 }
 
-py::object makeError(const Error& error, TextKind kind, py::object span) {
+py::tuple refusals(const Error& error, const Text& argument) {
+  const auto all = error.Refusals();
+  py::tuple out(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Refusal& r = all[i];
+    py::tuple candidates(r.Candidates.size());
+    for (std::size_t c = 0; c < r.Candidates.size(); ++c) {
+      candidates[c] = MakeText(r.Candidates[c], TextKind::Str);
+    }
+    out[i] = py::handle(refusalClass)(
+        r.Why == Refusal::Reason::Ambiguous ? "ambiguous" : "unknown",
+        MakeText(r.Words, argument.kind), SpanIn(argument, r.Offset, r.Length), candidates,
+        r.Suggestion.empty() ? py::object(py::none()) : MakeText(r.Suggestion, TextKind::Str),
+        MakeText(r.Message(), TextKind::Str));
+  }
+  return out;
+}
+
+py::object makeError(const Error& error, TextKind kind, py::object span, py::tuple refused) {
   const auto cause = error.Cause();
-  const std::size_t slot = cause ? static_cast<std::size_t>(cause->Code()) : kEngineSlot;
-  py::object value = cause ? py::reinterpret_borrow<py::object>(errorValues[slot]) : py::none();
+  const std::size_t slot = error.GetForm() == Error::Form::Refused ? kRefusedSlot
+                           : cause                                 ? slotOf(cause->Code())
+                                                                   : kEngineSlot;
+  py::object value =
+      cause ? py::reinterpret_borrow<py::object>(errorValues[slotOf(cause->Code())]) : py::none();
   py::object license = py::none();
   if (error.GetForm() == Error::Form::License) license = MakeText(error.Detail(), kind);
   py::object message = MakeText(error.Message(), TextKind::Str);
-  return py::reinterpret_borrow<py::object>(errorClasses[slot])(message, value, license, span);
+  return py::handle(errorClasses[slot])(message, value, license, span, refused);
 }
 
 [[noreturn]] void raise(py::object instance) {
@@ -51,23 +87,36 @@ py::object makeError(const Error& error, TextKind kind, py::object span) {
 
 }  // namespace
 
+py::tuple SpanIn(const Text& argument, std::size_t offset, std::size_t length) {
+  if (argument.kind == TextKind::Bytes) return py::make_tuple(offset, length);
+  const std::size_t begin = charactersBefore(argument.view, offset);
+  return py::make_tuple(begin, charactersBefore(argument.view, offset + length) - begin);
+}
+
 void LoadErrorClasses() {
   py::module_ errors = py::module_::import("spdxkit._errors");
   py::tuple byCode = errors.attr("_BY_CODE");
   py::tuple values = errors.attr("_VALUES");
-  for (std::size_t code = 1; code < kEngineSlot; ++code) {
+  if (byCode.size() != kLastCode + 1 || values.size() != kLastCode + 1) {
+    throw py::import_error("spdxkit._errors does not match the library's error values");
+  }
+  for (std::size_t code = 1; code <= kLastCode; ++code) {
     errorClasses[code] = py::object(byCode[code]).release().ptr();
     errorValues[code] = py::object(values[code]).release().ptr();
   }
   errorClasses[kEngineSlot] = py::object(errors.attr("EngineError")).release().ptr();
+  errorClasses[kRefusedSlot] = py::object(errors.attr("RefusedError")).release().ptr();
+  refusalClass = py::object(errors.attr("Refusal")).release().ptr();
 }
 
 py::object MakeError(const Error& error, const Text& argument) {
-  return makeError(error, argument.kind, errorSpan(error, argument));
+  return makeError(error, argument.kind, errorSpan(error, argument), refusals(error, argument));
 }
 
 void RaiseError(const Error& error, const Text& argument) { raise(MakeError(error, argument)); }
 
-void RaiseError(const Error& error, TextKind kind) { raise(makeError(error, kind, py::none())); }
+void RaiseError(const Error& error, TextKind kind) {
+  raise(makeError(error, kind, py::none(), py::tuple()));
+}
 
 }  // namespace spdxkit::python

@@ -9,6 +9,10 @@
 
 namespace spdxkit::python {
 
+// A span the library counts in bytes of `argument`, in the argument's own
+// units: characters of a str, bytes of a bytes.
+py::tuple SpanIn(const Text& argument, std::size_t offset, std::size_t length);
+
 // Looks the exception classes up once, at module import.
 void LoadErrorClasses();
 

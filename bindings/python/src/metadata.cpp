@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// The license list's records as the NamedTuples of spdxkit._metadata. The
+// The license list's records as the NamedTuples of spdxkit._records. The
 // records are the library's constant data, so their texts are always str.
 #include "metadata.h"
 
@@ -69,7 +69,7 @@ py::object upgradeDeprecated(py::handle argument) {
 }  // namespace
 
 void BindMetadata(py::module_& m) {
-  py::module_ records = py::module_::import("spdxkit._metadata");
+  py::module_ records = py::module_::import("spdxkit._records");
   licenseClass = py::object(records.attr("LicenseInfo")).release().ptr();
   exceptionClass = py::object(records.attr("ExceptionInfo")).release().ptr();
 

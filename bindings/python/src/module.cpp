@@ -10,8 +10,12 @@
 #include <pybind11/stl.h>
 
 #include "batch.h"
+#include "many.h"
 #include "errors.h"
+#include "explain.h"
 #include "metadata.h"
+#include "policy.h"
+#include "reading.h"
 #include "spdxkit/spdxkit.h"
 #include "text.h"
 #include "tree.h"
@@ -20,27 +24,26 @@ namespace spdxkit::python {
 
 namespace {
 
-Result<Expression> parseText(std::string_view text, bool strict) {
-  return strict ? ParseStrict(text) : Parse(text);
-}
-
-py::object parse(py::handle argument, bool strict) {
+py::object parse(py::handle argument, bool strict, bool precise, bool refusedAsLicenseRef) {
+  const Reading reading = ReadReading(strict, precise, refusedAsLicenseRef);
   const Text text = ReadText(argument);
-  auto tree = parseText(text.view, strict);
+  auto tree = reading.Parse(text.view);
   if (!tree) RaiseError(tree.error(), text);
   return py::cast(MakeNode(std::move(*tree), text.kind));
 }
 
-py::object normalize(py::handle argument) {
+py::object normalize(py::handle argument, bool precise, bool refusedAsLicenseRef) {
+  const Reading reading = ReadReading(false, precise, refusedAsLicenseRef);
   const Text text = ReadText(argument);
-  auto result = NormalizeExpression(text.view);
+  auto result = reading.NormalizeExpression(text.view);
   if (!result) RaiseError(result.error(), text);
   return MakeText(*result, text.kind);
 }
 
-py::object normalizeName(py::handle argument) {
+py::object normalizeName(py::handle argument, bool precise, bool refusedAsLicenseRef) {
+  const Reading reading = ReadReading(false, precise, refusedAsLicenseRef);
   const Text text = ReadText(argument, "name");
-  auto result = Normalize(text.view);
+  auto result = NormalizeWith(text.view, reading.options);
   if (!result) RaiseError(result.error(), text);
   return MakeText(*result, text.kind);
 }
@@ -57,6 +60,7 @@ py::tuple validateLicenses(py::handle licenses) {
     py::gil_scoped_release release;
     validation = ValidateLicenses(std::span<const std::string_view>(views));
   }
+  if (validation.Failure) RaiseError(*validation.Failure, TextKind::Str);
   // The engine returns the failing entries' texts; give back the caller's
   // own objects for them, in order.
   py::list invalid;
@@ -79,82 +83,6 @@ py::list extractLicenses(py::handle argument) {
   return out;
 }
 
-// Builds the result list of a batch: `convert` turns a success into its
-// Python value; a failure becomes None, its message, or the raised error.
-template <class T, class Convert>
-py::list collectResults(const Inputs& inputs, std::vector<Result<T>>& results, ErrorMode mode,
-                        Convert convert) {
-  if (mode == ErrorMode::Raise) {
-    for (std::size_t i = 0; i < results.size(); ++i) {
-      if (!inputs[i].missing && !results[i]) RaiseError(results[i].error(), inputs[i].text);
-    }
-  }
-  py::list out(results.size());
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    py::object value;
-    if (inputs[i].missing) {
-      value = py::none();
-    } else if (results[i]) {
-      value = convert(std::move(*results[i]), inputs[i].text.kind);
-    } else if (mode == ErrorMode::Message) {
-      value = MakeText(results[i].error().Message(), TextKind::Str);
-    } else {
-      value = py::none();
-    }
-    PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), value.release().ptr());
-  }
-  return out;
-}
-
-template <class T, class Work>
-std::vector<Result<T>> runBatch(const Inputs& inputs, unsigned threads, Work work) {
-  std::vector<Result<T>> results(inputs.size(), tl::unexpected(Error::Bare(ErrEmptyExpression)));
-  RunInParallel(inputs.size(), threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      if (!inputs[i].missing) results[i] = work(inputs[i].text.view);
-    }
-  });
-  return results;
-}
-
-py::list normalizeMany(py::handle iterable, const py::object& threads, std::string_view errors) {
-  const ErrorMode mode = ReadErrorMode(errors);
-  const unsigned n = ReadThreads(threads);
-  const Inputs inputs(iterable, /*allowMissing=*/true);
-  auto results = runBatch<std::string>(inputs, n, [](std::string_view t) { return NormalizeExpression(t); });
-  return collectResults(inputs, results, mode,
-                        [](std::string&& s, TextKind kind) { return MakeText(s, kind); });
-}
-
-py::list parseMany(py::handle iterable, bool strict, const py::object& threads,
-                   std::string_view errors) {
-  const ErrorMode mode = ReadErrorMode(errors);
-  const unsigned n = ReadThreads(threads);
-  const Inputs inputs(iterable, /*allowMissing=*/true);
-  auto results = runBatch<Expression>(inputs, n, [strict](std::string_view t) { return parseText(t, strict); });
-  return collectResults(inputs, results, mode, [](Expression&& e, TextKind kind) {
-    return py::cast(MakeNode(std::move(e), kind));
-  });
-}
-
-py::list validMany(py::handle iterable, const py::object& threads) {
-  const unsigned n = ReadThreads(threads);
-  const Inputs inputs(iterable, /*allowMissing=*/true);
-  std::vector<char> results(inputs.size(), 0);
-  RunInParallel(inputs.size(), n, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      if (!inputs[i].missing) results[i] = Valid(inputs[i].text.view);
-    }
-  });
-  py::list out(results.size());
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    PyObject* b = results[i] ? Py_True : Py_False;
-    Py_INCREF(b);
-    PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), b);
-  }
-  return out;
-}
-
 }  // namespace
 
 }  // namespace spdxkit::python
@@ -169,26 +97,39 @@ PYBIND11_MODULE(_core, m) {
   LoadErrorClasses();
   BindExpression(m);
   BindMetadata(m);
+  BindExplain(m);
+  BindPolicy(m);
 
-  m.def("parse", &parse, arg("text"), py::kw_only(), arg("strict") = false, R"doc(
+  m.def("parse", &parse, arg("text"), py::kw_only(), arg("strict") = false, arg("precise") = false,
+        arg("refused_as_license_ref") = false, R"doc(
 Parse a license expression into an Expression.
 
 By default the text may be loosely written: informal names such as
-"Apache 2" or "GPL v3" are mapped to SPDX identifiers first. With strict=True
-only strict SPDX syntax with listed identifiers is accepted (in any letter
-case). Raises a subclass of spdxkit.Error when the text cannot be read.
+"Apache 2" or "GPL v3" are given their best guess of an SPDX identifier
+first (the compatible mode). With precise=True a name is mapped only by a
+reading that keeps everything it says, and other names are refused with
+RefusedError (or, with refused_as_license_ref=True, kept as a LicenseRef- of
+their own words). With strict=True only strict SPDX syntax with listed
+identifiers is accepted (in any letter case). Raises a subclass of
+spdxkit.Error when the text cannot be read.
 )doc");
-  m.def("normalize", &normalize, arg("text"), R"doc(
-The canonical SPDX expression for loosely written license text.
+  m.def("normalize", &normalize, arg("text"), py::kw_only(), arg("precise") = false,
+        arg("refused_as_license_ref") = false, R"doc(
+The canonical SPDX expression for loosely written license text: parse(),
+then its canonical rendering.
 
-normalize("mit or apache 2") == "MIT OR Apache-2.0". Raises a subclass of
+normalize("mit or apache 2") == "MIT OR Apache-2.0". precise= and
+refused_as_license_ref= are as for parse(). Raises a subclass of
 spdxkit.Error when the text cannot be read. Returns bytes for a bytes argument.
 )doc");
-  m.def("normalize_name", &normalizeName, arg("name"), R"doc(
+  m.def("normalize_name", &normalizeName, arg("name"), py::kw_only(), arg("precise") = false,
+        arg("refused_as_license_ref") = false, R"doc(
 The SPDX identifier for one informal license name.
 
 normalize_name("GNU GPL v3") == "GPL-3.0-or-later". Raises
-InvalidLicenseError when no identifier fits.
+InvalidLicenseError when no identifier fits; with precise=True the answer
+may carry its exception ("GPL-2.0-only WITH Classpath-exception-2.0") and a
+name that cannot be read without guessing raises RefusedError.
 )doc");
   m.def("valid", &valid, arg("text"), R"doc(
 Whether the text is a strict SPDX expression of listed identifiers.
@@ -207,22 +148,5 @@ The distinct licenses of an expression, each with its "+" and exception, through
 the reference expression engine. Raises EngineError when the engine cannot read it.
 )doc");
 
-  m.def("normalize_many", &normalizeMany, arg("texts"), py::kw_only(), arg("threads") = py::none(),
-        arg("errors") = "none", R"doc(
-normalize() of every element of an iterable (a list, a pandas Series, a
-generator ...), in input order, on `threads` threads (default: every CPU
-this process may use) with the GIL released.
-
-A failing element gives None with errors="none", its error message with
-errors="message", and with errors="raise" the first failing element's error is
-raised. Missing values (None, NaN, pandas.NA) give None.
-)doc");
-  m.def("parse_many", &parseMany, arg("texts"), py::kw_only(), arg("strict") = false,
-        arg("threads") = py::none(), arg("errors") = "none", R"doc(
-parse() of every element of an iterable, in input order, like normalize_many().
-)doc");
-  m.def("valid_many", &validMany, arg("texts"), py::kw_only(), arg("threads") = py::none(), R"doc(
-valid() of every element of an iterable, in input order, like normalize_many().
-Missing values give False.
-)doc");
+  BindMany(m);
 }
