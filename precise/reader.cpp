@@ -94,33 +94,35 @@ class Reader {
       reading_.noWords = true;
       return std::move(reading_);
     }
+    findTerms();
+    const bool parsed = parse();
+    if (parsed && reading_.refusals.empty()) return std::move(reading_);
+
+    // Something was refused: the whole text may still be one name that no
+    // part of it is ("GNU General Public License v2 or later").
     const Span all = spanOf(0, tokens_.size() - 1);
-    std::optional<NameResult> whole;
-    if (all.Length <= kMaxNameBytes) {
+    if (!wholeRead_ && all.Length <= kMaxNameBytes) {
       wholeRead_ = true;
-      whole = readName_(slice(all));
-      if (*whole) {
-        const std::size_t m = addMapping(all, **whole);
-        reading_.answer = licenseTree(reading_.mappings[m]);
-        return std::move(reading_);
-      }
+      whole_ = readName_(slice(all));
     }
-    if (!parse()) return refuseAll(grammarError_);
+    if (wholeRead_ && whole_) {
+      reading_ = {};
+      reading_.answer = licenseTree(reading_.mappings[addMapping(all, *whole_)]);
+      return std::move(reading_);
+    }
     // A text the tables know as one name, but refuse, is refused as that.
-    if (!reading_.refusals.empty() && whole && whole->error().doubt == Doubt::Ambiguous &&
+    if (wholeRead_ && whole_.error().doubt == Doubt::Ambiguous &&
         std::none_of(reading_.refusals.begin(), reading_.refusals.end(),
                      [](const RefusedPart& r) { return r.doubt == Doubt::Ambiguous; })) {
-      reading_.refusals.clear();
-      reading_.mappings.clear();
-      addRefusal(all, Doubt::Ambiguous, "names more than one license", whole->error().candidates);
+      reading_ = {};
+      addRefusal(all, Doubt::Ambiguous, "names more than one license", whole_.error().candidates);
       if (options_.refusedAsReference) reading_.answer = referenceTree(reading_.refusals.back().keptAs);
       return std::move(reading_);
     }
+    if (!parsed) return refuseAll(grammarError_);
     std::sort(reading_.refusals.begin(), reading_.refusals.end(),
               [](const RefusedPart& a, const RefusedPart& b) { return a.words.Offset < b.words.Offset; });
-    if (!reading_.refusals.empty() && !options_.refusedAsReference) {
-      reading_.answer.reset();
-    }
+    if (!options_.refusedAsReference) reading_.answer.reset();
     return std::move(reading_);
   }
 
@@ -143,7 +145,6 @@ class Reader {
     if (trimmed.empty()) return {offset, words.size()};
     return {static_cast<std::size_t>(trimmed.data() - text_.data()), trimmed.size()};
   }
-  Span wholeSpan() const { return spanOf(0, tokens_.size() - 1); }
   std::string_view slice(Span span) const { return text_.substr(span.Offset, span.Length); }
 
   std::size_t addMapping(Span span, const Reading& name, std::string detail = {}) {
@@ -221,6 +222,54 @@ class Reader {
            !tokens_[i + 1].spacedBefore && i > 0 && tokens_[i - 1].mark == Mark::Word && isWordAt(i + 1);
   }
 
+  // ---- terms: runs of words with no joiner between them ----
+
+  struct Term {
+    std::size_t first, last;
+    std::optional<NameResult> name;     // read when first needed
+    std::optional<bool> exceptionFits;  // after "with": whether it names one
+  };
+
+  void findTerms() {
+    termAt_.assign(tokens_.size(), SIZE_MAX);
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      if (tokens_[i].mark != Mark::Word) continue;
+      std::size_t last = i;
+      while (isWordAt(last + 1) || (isTightSlashAt(last + 1) && isWordAt(last + 2))) last += isWordAt(last + 1) ? 1 : 2;
+      for (std::size_t k = i; k <= last; ++k) termAt_[k] = terms_.size();
+      terms_.push_back({i, last, std::nullopt, std::nullopt});
+      i = last;
+    }
+  }
+
+  const NameResult& termName(std::size_t t) {
+    Term& term = terms_[t];
+    if (!term.name) {
+      term.name = readName_(slice(spanOf(term.first, term.last)));
+      if (term.first == 0 && term.last + 1 == tokens_.size()) {
+        wholeRead_ = true;
+        whole_ = *term.name;
+      }
+    }
+    return *term.name;
+  }
+
+  // Whether a term reads well where it stands: a name, or after "with" an
+  // exception of the license before it.
+  bool termReads(std::size_t t) {
+    Term& term = terms_[t];
+    const std::size_t before = term.first;
+    if (before < 2 || tokens_[before - 1].mark != Mark::With || termAt_[before - 2] == SIZE_MAX) {
+      return termName(t).has_value();
+    }
+    if (!term.exceptionFits) {
+      const NameResult& license = termName(termAt_[before - 2]);
+      term.exceptionFits =
+          license && readException_(slice(spanOf(term.first, term.last)), license->license.ID).has_value();
+    }
+    return *term.exceptionFits;
+  }
+
   // The longest run of tokens from `first` that the tables map as one name
   // and that holds a joiner or parenthesis: "Apache License, Version 2.0",
   // "GNU General Public License v2 or later".
@@ -238,8 +287,20 @@ class Reader {
       const bool ends = (t.mark == Mark::Word || t.mark == Mark::Close || t.mark == Mark::AtLeast) &&
                         !isWordAt(i + 1) && !isTightSlashAt(i + 1);
       if (depth != 0 || joiners == 0 || !ends) continue;
-      if (first == 0 && i + 1 == tokens_.size() && wholeRead_) continue;  // read already
-      NameResult name = readName_(slice(spanOf(first, i)));
+      // Where every term of the run reads well on its own, the operators
+      // between them are operators; only a run with a part that does not
+      // read can be one name ("GPL-2.0 or later", "Apache License, Version 2.0").
+      bool allRead = true;
+      for (std::size_t k = first; k <= i && allRead; ++k) {
+        if (termAt_[k] != SIZE_MAX && (k == 0 || termAt_[k - 1] != termAt_[k])) allRead = termReads(termAt_[k]);
+      }
+      if (allRead) continue;
+      const bool whole = first == 0 && i + 1 == tokens_.size();
+      NameResult name = whole && wholeRead_ ? whole_ : readName_(slice(spanOf(first, i)));
+      if (whole && !wholeRead_) {
+        wholeRead_ = true;
+        whole_ = name;
+      }
       if (name) best = Operand{first, i, true, std::move(*name), SIZE_MAX, SIZE_MAX};
     }
     return best;
@@ -292,8 +353,9 @@ class Reader {
 
     if (op.atLeast != SIZE_MAX) return resolveAtLeast(op, words);
 
-    // The whole text is one operand when it holds no operator: read already.
-    const NameResult name = wholeRead_ && words == wholeSpan() ? whole_ : readName_(text);
+    const NameResult name = op.first == terms_[termAt_[op.first]].first && op.last == terms_[termAt_[op.first]].last
+                                ? termName(termAt_[op.first])
+                                : readName_(text);
     if (op.clarifier != SIZE_MAX) return resolveClarified(op, name);
     if (name) return mappedValue(words, *name);
     if (auto split = splitAtSlashes(op, name)) return std::move(*split);
@@ -551,7 +613,9 @@ class Reader {
   std::vector<PendingOp> ops_;
   bool expectOperand_ = true;
   bool pendingWith_ = false;
-  bool wholeRead_ = false;
+  std::vector<Term> terms_;
+  std::vector<std::size_t> termAt_;  // the term of each token, or SIZE_MAX
+  bool wholeRead_ = false;  // whole_ holds the reading of the whole text as one name
   NameResult whole_ = tl::unexpected(Refusal{});
   std::string grammarError_;
   ExpressionReading reading_;
