@@ -101,21 +101,21 @@ class Reader {
     // Something was refused: the whole text may still be one name that no
     // part of it is ("GNU General Public License v2 or later").
     const Span all = spanOf(0, tokens_.size() - 1);
-    if (!wholeRead_ && all.Length <= kMaxNameBytes) {
-      wholeRead_ = true;
-      whole_ = readName_(slice(all));
-    }
-    if (wholeRead_ && whole_) {
+    if (!whole_ && all.Length <= kMaxNameBytes) readWhole(readName_(slice(all)));
+    if (whole_ && *whole_) {
+      const Reading name = **whole_;
       reading_ = {};
-      reading_.answer = licenseTree(reading_.mappings[addMapping(all, *whole_)]);
+      reading_.answer = licenseTree(reading_.mappings[addMapping(all, name)]);
       return std::move(reading_);
     }
     // A text the tables know as one name, but refuse, is refused as that.
-    if (wholeRead_ && whole_.error().doubt == Doubt::Ambiguous &&
+    if (whole_ && (*whole_).error().doubt == Doubt::Ambiguous &&
         std::none_of(reading_.refusals.begin(), reading_.refusals.end(),
                      [](const RefusedPart& r) { return r.doubt == Doubt::Ambiguous; })) {
       reading_ = {};
-      addRefusal(all, Doubt::Ambiguous, "names more than one license", whole_.error().candidates);
+      std::vector<std::string> candidates = (*whole_).error().candidates;
+      reading_ = {};
+      addRefusal(all, Doubt::Ambiguous, "names more than one license", std::move(candidates));
       if (options_.refusedAsReference) reading_.answer = referenceTree(reading_.refusals.back().keptAs);
       return std::move(reading_);
     }
@@ -242,13 +242,17 @@ class Reader {
     }
   }
 
+  void readWhole(NameResult&& name) {
+    wholeStore_.emplace(std::move(name));
+    whole_ = &*wholeStore_;
+  }
+
   const NameResult& termName(std::size_t t) {
     Term& term = terms_[t];
     if (!term.name) {
       term.name = readName_(slice(spanOf(term.first, term.last)));
       if (term.first == 0 && term.last + 1 == tokens_.size()) {
-        wholeRead_ = true;
-        whole_ = *term.name;
+        whole_ = &*term.name;
       }
     }
     return *term.name;
@@ -296,12 +300,12 @@ class Reader {
       }
       if (allRead) continue;
       const bool whole = first == 0 && i + 1 == tokens_.size();
-      NameResult name = whole && wholeRead_ ? whole_ : readName_(slice(spanOf(first, i)));
-      if (whole && !wholeRead_) {
-        wholeRead_ = true;
-        whole_ = name;
+      if (whole && !whole_) readWhole(readName_(slice(spanOf(first, i))));
+      if (whole) {
+        if (*whole_) best = Operand{first, i, true, **whole_, SIZE_MAX, SIZE_MAX};
+      } else if (NameResult name = readName_(slice(spanOf(first, i)))) {
+        best = Operand{first, i, true, std::move(*name), SIZE_MAX, SIZE_MAX};
       }
-      if (name) best = Operand{first, i, true, std::move(*name), SIZE_MAX, SIZE_MAX};
     }
     return best;
   }
@@ -353,9 +357,10 @@ class Reader {
 
     if (op.atLeast != SIZE_MAX) return resolveAtLeast(op, words);
 
-    const NameResult name = op.first == terms_[termAt_[op.first]].first && op.last == terms_[termAt_[op.first]].last
-                                ? termName(termAt_[op.first])
-                                : readName_(text);
+    const Term& term = terms_[termAt_[op.first]];
+    std::optional<NameResult> fresh;
+    if (op.first != term.first || op.last != term.last) fresh.emplace(readName_(text));
+    const NameResult& name = fresh ? *fresh : termName(termAt_[op.first]);
     if (op.clarifier != SIZE_MAX) return resolveClarified(op, name);
     if (name) return mappedValue(words, *name);
     if (auto split = splitAtSlashes(op, name)) return std::move(*split);
@@ -615,8 +620,10 @@ class Reader {
   bool pendingWith_ = false;
   std::vector<Term> terms_;
   std::vector<std::size_t> termAt_;  // the term of each token, or SIZE_MAX
-  bool wholeRead_ = false;  // whole_ holds the reading of the whole text as one name
-  NameResult whole_ = tl::unexpected(Refusal{});
+  // The reading of the whole text as one name, once read. Readings are
+  // moved, never copied: tl::expected copies a refusal where it may not throw.
+  const NameResult* whole_ = nullptr;
+  std::optional<NameResult> wholeStore_;
   std::string grammarError_;
   ExpressionReading reading_;
 };
