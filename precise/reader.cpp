@@ -284,11 +284,11 @@ class Reader {
     for (std::size_t i = first; i < tokens_.size(); ++i) {
       const Token& t = tokens_[i];
       if (t.end() - tokens_[first].offset > kMaxNameBytes) break;
-      if (t.mark == Mark::Open || t.mark == Mark::AtLeast) ++depth;
-      if (t.mark == Mark::Close || t.mark == Mark::AtLeast) --depth;
+      if (t.mark == Mark::Open || isBound(t.mark)) ++depth;
+      if (t.mark == Mark::Close || isBound(t.mark)) --depth;
       if (depth < 0) break;
       if (t.mark != Mark::Word && ++joiners > kMaxJoinersInName) break;
-      const bool ends = (t.mark == Mark::Word || t.mark == Mark::Close || t.mark == Mark::AtLeast) &&
+      const bool ends = (t.mark == Mark::Word || t.mark == Mark::Close || isBound(t.mark)) &&
                         !isWordAt(i + 1) && !isTightSlashAt(i + 1);
       if (depth != 0 || joiners == 0 || !ends) continue;
       // Where every term of the run reads well on its own, the operators
@@ -319,7 +319,7 @@ class Reader {
       op.last += isWordAt(op.last + 1) ? 1 : 2;
     }
     const std::size_t next = op.last + 1;
-    if (next < tokens_.size() && tokens_[next].mark == Mark::AtLeast) {
+    if (next < tokens_.size() && isBound(tokens_[next].mark)) {
       op.atLeast = next;
     } else if (next + 2 < tokens_.size() && tokens_[next].mark == Mark::Open && isWordAt(next + 1)) {
       std::size_t close = next + 1;
@@ -355,7 +355,7 @@ class Reader {
       return v;
     }
 
-    if (op.atLeast != SIZE_MAX) return resolveAtLeast(op, words);
+    if (op.atLeast != SIZE_MAX) return resolveBound(op, words);
 
     const Term& term = terms_[termAt_[op.first]];
     std::optional<NameResult> fresh;
@@ -368,18 +368,26 @@ class Reader {
   }
 
   // R's "GPL (>= 2)": the name at that version or later.
-  Value resolveAtLeast(const Operand& op, Span words) {
+  // R's "GPL (>= 2)": the name at that version or later; "(== 2)": that
+  // version alone.
+  Value resolveBound(const Operand& op, Span words) {
     const Token& bound = tokens_[op.atLeast];
+    const bool orLater = bound.mark == Mark::AtLeast;
     const Span all = spanOf(op.first, op.atLeast);
     const std::string base(slice(words));
-    const std::string_view version = text_.substr(bound.versionOffset, bound.versionLength);
-    for (const std::string& form : {base + "-" + std::string(version) + "+", base + " " + std::string(version) + "+"}) {
+    const std::string version(text_.substr(bound.versionOffset, bound.versionLength));
+    const std::string suffix = orLater ? version + "+" : version;
+    for (const std::string& form : {base + "-" + suffix, base + " " + suffix}) {
       const NameResult name = readName_(form);
-      if (name && (name->license.Plus || name->license.ID.ends_with("-or-later"))) {
-        return mappedValue(all, *name, "R's version bound \">=\" as or later");
+      if (!name) continue;
+      const bool later = name->license.Plus || name->license.ID.ends_with("-or-later");
+      if (later == orLater) {
+        return mappedValue(all, *name, orLater ? "R's version bound \">=\" as or later" : "R's version bound \"==\"");
       }
     }
-    return refusedValue(all, Doubt::Unknown, "no listed license of that name has an or-later form");
+    return refusedValue(all, Doubt::Unknown,
+                        orLater ? "no listed license of that name has an or-later form"
+                                : "no listed license of that name has that version alone");
   }
 
   // "NAME (OTHER)": the two must agree, or the parenthesis must pick one of
@@ -427,6 +435,10 @@ class Reader {
       if (!name) return std::nullopt;
       parts.emplace_back(part, std::move(*name));
       start = cut + 1;
+    }
+    // "MIT/Expat": two names of one license are that license.
+    if (std::all_of(parts.begin(), parts.end(), [&](const auto& p) { return p.second.license == parts[0].second.license; })) {
+      return mappedValue(spanOf(op.first, op.last), parts.front().second, "the names around \"/\" name one license");
     }
     constexpr std::string_view kSlash = "\"/\" between names as OR";
     Value v = mappedValue(parts.front().first, parts.front().second, std::string(kSlash));
@@ -595,6 +607,7 @@ class Reader {
           break;
         }
         case Mark::AtLeast:
+        case Mark::Exactly:
         case Mark::FileClause:
           return fail("a version bound or file clause without a license before it");
       }

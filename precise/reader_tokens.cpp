@@ -38,14 +38,18 @@ std::size_t skipSeparators(std::string_view text, std::size_t pos) noexcept {
 
 bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-// R's version bound "(>= 2.1)" at `open`, the position of "(": the token, or
-// one of length 0 when the parenthesis holds anything else.
-Token readAtLeast(std::string_view text, std::size_t open) noexcept {
+// R's version bound "(>= 2.1)" or "(== 2)" at `open`, the position of "(":
+// the token, or one of length 0 when the parenthesis holds anything else.
+Token readBound(std::string_view text, std::size_t open) noexcept {
   std::size_t pos = skipSeparators(text, open + 1);
+  Mark mark = Mark::AtLeast;
   if (text.substr(pos, 2) == ">=") {
     pos += 2;
   } else if (text.substr(pos, 3) == "\xE2\x89\xA5") {  // U+2265, the sign itself
     pos += 3;
+  } else if (text.substr(pos, 2) == "==") {
+    pos += 2;
+    mark = Mark::Exactly;
   } else {
     return {Mark::AtLeast, open, 0};
   }
@@ -57,7 +61,7 @@ Token readAtLeast(std::string_view text, std::size_t open) noexcept {
   const std::size_t versionEnd = pos;
   pos = skipSeparators(text, pos);
   if (pos >= text.size() || text[pos] != ')') return {Mark::AtLeast, open, 0};
-  return {Mark::AtLeast, open, pos + 1 - open, version, versionEnd - version};
+  return {mark, open, pos + 1 - open, version, versionEnd - version};
 }
 
 // Joins the marks that only mean something together: "and" "/" "or", and
@@ -106,7 +110,7 @@ std::vector<Token> tokenize(std::string_view text) {
     const char c = text[pos];
     Token token{Mark::Word, pos, 1};
     if (c == '(') {
-      const Token bound = readAtLeast(text, pos);
+      const Token bound = readBound(text, pos);
       token = bound.length ? bound : Token{Mark::Open, pos, 1};
     } else if (c == ')') {
       token.mark = Mark::Close;

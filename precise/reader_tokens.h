@@ -24,6 +24,7 @@ enum class Mark : std::uint8_t {
   With,        // "with" in any case
   AndOr,       // "and/or": a choice or a conjunction, the text does not say
   AtLeast,     // R's "(>= 2)"; `version` holds the version's bytes
+  Exactly,     // R's "(== 2)"
   FileClause,  // R's "+ file LICENSE", which adds terms to the license before it
 };
 
@@ -31,7 +32,7 @@ struct Token {
   Mark mark;
   std::size_t offset;  // in the caller's text
   std::size_t length;
-  std::size_t versionOffset = 0;  // AtLeast only
+  std::size_t versionOffset = 0;  // AtLeast and Exactly only
   std::size_t versionLength = 0;
   // Whether separators lie right before this token; an unspaced "/" binds
   // the two words it touches.
@@ -39,6 +40,8 @@ struct Token {
 
   std::size_t end() const noexcept { return offset + length; }
 };
+
+constexpr bool isBound(Mark mark) noexcept { return mark == Mark::AtLeast || mark == Mark::Exactly; }
 
 // Marks that an operator can be; a full name may hold any of them.
 constexpr bool isJoiner(Mark mark) noexcept {

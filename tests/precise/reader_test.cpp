@@ -80,6 +80,7 @@ TEST(PreciseExpression, EcosystemSyntax) {
       {"zlib/libpng or MIT", "Zlib OR MIT"},
       {"MIT/X Consortium License", "refused"},
       {"MIT/X11", "MIT OR X11"},
+      {"MIT/Expat", "MIT"},
       // R.
       {"GPL-2 | GPL-3", "GPL-2.0-only OR GPL-3.0-only"},
       {"GPL (>= 2)", "GPL-2.0-or-later"},
@@ -89,6 +90,8 @@ TEST(PreciseExpression, EcosystemSyntax) {
       {"MIT + file LICENSE", "MIT"},
       {"GPL (>= 2.)", "refused"},
       {"GPL (< 3)", "refused"},
+      {"GPL (== 2)", "GPL-2.0-only"},
+      {"GPL (== 2.0.1)", "refused"},
       {"+ file LICENSE", "refused"},
       // Exceptions.
       {"GPL-2+ with Autoconf exception", "GPL-2.0-or-later WITH Autoconf-exception-2.0"},
