@@ -9,6 +9,7 @@
 
 #include "catalogue/catalogue.h"
 #include "normalize/normalize.h"
+#include "normalize/patterns.h"
 #include "normalize/text_facts.h"
 #include "unicode/ascii.h"
 #include "unicode/text.h"
@@ -16,21 +17,11 @@
 namespace spdxkit::normalize {
 
 Patterns::Patterns()
-    : reWhitespace(R"(\s+)"),
-      reDigit(R"(,?\s*(\d))"),
-      reDigitEnd(R"(,?\s*(\d)$)"),
-      reVersion(R"((?i),?\s*(V\.?|Version)\s*(\d))"),
-      reVersionEnd(R"((?i),?\s*(V\.?|Version)\s*(\d)$)"),
-      reTrailingDigit(R"((\d)$)"),
-      reBSDNum(R"((?i)(-|\s)?(\d)$)"),
-      reBSDClause(R"((?i)(-|\s)clause(-|\s)(\d))"),
-      reNewBSD(R"((?i)\b(Modified|New|Revised)(-|\s)?BSD((-|\s)License)?)"),
+    : reNewBSD(R"((?i)\b(Modified|New|Revised)(-|\s)?BSD((-|\s)License)?)"),
       reSimplifiedBSD(R"((?i)\bSimplified(-|\s)?BSD((-|\s)License)?)"),
       reFreeNetBSD(R"((?i)\b(Free|Net)(-|\s)?BSD((-|\s)Licen[sc]e)?)"),
       reClearBSD(R"((?i)\bClear(-|\s)?BSD((-|\s)License)?)"),
-      reOldBSD(R"((?i)\b(Old|Original)(-|\s)?BSD((-|\s)License)?)"),
-      reCCSpaceDigit(R"(\s+(\d))"),
-      reCCVersion(R"(\d\.\d)") {}
+      reOldBSD(R"((?i)\b(Old|Original)(-|\s)?BSD((-|\s)License)?)") {}
 
 const Patterns& patterns() {
   static const Patterns compiled;
@@ -81,21 +72,6 @@ void replaceMatches(const RE2& re, std::string_view text, std::string_view rewri
 
 namespace {
 
-// The templates, in RE2's rewrite syntax, translated once.
-struct Rewrites {
-  std::string hyphenDigit = toRewrite("-$1");
-  std::string hyphenDigitZero = toRewrite("-$1.0");
-  std::string hyphenVersion = toRewrite("-$2");
-  std::string hyphenVersionZero = toRewrite("-$2.0");
-  std::string bsdNum = toRewrite("-$2-Clause");
-  std::string bsdClause = toRewrite("-$3-Clause");
-};
-
-const Rewrites& rewrites() {
-  static const Rewrites translated;
-  return translated;
-}
-
 // Every occurrence of `from` replaced by `to`, left to right, in one pass.
 void replaceLiteral(std::string_view text, std::string_view from, std::string_view to,
                     std::string& out) {
@@ -135,12 +111,11 @@ void creativeCommons(std::string_view text, std::string& out) {
     replaceLiteral(a, word.text, word.replacement, b);
     a.swap(b);
   }
-  replaceMatches(patterns().reCCSpaceDigit, a, rewrites().hyphenDigit, Matches::kAll, b);
+  hyphenateBlanksBeforeDigits(a, b);
   replaceLiteral(b, kInternational.text, kInternational.replacement, out);
   if (out == text || out.starts_with("CC-")) return;
   out.insert(0, "CC-");
-  const re2::StringPiece result(out.data(), out.size());
-  if (!RE2::PartialMatch(result, patterns().reCCVersion)) out += "-4.0";
+  if (!holdsDigitDotDigit(out)) out += "-4.0";
 }
 
 // Net deletions of the rewrites whose matches can be long: a version match
@@ -223,7 +198,6 @@ constexpr BlankTaker kBeforeDigits[] = {kBeforeDigit};
 constexpr std::string_view kBsd = "BSD";  // the keyword every BSD wording holds
 
 const Patterns& re() { return patterns(); }
-const Rewrites& rw() { return rewrites(); }
 
 // The transforms in list order; row i is transform i + 1.
 constexpr Transform kTransforms[] = {
@@ -252,7 +226,7 @@ constexpr Transform kTransforms[] = {
      {.deletes = "."}},
     {"delete white space",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reWhitespace, x, "", Matches::kAll, out);
+       deleteBlankRuns(x, out);
      },
      [](const Facts& f, std::size_t longest) {
        if (f.reSpaces == 0) return Verdict::kUnchanged;
@@ -261,7 +235,7 @@ constexpr Transform kTransforms[] = {
      {.joinsWords = true}},
     {"white space runs to \"-\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reWhitespace, x, "-", Matches::kAll, out);
+       hyphenateBlankRuns(x, out);
      },
      [](const Facts& f, std::size_t longest) {
        if (f.reSpaces == 0) return Verdict::kUnchanged;
@@ -279,7 +253,7 @@ constexpr Transform kTransforms[] = {
      {.inserts = "-"}},
     {"\", 2\" to \"-2\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reDigit, x, rw().hyphenDigit, Matches::kAll, out);
+       hyphenateDigits(x, out);
      },
      [](const Facts& f, std::size_t longest) {
        return f.digits == 0 ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
@@ -287,7 +261,7 @@ constexpr Transform kTransforms[] = {
      {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-"}},
     {"final \", 2\" to \"-2.0\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reDigitEnd, x, rw().hyphenDigitZero, Matches::kFirst, out);
+       hyphenateFinalDigit(x, out);
      },
      [](const Facts& f, std::size_t longest) {
        return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
@@ -295,7 +269,7 @@ constexpr Transform kTransforms[] = {
      {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-.0"}},
     {"\", version 2\" to \"-2\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reVersion, x, rw().hyphenVersion, Matches::kAll, out);
+       hyphenateVersions(x, out);
      },
      [](const Facts& f, std::size_t longest) {
        const std::size_t versionWords = f.countBoth('V');
@@ -309,7 +283,7 @@ constexpr Transform kTransforms[] = {
      {.takesBlankBefore = kBeforeVersionWords, .deletes = ",.", .inserts = "-"}},
     {"final \", version 2\" to \"-2.0\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reVersionEnd, x, rw().hyphenVersionZero, Matches::kFirst, out);
+       hyphenateFinalVersion(x, out);
      },
      [](const Facts& f, std::size_t longest) {
        if (!lastIsDigit(f) || f.countBoth('V') == 0) return Verdict::kUnchanged;
@@ -358,7 +332,7 @@ constexpr Transform kTransforms[] = {
      {}},
     {"final digit takes \"-\" and \".0\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reTrailingDigit, x, rw().hyphenDigitZero, Matches::kFirst, out);
+       zeroFinalDigit(x, out);
      },
      [](const Facts& f, std::size_t longest) {
        return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanks(f, longest);
@@ -366,7 +340,7 @@ constexpr Transform kTransforms[] = {
      {.inserts = "-.0"}},
     {"final \"BSD 3\" to \"BSD-3-Clause\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reBSDNum, x, rw().bsdNum, Matches::kFirst, out);
+       clauseFinalDigit(x, out);
      },
      [](const Facts& f, std::size_t longest) {
        return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
@@ -374,7 +348,7 @@ constexpr Transform kTransforms[] = {
      {.takesBlankBefore = kBeforeDigits, .deletes = "-", .inserts = "-Clause"}},
     {"\" clause 3\" to \"-3-Clause\"",
      [](std::string_view x, std::string& out) {
-       replaceMatches(re().reBSDClause, x, rw().bsdClause, Matches::kAll, out);
+       hyphenateClauses(x, out);
      },
      [](const Facts& f, std::size_t longest) {
        if (tooLong(f, longest, 0)) return Verdict::kNoIdentifier;
@@ -487,25 +461,6 @@ void applyTransform(int number, std::string_view text, std::string& out) {
 
 namespace {
 
-// Transforms 4 and 5 on their own, without the engine: runs of "\s" deleted
-// or made one `joiner`. They run for nearly every name of several words, so
-// the engine is asked only when this output is an identifier.
-void rewriteSpaceRuns(std::string_view x, char joiner, bool join, std::string& out) {
-  out.resize(x.size());
-  char* end = out.data();
-  bool inRun = false;
-  for (const char c : x) {
-    if (unicode::isPatternSpace(c)) {
-      if (!inRun && join) *end++ = joiner;
-      inRun = true;
-    } else {
-      *end++ = c;
-      inRun = false;
-    }
-  }
-  out.resize(static_cast<std::size_t>(end - out.data()));
-}
-
 // One input of the stage, the name or its base, with what is known of it.
 class Attempt {
  public:
@@ -519,10 +474,6 @@ class Attempt {
       case Verdict::kUnchanged: return unchanged();
       case Verdict::kNoIdentifier: return {};
       case Verdict::kRun: break;
-    }
-    if (number == 4 || number == 5) {
-      rewriteSpaceRuns(x_, '-', number == 5, out);
-      if (found(out).empty()) return {};
     }
     kTransforms[number - 1].apply(x_, out);
     return found(out);

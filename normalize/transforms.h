@@ -15,26 +15,17 @@
 
 namespace spdxkit::normalize {
 
-// The fifteen patterns of the transforms, compiled once on first use and then
-// shared read-only by every thread (RE2 matching is thread-safe).
+// The patterns of the BSD wording transforms, compiled once on first use and
+// then shared read-only by every thread (RE2 matching is thread-safe). They
+// run only for texts that hold a wording (see TextFacts::bsdWordings).
 struct Patterns {
   Patterns();
 
-  RE2 reWhitespace;
-  RE2 reDigit;
-  RE2 reDigitEnd;
-  RE2 reVersion;
-  RE2 reVersionEnd;
-  RE2 reTrailingDigit;
-  RE2 reBSDNum;
-  RE2 reBSDClause;
   RE2 reNewBSD;
   RE2 reSimplifiedBSD;
   RE2 reFreeNetBSD;
   RE2 reClearBSD;
   RE2 reOldBSD;
-  RE2 reCCSpaceDigit;
-  RE2 reCCVersion;
 };
 const Patterns& patterns();
 

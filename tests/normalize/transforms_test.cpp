@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "normalize/transforms.h"
+#include "tests/normalize/reference_patterns.h"
 
 namespace spdxkit::normalize {
 namespace {
@@ -22,7 +23,7 @@ bool found(const RE2& re, std::string_view text) {
 }
 
 TEST(TransformDialect, WhiteSpaceIsTheFiveAsciiCharactersWithoutVerticalTab) {
-  const Patterns& re = patterns();
+  const ReferencePatterns& re = referencePatterns();
   EXPECT_EQ(replaceAll(re.reWhitespace, "a b\tc\nd\fe\rf", ""), "abcdef");
   EXPECT_FALSE(found(re.reWhitespace, "a\vb"));
   EXPECT_FALSE(found(re.reWhitespace, "a\xC2\xA0" "b"));  // no-break space
@@ -30,23 +31,22 @@ TEST(TransformDialect, WhiteSpaceIsTheFiveAsciiCharactersWithoutVerticalTab) {
 }
 
 TEST(TransformDialect, DigitsAreAsciiOnly) {
-  const Patterns& re = patterns();
+  const ReferencePatterns& re = referencePatterns();
   EXPECT_TRUE(found(re.reTrailingDigit, "GPL9"));
   EXPECT_FALSE(found(re.reTrailingDigit, "GPL\xD9\xA3"));      // Arabic-Indic three
   EXPECT_FALSE(found(re.reTrailingDigit, "GPL\xEF\xBC\x93"));  // fullwidth three
 }
 
 TEST(TransformDialect, WordBoundaryIsAscii) {
-  const Patterns& re = patterns();
   // é is no ASCII word character, so "New" after it starts a word.
-  EXPECT_EQ(replaceAll(re.reNewBSD, "\xC3\xA9New BSD", "X"), "\xC3\xA9X");
-  EXPECT_EQ(replaceAll(re.reNewBSD, "ReNew BSD", "X"), "ReNew BSD");
-  EXPECT_EQ(replaceAll(re.reNewBSD, "_New BSD", "X"), "_New BSD");
-  EXPECT_EQ(replaceAll(re.reNewBSD, "-New BSD", "X"), "-X");
+  EXPECT_EQ(replaceAll(patterns().reNewBSD, "\xC3\xA9New BSD", "X"), "\xC3\xA9X");
+  EXPECT_EQ(replaceAll(patterns().reNewBSD, "ReNew BSD", "X"), "ReNew BSD");
+  EXPECT_EQ(replaceAll(patterns().reNewBSD, "_New BSD", "X"), "_New BSD");
+  EXPECT_EQ(replaceAll(patterns().reNewBSD, "-New BSD", "X"), "-X");
 }
 
 TEST(TransformDialect, EndAnchorIsTheVeryEnd) {
-  const Patterns& re = patterns();
+  const ReferencePatterns& re = referencePatterns();
   EXPECT_TRUE(found(re.reDigitEnd, "GPL 3"));
   EXPECT_FALSE(found(re.reDigitEnd, "GPL 3\n"));
   EXPECT_FALSE(found(re.reTrailingDigit, "MPL2\n"));
@@ -55,10 +55,10 @@ TEST(TransformDialect, EndAnchorIsTheVeryEnd) {
 }
 
 TEST(TransformDialect, CaseInsensitivityUsesSimpleCaseFolding) {
-  const Patterns& re = patterns();
+  const ReferencePatterns& re = referencePatterns();
   EXPECT_TRUE(found(re.reBSDClause, "BSD-CLAUSE-3"));
   EXPECT_TRUE(found(re.reBSDClause, "BSD-clau\xC5\xBF" "e-3"));  // long s folds to s
-  EXPECT_TRUE(found(re.reNewBSD, "nEw b\xC5\xBF" "d"));
+  EXPECT_TRUE(found(patterns().reNewBSD, "nEw b\xC5\xBF" "d"));
   EXPECT_FALSE(found(re.reBSDClause, "BSD-cl\xC3\xA0use-3"));
   // Dotless and dotted i are no simple case variants of i.
   EXPECT_FALSE(found(re.reVersion, "vers\xC4\xB1on 2"));
@@ -68,7 +68,7 @@ TEST(TransformDialect, CaseInsensitivityUsesSimpleCaseFolding) {
 }
 
 TEST(TransformDialect, AlternativesAreTriedLeftToRight) {
-  const Patterns& re = patterns();
+  const ReferencePatterns& re = referencePatterns();
   EXPECT_FALSE(re.reVersion.options().longest_match());
   struct Case {
     std::string_view text;
@@ -84,7 +84,7 @@ TEST(TransformDialect, AlternativesAreTriedLeftToRight) {
 }
 
 TEST(TransformDialect, ReplaceAllIsLeftToRightWithoutOverlapAndEmptyForAbsentGroups) {
-  const Patterns& re = patterns();
+  const ReferencePatterns& re = referencePatterns();
   EXPECT_EQ(replaceAll(re.reDigit, "a, 1 2,3", "-$1"), "a-1-2-3");
   EXPECT_EQ(replaceAll(re.reVersion, "x v1, Version 2", "-$2"), "x-1-2");
   EXPECT_EQ(replaceAll(re.reBSDNum, "BSD3", "-$2-Clause"), "BSD-3-Clause");  // $1 took no part
@@ -100,7 +100,7 @@ TEST(TransformDialect, TemplatesTranslateToRewritesOnce) {
   EXPECT_EQ(toRewrite("-$1.0"), "-\\1.0");
   EXPECT_EQ(toRewrite("-$2-Clause"), "-\\2-Clause");
   EXPECT_EQ(toRewrite("a\\b$"), "a\\\\b$");
-  EXPECT_EQ(replaceAll(patterns().reTrailingDigit, "MPL2", "\\$1$"), "MPL\\2$");
+  EXPECT_EQ(replaceAll(referencePatterns().reTrailingDigit, "MPL2", "\\$1$"), "MPL\\2$");
 }
 
 TEST(Transforms, EachRewritesItsOwnWording) {
