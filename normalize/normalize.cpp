@@ -69,9 +69,10 @@ void fuzzyStages(std::string_view name, NameAccount& account) {
   std::string upper;
   upperCase(name, upper);
   const KeyHits keys = scanKeys(upper);
-  if (findBySubstitution(name, keys.rows, NameTried::kFailed, account)) return;
+  CorrectedTexts tried;
+  if (findBySubstitution(name, keys.rows, NameTried::kFailed, account, &tried)) return;
   if (findByKeyword(keys.firstKeyword, account)) return;
-  findBySubstitutionAndKeyword(name, keys.rows, NameTried::kFailed, account);
+  findBySubstitutionAndKeyword(tried, account);
 }
 
 // The cascade, written once for normalizeName and explainName.

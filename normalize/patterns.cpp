@@ -88,22 +88,28 @@ void appendHyphenDigit(std::string& out, char digit, std::string_view tail) {
   out += tail;
 }
 
-void blankRuns(std::string_view text, std::string_view glue, std::string& out) {
-  out.clear();
+enum class Glue : bool { kNothing, kHyphen };
+
+// Each run of \s replaced by `glue`, written straight into the buffer: the
+// output is never longer than the text.
+void blankRuns(std::string_view text, Glue glue, std::string& out) {
+  out.resize(text.size());
+  char* write = out.data();
   for (std::size_t i = 0; i < text.size();) {
     if (isPatternSpace(text[i])) {
-      out += glue;
+      if (glue == Glue::kHyphen) *write++ = '-';
       i = skipBlanks(text, i);
     } else {
-      out += text[i++];
+      *write++ = text[i++];
     }
   }
+  out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
 }  // namespace
 
-void deleteBlankRuns(std::string_view text, std::string& out) { blankRuns(text, "", out); }
-void hyphenateBlankRuns(std::string_view text, std::string& out) { blankRuns(text, "-", out); }
+void deleteBlankRuns(std::string_view text, std::string& out) { blankRuns(text, Glue::kNothing, out); }
+void hyphenateBlankRuns(std::string_view text, std::string& out) { blankRuns(text, Glue::kHyphen, out); }
 
 void hyphenateDigits(std::string_view text, std::string& out) {
   out.clear();

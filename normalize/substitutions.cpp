@@ -311,7 +311,7 @@ std::string correct(std::string_view s, const SubstitutionRow& row) {
 }
 
 bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTried name,
-                        NameAccount& account) {
+                        NameAccount& account, CorrectedTexts* tried) {
   const bool nameFailed = name == NameTried::kFailed;
   if (applicableRows == 0) return false;
   const auto rows = sortedSubstitutions();
@@ -323,6 +323,7 @@ bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTr
     if (const std::string_view id = catalogue::lookupLicense(corrected); !id.empty()) {
       settle(account, id, FoundFor::kName);
     } else if (!findByTransform(corrected, account)) {
+      if (tried) tried->push_back({row, corrected});
       continue;
     }
     account.rule = Rule::Substitution;
@@ -338,6 +339,19 @@ bool findByKeyword(int keyword, NameAccount& account) {
   account.rule = Rule::Keyword;
   account.keyword = keywordNumber(keyword);
   return true;
+}
+
+bool findBySubstitutionAndKeyword(const CorrectedTexts& tried, NameAccount& account) {
+  std::string upper;
+  for (const CorrectedText& corrected : tried) {
+    upperCase(corrected.text, upper);
+    if (findByKeyword(firstKeyword(upper), account)) {
+      account.rule = Rule::SubstitutionAndKeyword;
+      account.substitution = substitutionNumber(corrected.row);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool findBySubstitutionAndKeyword(std::string_view s, std::uint64_t applicableRows,

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "normalize/account.h"
 
@@ -57,10 +58,21 @@ enum class NameTried : bool { kNotYet, kFailed };
 // account; each returns false, the account untouched, when it finds nothing.
 // Bit i of `applicableRows` stands for sorted row i. `keyword` is a sorted
 // keyword row, or -1.
+// The corrected texts that the substitution stage tried in vain, in its
+// order, for the stage that looks for keywords in them: a correction is made
+// once.
+struct CorrectedText {
+  int row;  // sorted
+  std::string text;
+};
+using CorrectedTexts = std::vector<CorrectedText>;
+
 bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTried name,
-                        NameAccount& account);
+                        NameAccount& account, CorrectedTexts* tried = nullptr);
 bool findByKeyword(int keyword, NameAccount& account);
 bool findBySubstitutionAndKeyword(std::string_view s, std::uint64_t applicableRows,
                                   NameTried name, NameAccount& account);
+// The same for the texts findBySubstitution kept, with NameTried::kFailed.
+bool findBySubstitutionAndKeyword(const CorrectedTexts& tried, NameAccount& account);
 
 }  // namespace spdxkit::normalize

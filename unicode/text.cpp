@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include "unicode/ascii.h"
+#include "unicode/swar.h"
 
 namespace spdxkit::unicode {
 
@@ -53,8 +54,13 @@ void appendUtf8(std::string& out, char32_t cp) {
 }
 
 bool isAscii(std::string_view text) noexcept {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  constexpr std::uint64_t kHighBits = 0x80 * kEveryByte;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    if ((load64(text.data() + i) & kHighBits) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
   }
   return true;
 }
@@ -83,8 +89,18 @@ namespace {
 
 template <class Map>
 void appendMapped(std::string& out, std::string_view text, Map map) {
-  out.reserve(out.size() + text.size());
-  for (std::size_t pos = 0; pos < text.size();) {
+  // ASCII bytes map by the inline ASCII rule: most text is ASCII throughout.
+  const std::size_t start = out.size();
+  out.resize(start + text.size());
+  char* write = out.data() + start;
+  const bool upper = map == simpleUpper;  // the lower-case and folding maps agree on ASCII
+  std::size_t pos = 0;
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) {
+    *write++ = upper ? asciiUpper(text[pos]) : asciiLower(text[pos]);
+    ++pos;
+  }
+  out.resize(start + pos);
+  while (pos < text.size()) {
     const auto c = static_cast<unsigned char>(text[pos]);
     if (c < 0x80) {
       out.push_back(static_cast<char>(map(c)));
@@ -103,6 +119,12 @@ bool upperMatches(std::string_view text, std::string_view upper, bool prefixOnly
   std::size_t at = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     if (at == upper.size()) return prefixOnly;
+    if (const char c = text[pos]; static_cast<unsigned char>(c) < 0x80) {
+      if (asciiUpper(c) != upper[at]) return false;
+      ++at;
+      ++pos;
+      continue;
+    }
     const Unit unit = decodeUnit(text, pos);
     if (simpleUpper(unit.codePoint) != static_cast<unsigned char>(upper[at])) return false;
     ++at;
