@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "spdxkit/export.h"
+
 namespace spdxkit {
 
 // One listed license: ID is the canonical identifier, Plus records a trailing
@@ -42,7 +44,7 @@ struct SpecialValue {
 struct AndExpression;
 struct OrExpression;
 
-class Expression {
+class SPDXKIT_EXPORT Expression {
  public:
   // In the order of the node alternatives.
   enum class Kind { License, LicenseRef, And, Or, SpecialValue };
@@ -94,7 +96,7 @@ class Expression {
   std::vector<std::string> Licenses() const;
 
   // Structural equality.
-  friend bool operator==(const Expression& a, const Expression& b) noexcept;
+  friend SPDXKIT_EXPORT bool operator==(const Expression& a, const Expression& b) noexcept;
 
  private:
   friend struct ExpressionAccess;
@@ -109,14 +111,14 @@ class Expression {
 
 // Branch nodes come from a small per-thread cache of freed nodes, which
 // keeps parsing in a loop off the general allocator.
-struct AndExpression {
+struct SPDXKIT_EXPORT AndExpression {
   Expression Left;
   Expression Right;
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
 };
 
-struct OrExpression {
+struct SPDXKIT_EXPORT OrExpression {
   Expression Left;
   Expression Right;
   static void* operator new(std::size_t size);

@@ -16,6 +16,7 @@
 #include <span>
 #include <string_view>
 
+#include "spdxkit/export.h"
 #include "spdxkit/spdxkit.h"
 
 namespace spdxkit {
@@ -41,17 +42,17 @@ struct ExceptionInfo {
 };
 
 // The version of the SPDX License List the data comes from.
-std::string_view LicenseListVersion() noexcept;
+SPDXKIT_EXPORT std::string_view LicenseListVersion() noexcept;
 
 // Every record, current and deprecated, ordered by identifier without regard
 // to letter case.
-std::span<const LicenseInfo> AllLicenses() noexcept;
-std::span<const ExceptionInfo> AllExceptions() noexcept;
+SPDXKIT_EXPORT std::span<const LicenseInfo> AllLicenses() noexcept;
+SPDXKIT_EXPORT std::span<const ExceptionInfo> AllExceptions() noexcept;
 
 // The record of an identifier given in any letter case ("mit", "GPL-2.0+"),
 // or nullptr when the list has none. Nothing is trimmed.
-const LicenseInfo* FindLicense(std::string_view id) noexcept;
-const ExceptionInfo* FindException(std::string_view id) noexcept;
+SPDXKIT_EXPORT const LicenseInfo* FindLicense(std::string_view id) noexcept;
+SPDXKIT_EXPORT const ExceptionInfo* FindException(std::string_view id) noexcept;
 
 // The tree with every deprecated identifier written as today's expression:
 //   GPL-2.0                    -> GPL-2.0-only
@@ -63,9 +64,9 @@ const ExceptionInfo* FindException(std::string_view id) noexcept;
 // An identifier stays as it is when the list names no replacement (Net-SNMP),
 // or when replacing it would put two exceptions on one license
 // ("GPL-2.0-with-GCC-exception WITH Classpath-exception-2.0").
-Result<Expression> UpgradeDeprecated(const Expression& tree);
+SPDXKIT_EXPORT Result<Expression> UpgradeDeprecated(const Expression& tree);
 
 // ParseStrict, then UpgradeDeprecated; fails with the parse's error.
-Result<Expression> UpgradeDeprecated(std::string_view expression);
+SPDXKIT_EXPORT Result<Expression> UpgradeDeprecated(std::string_view expression);
 
 }  // namespace spdxkit

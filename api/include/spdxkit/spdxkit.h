@@ -40,7 +40,9 @@
 #include <tl/expected.hpp>
 
 #include "spdxkit/error.h"
+#include "spdxkit/export.h"
 #include "spdxkit/expression.h"
+#include "spdxkit/version.h"
 
 namespace spdxkit {
 
@@ -50,21 +52,21 @@ using Result = tl::expected<T, Error>;
 // Parses strict SPDX expression syntax. Identifiers, exceptions, operators and
 // special values are recognised in any letter case; the tree holds canonical
 // spellings.
-Result<Expression> ParseStrict(std::string_view expression);
+SPDXKIT_EXPORT Result<Expression> ParseStrict(std::string_view expression);
 
 // Parses loosely written license text: informal names ("Apache 2", "GPL v3")
 // are mapped to identifiers before the strict parse.
-Result<Expression> Parse(std::string_view expression);
+SPDXKIT_EXPORT Result<Expression> Parse(std::string_view expression);
 
 // Another name for Parse.
-Result<Expression> ParseLax(std::string_view expression);
+SPDXKIT_EXPORT Result<Expression> ParseLax(std::string_view expression);
 
 // Maps one informal license name to one SPDX identifier; fails with
 // ErrInvalidLicense when none fits.
-Result<std::string> Normalize(std::string_view license);
+SPDXKIT_EXPORT Result<std::string> Normalize(std::string_view license);
 
 // Parse, then render the tree canonically.
-Result<std::string> NormalizeExpression(std::string_view expression);
+SPDXKIT_EXPORT Result<std::string> NormalizeExpression(std::string_view expression);
 
 // How informal text is read.
 enum class Mode : std::uint8_t {
@@ -130,7 +132,7 @@ Result<Account> Explain(std::string_view license, const Options& options = {});
 Result<Explanation> ExplainExpression(std::string_view expression, const Options& options = {});
 
 // Whether ParseStrict accepts the text.
-bool Valid(std::string_view expression);
+SPDXKIT_EXPORT bool Valid(std::string_view expression);
 
 struct Validation {
   bool Valid = true;
@@ -141,13 +143,13 @@ struct Validation {
 };
 
 // Judges each entry as a whole expression under the reference engine's rules.
-Validation ValidateLicenses(std::span<const std::string> licenses);
-Validation ValidateLicenses(std::span<const std::string_view> licenses);
-Validation ValidateLicenses(std::initializer_list<std::string_view> licenses);
+SPDXKIT_EXPORT Validation ValidateLicenses(std::span<const std::string> licenses);
+SPDXKIT_EXPORT Validation ValidateLicenses(std::span<const std::string_view> licenses);
+SPDXKIT_EXPORT Validation ValidateLicenses(std::initializer_list<std::string_view> licenses);
 
 // The distinct licenses of an expression, through the reference engine: each
 // license with its "+" and exception, in a fixed order. Errors are the
 // engine's own messages (Error::Form::Engine).
-Result<std::vector<std::string>> ExtractLicenses(std::string_view expression);
+SPDXKIT_EXPORT Result<std::vector<std::string>> ExtractLicenses(std::string_view expression);
 
 }  // namespace spdxkit
