@@ -64,5 +64,22 @@ int main() {
   expect(upgraded && upgraded->String() == "GPL-2.0-or-later", "UpgradeDeprecated(text)");
   const auto upgradedTree = spdxkit::UpgradeDeprecated(*spdxkit::ParseStrict("GPL-2.0"));
   expect(upgradedTree && upgradedTree->String() == "GPL-2.0-only", "UpgradeDeprecated(tree)");
+
+  const spdxkit::Options precise{spdxkit::Mode::Precise};
+  const auto preciseId = spdxkit::NormalizeWith("GPL-2+", precise);
+  expect(preciseId && *preciseId == "GPL-2.0-or-later", "NormalizeWith");
+  const auto preciseTree = spdxkit::ParseWith("Expat or GPL-2+", precise);
+  expect(preciseTree && preciseTree->String() == "MIT OR GPL-2.0-or-later", "ParseWith");
+  const auto preciseText = spdxkit::NormalizeExpressionWith("Expat", precise);
+  expect(preciseText && *preciseText == "MIT", "NormalizeExpressionWith");
+  const auto refused = spdxkit::NormalizeWith("GPL", precise);
+  expect(!refused && refused.error().Refusals().size() == 1 &&
+             !refused.error().Refusals()[0].Message().empty(),
+         "Refusal");
+  const auto account = spdxkit::Explain("Apache 2");
+  expect(account && account->License == "Apache-2.0" && !spdxkit::RuleName(account->How).empty(),
+         "Explain, RuleName");
+  const auto explanation = spdxkit::ExplainExpression("MIT OR Expat", precise);
+  expect(explanation && explanation->Licenses.size() == 2, "ExplainExpression");
   return failures == 0 ? 0 : 1;
 }

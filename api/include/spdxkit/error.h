@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "spdxkit/export.h"
+
 namespace spdxkit {
 
 // Where an error arose: a range of bytes in the text the caller passed in
@@ -94,7 +96,7 @@ struct LicenseError {
 // words' place in the caller's text, in bytes. Candidates are the readings
 // the words leave open (for an ambiguous refusal); Suggestion is what the
 // compatible mode would answer, offered as a guess and never as the answer.
-struct Refusal {
+struct SPDXKIT_EXPORT Refusal {
   enum class Reason : std::uint8_t {
     Unknown,    // no listed license fits the words
     Ambiguous,  // several fit, or the words leave out what would decide
@@ -110,7 +112,7 @@ struct Refusal {
   std::string Message() const;
 };
 
-class Error {
+class SPDXKIT_EXPORT Error {
  public:
   enum class Form : std::uint8_t {
     Bare,     // a fixed value itself

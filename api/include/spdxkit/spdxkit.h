@@ -86,9 +86,9 @@ struct Options {
 // address a caller can take. In the precise mode NormalizeWith may answer a
 // license with its exception ("GPL-2.0-only WITH Classpath-exception-2.0"),
 // never an AND/OR expression; refusals are errors of Form::Refused.
-Result<std::string> NormalizeWith(std::string_view license, const Options& options);
-Result<Expression> ParseWith(std::string_view expression, const Options& options);
-Result<std::string> NormalizeExpressionWith(std::string_view expression, const Options& options);
+SPDXKIT_EXPORT Result<std::string> NormalizeWith(std::string_view license, const Options& options);
+SPDXKIT_EXPORT Result<Expression> ParseWith(std::string_view expression, const Options& options);
+SPDXKIT_EXPORT Result<std::string> NormalizeExpressionWith(std::string_view expression, const Options& options);
 
 // The rule that mapped a license.
 enum class Rule : std::uint8_t {
@@ -109,7 +109,7 @@ enum class Rule : std::uint8_t {
 };
 
 // The rule's name: "identifier", "deprecated identifier", "alias", ...
-std::string_view RuleName(Rule rule) noexcept;
+SPDXKIT_EXPORT std::string_view RuleName(Rule rule) noexcept;
 
 // How one license of the answer was found.
 struct Account {
@@ -126,10 +126,10 @@ struct Explanation {
 };
 
 // Normalize, with the account of how the name was mapped.
-Result<Account> Explain(std::string_view license, const Options& options = {});
+SPDXKIT_EXPORT Result<Account> Explain(std::string_view license, const Options& options = {});
 
 // NormalizeExpression, with one account per license.
-Result<Explanation> ExplainExpression(std::string_view expression, const Options& options = {});
+SPDXKIT_EXPORT Result<Explanation> ExplainExpression(std::string_view expression, const Options& options = {});
 
 // Whether ParseStrict accepts the text.
 SPDXKIT_EXPORT bool Valid(std::string_view expression);
