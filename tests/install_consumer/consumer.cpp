@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <spdxkit/metadata.h>
+#include <spdxkit/policy.h>
+#include <spdxkit/simplify.h>
 #include <spdxkit/spdxkit.h>
 
 namespace {
@@ -81,5 +83,29 @@ int main() {
          "Explain, RuleName");
   const auto explanation = spdxkit::ExplainExpression("MIT OR Expat", precise);
   expect(explanation && explanation->Licenses.size() == 2, "ExplainExpression");
+
+  const auto allowed = spdxkit::LicenseSet::Of({"MIT", "Apache-2.0"});
+  const Strings entries{"MIT"};
+  const std::vector<std::string_view> entryViews{"MIT"};
+  expect(allowed && allowed->Entries().size() == 2 && !allowed->Options().IgnoreExceptions,
+         "LicenseSet");
+  expect(spdxkit::LicenseSet::Of(entries) && spdxkit::LicenseSet::Of(entryViews), "LicenseSet::Of");
+  const auto satisfied = spdxkit::Satisfies("MIT OR GPL-2.0-only", *allowed);
+  expect(satisfied && *satisfied, "Satisfies(text)");
+  const auto notSatisfied = spdxkit::Satisfies(*spdxkit::ParseStrict("GPL-2.0-only"), *allowed);
+  expect(notSatisfied && !*notSatisfied, "Satisfies(tree)");
+  const auto choices = spdxkit::Choices("MIT OR Apache-2.0");
+  expect(choices && choices->size() == 2, "Choices(text)");
+  expect(spdxkit::Choices(*strict).has_value(), "Choices(tree)");
+  const auto denied = spdxkit::Violations("MIT AND Apache-2.0", *allowed);
+  expect(denied && denied->Unavoidable, "Violations(text)");
+  expect(spdxkit::Violations(*strict, *allowed).has_value(), "Violations(tree)");
+  const auto simple = spdxkit::Simplify("MIT AND MIT");
+  expect(simple && simple->String() == "MIT", "Simplify(text)");
+  expect(spdxkit::Simplify(*strict).has_value(), "Simplify(tree)");
+  const auto same = spdxkit::Equivalent("MIT OR Apache-2.0", "Apache-2.0 OR MIT");
+  expect(same && *same, "Equivalent(text)");
+  const auto sameTree = spdxkit::Equivalent(*strict, *strict);
+  expect(sameTree && *sameTree, "Equivalent(tree)");
   return failures == 0 ? 0 : 1;
 }

@@ -22,22 +22,46 @@ function(run)
   endif()
 endfunction()
 
-# Only the symbols of the public namespace may be exported; the internals all
-# live in lower-case namespaces inside it.
-function(check_shared_library libdir)
-  set(library ${libdir}/libspdxkit.so)
-  execute_process(COMMAND readelf -d ${library} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+# The strong function symbols of a library under public names: the
+# internals all live in lower-case namespaces or have lower-case names, as
+# the public API has upper-case ones (and operators).
+function(public_functions library dynamic out)
+  execute_process(COMMAND nm ${dynamic} --defined-only -C ${library}
+                  OUTPUT_VARIABLE symbols ERROR_QUIET RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "nm cannot read ${library}")
+  endif()
+  string(REGEX MATCHALL " T spdxkit::([A-Z]|operator)[^\n]*" found "${symbols}")
+  list(TRANSFORM found REPLACE "^ T " "")
+  list(REMOVE_DUPLICATES found)
+  set(${out} ${found} PARENT_SCOPE)
+  set(${out}_all "${symbols}" PARENT_SCOPE)
+endfunction()
+
+# A shared library has a versioned soname and exports exactly the public API:
+# every public function the static archive of the same sources defines, and
+# nothing internal.
+function(check_shared_library shared_library static_library)
+  execute_process(COMMAND readelf -d ${shared_library} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0 OR NOT dynamic MATCHES "Library soname: \\[libspdxkit\\.so\\.${SOVERSION}\\]")
-    message(FATAL_ERROR "${library} lacks the soname libspdxkit.so.${SOVERSION}")
+    message(FATAL_ERROR "${shared_library} lacks the soname libspdxkit.so.${SOVERSION}")
   endif()
-  execute_process(COMMAND nm -D --defined-only -C ${library} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0 OR NOT symbols MATCHES "spdxkit::ParseStrict\\(")
-    message(FATAL_ERROR "${library} does not export the public API")
+  public_functions(${shared_library} -D exported)
+  public_functions(${static_library} "" defined)
+  if(NOT exported OR NOT defined)
+    message(FATAL_ERROR "no public functions found in ${shared_library} or ${static_library}")
   endif()
-  string(REGEX MATCHALL "[^\n]*spdxkit::([a-z][a-z_]*::|ExpressionAccess)[^\n]*" internal "${symbols}")
+  set(missing ${defined})
+  list(REMOVE_ITEM missing ${exported})
+  if(missing)
+    list(JOIN missing "\n" missing)
+    message(FATAL_ERROR "${shared_library} does not export (mark it SPDXKIT_EXPORT):\n${missing}")
+  endif()
+  string(REGEX REPLACE "spdxkit::operator" "" exported_all "${exported_all}")
+  string(REGEX MATCHALL "[^\n]*spdxkit::([a-z]|ExpressionAccess)[^\n]*" internal "${exported_all}")
   if(internal)
     list(JOIN internal "\n" internal)
-    message(FATAL_ERROR "${library} exports internal symbols:\n${internal}")
+    message(FATAL_ERROR "${shared_library} exports internal symbols:\n${internal}")
   endif()
 endfunction()
 
@@ -68,9 +92,6 @@ function(build_consumers name prefix libdir shared)
     run(${CXX} ${SOURCE_DIR}/tests/install_consumer/consumer.cpp -o ${program} ${flags})
     run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${program})
   endforeach()
-  if(shared)
-    check_shared_library(${libdir})
-  endif()
 endfunction()
 
 # The directories the package file names must be the install's own.
@@ -128,6 +149,11 @@ run(${CMAKE_COMMAND} --build ${WORK_DIR}/library)
 run(${CMAKE_COMMAND} --install ${WORK_DIR}/library)
 check_pc_paths(${usr}/${libdir} ${usr} ${usr}/include)
 build_consumers(multiarch ${usr} ${usr}/${libdir} ${other_shared})
+if(SHARED)
+  check_shared_library(${moved}/${LIBDIR}/libspdxkit.so ${usr}/${libdir}/libspdxkit.a)
+else()
+  check_shared_library(${usr}/${libdir}/libspdxkit.so ${moved}/${LIBDIR}/libspdxkit.a)
+endif()
 
 # 3. spdxkit as a subproject: the library alone is built, and installing the
 #    enclosing project installs nothing of spdxkit's.

@@ -47,6 +47,7 @@
 #include <string_view>
 #include <vector>
 
+#include "spdxkit/export.h"
 #include "spdxkit/spdxkit.h"
 
 namespace spdxkit {
@@ -60,7 +61,7 @@ struct PolicyOptions {
 // ("MIT", "GPL-2.0-only WITH Classpath-exception-2.0", "LicenseRef-ours",
 // "NONE"). An entry that does not parse fails with the parse's error; one
 // that combines licenses with AND or OR fails with ErrUnexpectedToken.
-class LicenseSet {
+class SPDXKIT_EXPORT LicenseSet {
  public:
   static Result<LicenseSet> Of(std::span<const std::string_view> entries, PolicyOptions options = {});
   static Result<LicenseSet> Of(std::span<const std::string> entries, PolicyOptions options = {});
@@ -80,8 +81,8 @@ class LicenseSet {
 
 // Whether some choice among the OR alternatives uses only allowed licenses.
 // The check walks the tree once; it never expands it.
-Result<bool> Satisfies(const Expression& expression, const LicenseSet& allowed);
-Result<bool> Satisfies(std::string_view expression, const LicenseSet& allowed);
+SPDXKIT_EXPORT Result<bool> Satisfies(const Expression& expression, const LicenseSet& allowed);
+SPDXKIT_EXPORT Result<bool> Satisfies(std::string_view expression, const LicenseSet& allowed);
 
 // One way to comply: the license items that must all be honoured, each
 // rendered canonically ("GPL-2.0-only WITH Classpath-exception-2.0",
@@ -94,8 +95,8 @@ using Choice = std::vector<std::string>;
 // choice [MIT]. Listing them expands the expression, so it is bounded like
 // ExtractLicenses' expansion (2^23 items across the terms); past the bound,
 // or when minimizing would take too long, it fails with ErrResourceExhausted.
-Result<std::vector<Choice>> Choices(const Expression& expression);
-Result<std::vector<Choice>> Choices(std::string_view expression);
+SPDXKIT_EXPORT Result<std::vector<Choice>> Choices(const Expression& expression);
+SPDXKIT_EXPORT Result<std::vector<Choice>> Choices(std::string_view expression);
 
 struct DeniedUse {
   // No choice avoids every denied license.
@@ -107,7 +108,7 @@ struct DeniedUse {
 };
 
 // The denied licenses an expression cannot do without. Walks the tree once.
-Result<DeniedUse> Violations(const Expression& expression, const LicenseSet& denied);
-Result<DeniedUse> Violations(std::string_view expression, const LicenseSet& denied);
+SPDXKIT_EXPORT Result<DeniedUse> Violations(const Expression& expression, const LicenseSet& denied);
+SPDXKIT_EXPORT Result<DeniedUse> Violations(std::string_view expression, const LicenseSet& denied);
 
 }  // namespace spdxkit
