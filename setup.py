@@ -3,7 +3,7 @@
 
 The metadata is in pyproject.toml; this file only runs the CMake build of the
 library and the module for the interpreter that runs it, and takes the
-version from CMakeLists.txt so that there is one.
+version from the version header, as the CMake build does, so that there is one.
 """
 
 import os
@@ -20,8 +20,10 @@ ROOT = Path(__file__).resolve().parent
 
 
 def project_version():
-    text = (ROOT / "CMakeLists.txt").read_text()
-    return re.search(r"project\(spdxkit VERSION ([0-9.]+)", text).group(1)
+    text = (ROOT / "api" / "include" / "spdxkit" / "version.h").read_text()
+    parts = [re.search(rf"#define SPDXKIT_VERSION_{part} ([0-9]+)", text).group(1)
+             for part in ("MAJOR", "MINOR", "PATCH")]
+    return ".".join(parts)
 
 
 class CMakeBuild(build_ext):
