@@ -327,6 +327,8 @@ tl::expected<std::string, Refusal> resolveException(std::string_view raw, std::s
   std::vector<std::string> words;
   std::string version;
   exceptionWords(text, words, version);
+  // "exception" alone names none: every exception would fit it.
+  if (words.empty() && version.empty()) return unknown();
   std::sort(words.begin(), words.end());
   std::vector<std::string_view> fits;
   for (const ExceptionWords& e : tables().exceptions) {

@@ -67,6 +67,14 @@ const std::vector<std::function<bool(const Expression&)>> kOperations = {
       const auto licenses = ExtractLicenses("MIT OR FAKEYLICENSE");
       return !licenses && licenses.error().Message() == "unknown license 'FAKEYLICENSE' at offset 7";
     },
+    [](const Expression&) {
+      const auto text = NormalizeExpressionWith("GPL-1+ or Artistic, and Expat", Options{Mode::Precise});
+      return text && *text == "(GPL-1.0-or-later OR Artistic-1.0-Perl) AND MIT";
+    },
+    [](const Expression&) {
+      const auto tree = ParseWith("BSD-3-clause and/or GPL-3+ with Autoconf exception", Options{Mode::Precise});
+      return !tree && tree.error().Refusals().size() == 1 && tree.error().Refusals()[0].Words == "and/or";
+    },
     // Reading one tree from every thread at once.
     [](const Expression& shared) {
       return shared.String() == "MIT OR (Apache-2.0 AND ISC)" &&

@@ -98,6 +98,8 @@ TEST(PreciseExpression, EcosystemSyntax) {
       {"GPL-3+ WITH Autoconf exception and MIT", "GPL-3.0-or-later WITH Autoconf-exception-3.0 AND MIT"},
       {"GPL-2 WITH Classpath-exception-2.0", "GPL-2.0-only WITH Classpath-exception-2.0"},
       {"GPL-2+ with OpenSSL exception", "refused"},
+      {"GPL-2+ with exception", "refused"},
+      {"GPL-2+ with the exception", "refused"},
       {"GPL-2.0-with-classpath-exception with Autoconf exception", "refused"},  // two exceptions
       {"(MIT or GPL-2) with Autoconf exception", "refused"},
       {"GPL-2+-weird-exception", "refused"},
