@@ -159,8 +159,8 @@ class Reader {
     m.detail += note;
   }
 
-  void addRefusal(Span span, Doubt doubt, std::string why, std::vector<std::string> candidates) {
-    reading_.refusals.push_back({span, doubt, std::move(why), std::move(candidates)});
+  void addRefusal(Span span, Doubt doubt, std::string_view why, std::vector<std::string> candidates) {
+    reading_.refusals.push_back({span, doubt, why, std::move(candidates)});
     if (options_.refusedAsReference) reading_.refusals.back().keptAs = keptAs(slice(span));
   }
 
@@ -172,10 +172,10 @@ class Reader {
     std::erase_if(reading_.mappings, [&](const Mapping& m) { return inside(m.words); });
   }
 
-  ExpressionReading refuseAll(std::string why) {
+  ExpressionReading refuseAll(std::string_view why) {
     reading_ = {};
     const Span all = tokens_.empty() ? Span{0, text_.size()} : spanOf(0, tokens_.size() - 1);
-    reading_.refusals.push_back({all, Doubt::Unknown, std::move(why), {}});
+    reading_.refusals.push_back({all, Doubt::Unknown, why, {}});
     if (options_.refusedAsReference) {
       reading_.refusals.back().keptAs = licenseRefOf(slice(all));
       reading_.answer = referenceTree(reading_.refusals.back().keptAs);
@@ -183,8 +183,8 @@ class Reader {
     return std::move(reading_);
   }
 
-  Value refusedValue(Span span, Doubt doubt, std::string why, std::vector<std::string> candidates = {}) {
-    addRefusal(span, doubt, std::move(why), std::move(candidates));
+  Value refusedValue(Span span, Doubt doubt, std::string_view why, std::vector<std::string> candidates = {}) {
+    addRefusal(span, doubt, why, std::move(candidates));
     Value v;
     v.span = span;
     v.refused = true;
@@ -194,7 +194,7 @@ class Reader {
 
   Value refusedValue(Span span, const Refusal& refusal, std::string_view unknownWhy) {
     const bool ambiguous = refusal.doubt == Doubt::Ambiguous;
-    return refusedValue(span, refusal.doubt, std::string(ambiguous ? "names more than one license" : unknownWhy),
+    return refusedValue(span, refusal.doubt, ambiguous ? "names more than one license" : unknownWhy,
                         refusal.candidates);
   }
 
@@ -453,8 +453,8 @@ class Reader {
 
   // ---- structure ----
 
-  bool fail(std::string why) {
-    grammarError_ = std::move(why);
+  bool fail(std::string_view why) {
+    grammarError_ = why;
     return false;
   }
 
@@ -637,7 +637,7 @@ class Reader {
   // moved, never copied: tl::expected copies a refusal where it may not throw.
   const NameResult* whole_ = nullptr;
   std::optional<NameResult> wholeStore_;
-  std::string grammarError_;
+  std::string_view grammarError_;
   ExpressionReading reading_;
 };
 

@@ -47,7 +47,7 @@ struct Mapping {
 struct RefusedPart {
   Span words;
   Doubt doubt = Doubt::Unknown;
-  std::string why;
+  std::string_view why;  // static text
   std::vector<std::string> candidates;  // readings the words leave open
   std::string keptAs{};  // with ReadOptions::refusedAsReference: what stands in the answer
 };

@@ -64,41 +64,34 @@ Token readBound(std::string_view text, std::size_t open) noexcept {
   return {mark, open, pos + 1 - open, version, versionEnd - version};
 }
 
-// Joins the marks that only mean something together: "and" "/" "or", and
-// "+" "file" NAME.
-std::vector<Token> joinCompounds(std::string_view text, std::vector<Token> tokens) {
-  std::vector<Token> joined;
-  joined.reserve(tokens.size());
+// Joins, in place, the marks that only mean something together: "and" "/"
+// "or", and "+" "file" NAME.
+void joinCompounds(std::string_view text, std::vector<Token>& tokens) {
   const auto wordIs = [&](std::size_t i, std::string_view lower) {
     return i < tokens.size() && tokens[i].mark == Mark::Word &&
            asciiEqualsIgnoringCase(text.substr(tokens[i].offset, tokens[i].length), lower);
   };
+  std::size_t out = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
+    Token t = tokens[i];
     if (t.mark == Mark::And && i + 2 < tokens.size() && tokens[i + 1].mark == Mark::Slash &&
         tokens[i + 2].mark == Mark::Or) {
-      Token andOr{Mark::AndOr, t.offset, tokens[i + 2].end() - t.offset};
-      andOr.spacedBefore = t.spacedBefore;
-      joined.push_back(andOr);
+      t = {Mark::AndOr, t.offset, tokens[i + 2].end() - t.offset, 0, 0, t.spacedBefore};
       i += 2;
-      continue;
-    }
-    if (wordIs(i, "+") && wordIs(i + 1, "file") && i + 2 < tokens.size() && tokens[i + 2].mark == Mark::Word) {
-      Token clause{Mark::FileClause, t.offset, tokens[i + 2].end() - t.offset};
-      clause.spacedBefore = t.spacedBefore;
-      joined.push_back(clause);
+    } else if (wordIs(i, "+") && wordIs(i + 1, "file") && i + 2 < tokens.size() && tokens[i + 2].mark == Mark::Word) {
+      t = {Mark::FileClause, t.offset, tokens[i + 2].end() - t.offset, 0, 0, t.spacedBefore};
       i += 2;
-      continue;
     }
-    joined.push_back(t);
+    tokens[out++] = t;
   }
-  return joined;
+  tokens.resize(out);
 }
 
 }  // namespace
 
 std::vector<Token> tokenize(std::string_view text) {
   std::vector<Token> tokens;
+  tokens.reserve(8);
   std::size_t pos = 0;
   bool spaced = false;
   while (pos < text.size()) {
@@ -140,7 +133,8 @@ std::vector<Token> tokenize(std::string_view text) {
     pos = token.end();
     tokens.push_back(token);
   }
-  return joinCompounds(text, std::move(tokens));
+  joinCompounds(text, tokens);
+  return tokens;
 }
 
 }  // namespace spdxkit::precise
