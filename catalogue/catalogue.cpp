@@ -96,36 +96,37 @@ class IdTable {
     mask_ = size - 1;
   }
 
-  // Stores id under the folded form of key unless that key is taken.
-  void insertIfAbsent(std::string_view id) { insertIfAbsent(id, id); }
-  void insertIfAbsent(std::string_view key_text, std::string_view id) {
+  // Stores id, a record's own field, under the folded form of key unless
+  // that key is taken.
+  void insertIfAbsent(const std::string_view& id) { insertIfAbsent(id, id); }
+  void insertIfAbsent(std::string_view key_text, const std::string_view& id) {
     std::string key = unicode::toLower(key_text);
     const Signature sig = Signature::of(key);
     std::size_t at = sig.hash() & mask_;
-    while (!slots_[at].id.empty()) {
+    while (slots_[at].id) {
       if (slots_[at].key == key) return;
       at = (at + 1) & mask_;
     }
     longest_ = std::max(longest_, key.size());
     keys_.push_back(std::move(key));
-    slots_[at] = Slot{sig, keys_.back(), id};
+    slots_[at] = Slot{sig, keys_.back(), &id};
   }
 
   // Looks up a folded key.
-  std::string_view find(std::string_view foldedKey) const noexcept {
+  const std::string_view* find(std::string_view foldedKey) const noexcept {
     return find(foldedKey, Signature::of(foldedKey));
   }
 
   // Looks up a key of the given signature; `key` need only be folded when it
   // is longer than sixteen bytes.
-  std::string_view find(std::string_view key, const Signature& sig) const noexcept {
+  const std::string_view* find(std::string_view key, const Signature& sig) const noexcept {
     std::size_t at = sig.hash() & mask_;
-    while (!slots_[at].id.empty()) {
+    while (slots_[at].id) {
       const Slot& slot = slots_[at];
       if (slot.sig == sig && (sig.size <= 16 || slot.key == key)) return slot.id;
       at = (at + 1) & mask_;
     }
-    return {};
+    return nullptr;
   }
 
   std::size_t longest() const noexcept { return longest_; }
@@ -134,7 +135,7 @@ class IdTable {
   struct Slot {
     Signature sig;
     std::string_view key;  // into keys_
-    std::string_view id;   // empty for a free slot
+    const std::string_view* id = nullptr;  // the record's field; null for a free slot
   };
   std::vector<Slot> slots_;
   std::size_t mask_;  // slots_.size() - 1, a power of two less one
@@ -173,10 +174,10 @@ struct Tables {
 }
 
 // Keys that are not short ASCII: folded into a buffer, or by the full mapping.
-[[gnu::noinline]] std::string_view lookupFolding(const IdTable& table, std::string_view text) {
+[[gnu::noinline]] const std::string_view* lookupFolding(const IdTable& table, std::string_view text) {
   // Case mapping can shrink a character to a third of its bytes (the Kelvin
   // sign folds to "k"), so longer text can never match.
-  if (text.empty() || text.size() > 3 * table.longest()) return {};
+  if (text.empty() || text.size() > 3 * table.longest()) return nullptr;
   if (text.size() <= kMaxKey && unicode::isAscii(text)) {
     char buffer[kMaxKey];
     for (std::size_t n = 0; n < text.size(); ++n) {
@@ -188,7 +189,7 @@ struct Tables {
   return table.find(unicode::toLower(text));
 }
 
-[[gnu::always_inline]] inline std::string_view lookupIn(const IdTable& table, std::string_view text) {
+[[gnu::always_inline]] inline const std::string_view* lookupIn(const IdTable& table, std::string_view text) {
   // Short ASCII keys fold in two words, without a copy: the signature of the
   // text is the signature of its folded form.
   Signature sig;
@@ -196,16 +197,20 @@ struct Tables {
   return lookupFolding(table, text);
 }
 
+std::string_view viewOf(const std::string_view* entry) noexcept { return entry ? *entry : std::string_view{}; }
+
 }  // namespace
 
-std::string_view lookupLicense(std::string_view text) { return lookupIn(tables().licenses, text); }
+const std::string_view* findLicense(std::string_view text) { return lookupIn(tables().licenses, text); }
 
-std::string_view lookupException(std::string_view text) {
-  return lookupIn(tables().exceptions, text);
-}
+const std::string_view* findException(std::string_view text) { return lookupIn(tables().exceptions, text); }
+
+std::string_view lookupLicense(std::string_view text) { return viewOf(findLicense(text)); }
+
+std::string_view lookupException(std::string_view text) { return viewOf(findException(text)); }
 
 std::string_view lookupLicenseName(std::string_view text) {
-  return lookupIn(tables().licenseNames, text);
+  return viewOf(lookupIn(tables().licenseNames, text));
 }
 
 std::size_t longestLicenseLength() noexcept { return tables().licenses.longest(); }

@@ -15,6 +15,12 @@ namespace spdxkit::catalogue {
 // The canonical license identifier (current or deprecated), or empty.
 std::string_view lookupLicense(std::string_view text);
 
+// The same lookups, answering with the record's own field, which lives as
+// long as the program: trees hold identifiers as these, never as copies.
+// Null when the text is not listed.
+const std::string_view* findLicense(std::string_view text);
+const std::string_view* findException(std::string_view text);
+
 // The identifier whose full name ("BSD Zero Clause License") the text is,
 // folded the same way; a current identifier wins over a deprecated one with
 // the same name. Empty when no license has that name.

@@ -75,14 +75,18 @@ struct Drain {
 };
 thread_local Drain drain;
 
-void* allocateNode(std::size_t size) {
-  if (size == kNodeSize && cache.head) return popCached();
-  return ::operator new(size);
+}  // namespace
+
+namespace expression {
+
+void* allocateBranchNode() {
+  if (cache.head) return popCached();
+  return ::operator new(kNodeSize);
 }
 
-void freeNode(void* p, std::size_t size) noexcept {
+void freeBranchNode(void* p) noexcept {
   if (!p) return;
-  if (size == kNodeSize && !cache.closed && cache.count < expression::kMaxCachedBranchNodes) {
+  if (!cache.closed && cache.count < kMaxCachedBranchNodes) {
     if (!cache.drainRegistered) {
       drain.armed = true;  // the first use constructs it and registers its destructor
       cache.drainRegistered = true;
@@ -95,15 +99,8 @@ void freeNode(void* p, std::size_t size) noexcept {
   ::operator delete(p);
 }
 
-}  // namespace
-
-namespace expression {
 std::size_t cachedBranchNodes() noexcept { return cache.count; }
-}  // namespace expression
 
-void* AndExpression::operator new(std::size_t size) { return allocateNode(size); }
-void AndExpression::operator delete(void* p, std::size_t size) noexcept { freeNode(p, size); }
-void* OrExpression::operator new(std::size_t size) { return allocateNode(size); }
-void OrExpression::operator delete(void* p, std::size_t size) noexcept { freeNode(p, size); }
+}  // namespace expression
 
 }  // namespace spdxkit

@@ -52,20 +52,21 @@ LicenseRef parseDocumentRef(std::string_view word) {
   return LicenseRef{std::string(rest.substr(0, at)), std::string(rest.substr(at + 12))};
 }
 
-// The special value the word is when upper-cased, or empty; cheap for the
+// The special value the word is when upper-cased, or null; cheap for the
 // common words that are not.
-std::string_view specialValue(std::string_view word) noexcept {
+const std::string_view* specialValue(std::string_view word) noexcept {
   // Only "n" upper-cases to "N", so the first byte decides most words.
-  if ((word[0] | 0x20) != 'n') return {};
-  for (std::string_view special : {std::string_view("NONE"), std::string_view("NOASSERTION")}) {
+  if ((word[0] | 0x20) != 'n') return nullptr;
+  for (const std::string_view* entry : {noneEntry(), noAssertionEntry()}) {
+    const std::string_view special = *entry;
     // "ı" and "ſ" upper-case to ASCII from two bytes, so a match is at most
     // twice as long as the keyword.
     if (word.size() >= special.size() && word.size() <= 2 * special.size() &&
         unicode::upperEquals(word, special)) {
-      return special;
+      return entry;
     }
   }
-  return {};
+  return nullptr;
 }
 
 // One level of parentheses (or the whole text). Each operand is built in
@@ -90,7 +91,8 @@ class Parser {
   // recursion would have called the expression rule, and the whole of the
   // text required. Every return names `out`, so it is built in the caller.
   Result<Expression> parseWhole() {
-    Result<Expression> out{tl::in_place, Access::emptySlotTag()};
+    Result<Expression> out{tl::in_place, SpecialValue{}};
+    Access::clear(*out);
     if (auto error = parseInto(*out)) out = tl::unexpected(std::move(*error));
     return out;
   }
@@ -165,14 +167,14 @@ class Parser {
   // once, in its final slot.
   Expression& leafSlot(Level& level) const { return *link(level, &level.destination()); }
 
-  // The exception after WITH, with current_ at WITH.
-  Result<std::string_view> parseException() {
+  // The exception's entry after WITH, with current_ at WITH.
+  Result<const std::string_view*> parseException() {
     advance();
     if (current_.type() != TokenType::License) {
       return tl::unexpected(fail(ErrMissingOperand, "expected exception after WITH"));
     }
-    const std::string_view exception = catalogue::lookupException(current_.written());
-    if (exception.empty()) return tl::unexpected(fail(ErrInvalidException, current_.written()));
+    const std::string_view* exception = catalogue::findException(current_.written());
+    if (!exception) return tl::unexpected(fail(ErrInvalidException, current_.written()));
     advance();
     return exception;
   }
@@ -181,11 +183,11 @@ class Parser {
   // and its exception is replaced.
   std::optional<Error> parseWithAfterGroup(Expression& group) {
     if (current_.type() != TokenType::With) return std::nullopt;
-    License* license = Access::leafOf<License>(group);
+    License* license = Access::license(group);
     if (!license) return fail(ErrUnexpectedToken, "WITH can only follow a license");
     auto exception = parseException();
     if (!exception) return std::move(exception.error());
-    license->Exception.assign(*exception);
+    IdentifierAccess::assign(license->Exception, *exception);
     return std::nullopt;
   }
 
@@ -194,41 +196,38 @@ class Parser {
     const Token token = current_;
     switch (token.type()) {
       case TokenType::License: {
-        if (const std::string_view special = specialValue(token.written()); !special.empty()) {
+        if (const std::string_view* special = specialValue(token.written())) {
           advance();
           if (auto error = rejectWith()) return error;
-          Access::emplace<SpecialValue>(leafSlot(level)).Value.assign(special);
+          Access::setSpecial(leafSlot(level), special);
           return std::nullopt;
         }
-        const std::string_view id = catalogue::lookupLicense(token.written());
-        if (id.empty()) return fail(ErrInvalidLicenseID, token.written());
+        const std::string_view* id = catalogue::findLicense(token.written());
+        if (!id) return fail(ErrInvalidLicenseID, token.written());
         advance();
         bool plus = false;
         if (current_.type() == TokenType::Plus) {
           plus = true;
           advance();
         }
-        std::string_view exception;
+        const std::string_view* exception = nullptr;
         if (current_.type() == TokenType::With) {
           auto parsed = parseException();
           if (!parsed) return std::move(parsed.error());
           exception = *parsed;
         }
-        License& license = Access::emplace<License>(leafSlot(level));
-        license.ID.append(id);  // into the new, empty string: cheaper than assign
-        license.Plus = plus;
-        if (!exception.empty()) license.Exception.append(exception);
+        Access::setLicense(leafSlot(level), id, plus, exception);
         return std::nullopt;
       }
       case TokenType::LicenseRef:
         advance();
         if (auto error = rejectWith()) return error;
-        Access::emplace<LicenseRef>(leafSlot(level)) = parseLicenseRef(token.written());
+        Access::setRef(leafSlot(level), parseLicenseRef(token.written()));
         return std::nullopt;
       case TokenType::DocumentRef:
         advance();
         if (auto error = rejectWith()) return error;
-        Access::emplace<LicenseRef>(leafSlot(level)) = parseDocumentRef(token.written());
+        Access::setRef(leafSlot(level), parseDocumentRef(token.written()));
         return std::nullopt;
       case TokenType::Eof:
         return fail(ErrMissingOperand);

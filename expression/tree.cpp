@@ -3,8 +3,9 @@
 // stacks, so that a chain of a million operands costs heap, not call stack.
 #include <cstdint>
 #include <string_view>
+#include <new>
+#include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "expression/small_stack.h"
 #include "expression/tree_access.h"
@@ -16,7 +17,7 @@ namespace {
 
 using Access = ExpressionAccess;
 
-// The children of a branch, or nulls for a leaf (or an emptied branch).
+// The children of a branch, or nulls for a leaf.
 struct Children {
   const Expression* left = nullptr;
   const Expression* right = nullptr;
@@ -67,37 +68,88 @@ bool enclosedUnder(bool parentIsAnd, const Expression& child) noexcept {
 
 }  // namespace
 
-Expression::Expression(AndExpression&& node) : node_(std::make_unique<AndExpression>(std::move(node))) {}
-Expression::Expression(const AndExpression& node) : Expression(Expression(node.Left), Expression(node.Right), true) {}
-Expression::Expression(OrExpression&& node) : node_(std::make_unique<OrExpression>(std::move(node))) {}
-Expression::Expression(const OrExpression& node) : Expression(Expression(node.Left), Expression(node.Right), false) {}
+void Expression::moveFrom(Expression& other) noexcept {
+  switch (other.tag_) {
+    case Tag::License:
+      new (&held_.license) License(std::move(other.held_.license));
+      other.held_.license.~License();
+      break;
+    case Tag::SpecialValue:
+      new (&held_.special) SpecialValue(std::move(other.held_.special));
+      other.held_.special.~SpecialValue();
+      break;
+    case Tag::LicenseRef: held_.ref = other.held_.ref; break;
+    case Tag::And: held_.andNode = other.held_.andNode; break;
+    case Tag::Or: held_.orNode = other.held_.orNode; break;
+    case Tag::Empty: break;
+  }
+  tag_ = other.tag_;
+  other.tag_ = Tag::Empty;
+}
 
 namespace {
 
+// What a moved-from Expression holds.
+void leaveNone(Expression& e) noexcept { Access::setSpecial(e, expression::noneEntry()); }
+
 template <class Branch>
-std::unique_ptr<Branch> makeBranch(Expression&& left, Expression&& right) {
-  return std::unique_ptr<Branch>(new Branch{std::move(left), std::move(right)});
+Branch* newBranch(Expression&& left, Expression&& right) {
+  return new (expression::allocateBranchNode()) Branch{std::move(left), std::move(right)};
 }
 
 }  // namespace
 
-Expression::Expression(Expression&& left, Expression&& right, bool isAnd)
-    : node_(isAnd ? Node(makeBranch<AndExpression>(std::move(left), std::move(right)))
-                  : Node(makeBranch<OrExpression>(std::move(left), std::move(right)))) {}
+Expression::Expression(License&& node) noexcept : tag_(Tag::License) { new (&held_.license) License(std::move(node)); }
+Expression::Expression(const License& node) : tag_(Tag::License) { new (&held_.license) License(node); }
+Expression::Expression(SpecialValue&& node) noexcept : tag_(Tag::SpecialValue) {
+  new (&held_.special) SpecialValue(std::move(node));
+}
+Expression::Expression(const SpecialValue& node) : tag_(Tag::SpecialValue) { new (&held_.special) SpecialValue(node); }
+Expression::Expression(struct LicenseRef&& node) : tag_(Tag::LicenseRef) {
+  held_.ref = new struct LicenseRef(std::move(node));
+}
+Expression::Expression(const struct LicenseRef& node) : tag_(Tag::LicenseRef) {
+  held_.ref = new struct LicenseRef(node);
+}
+Expression::Expression(AndExpression&& node) : Expression(And(std::move(node.Left), std::move(node.Right))) {}
+Expression::Expression(const AndExpression& node) : Expression(And(Expression(node.Left), Expression(node.Right))) {}
+Expression::Expression(OrExpression&& node) : Expression(Or(std::move(node.Left), std::move(node.Right))) {}
+Expression::Expression(const OrExpression& node) : Expression(Or(Expression(node.Left), Expression(node.Right))) {}
 
 Expression Expression::And(Expression&& left, Expression&& right) {
-  return Expression(std::move(left), std::move(right), true);
+  Expression e;
+  e.held_.andNode = newBranch<AndExpression>(std::move(left), std::move(right));
+  e.tag_ = Tag::And;
+  return e;
 }
 
 Expression Expression::Or(Expression&& left, Expression&& right) {
-  return Expression(std::move(left), std::move(right), false);
+  Expression e;
+  e.held_.orNode = newBranch<OrExpression>(std::move(left), std::move(right));
+  e.tag_ = Tag::Or;
+  return e;
 }
 
-void Expression::destroyBranches() noexcept {
+Expression::Expression(Expression&& other) noexcept {
+  moveFrom(other);
+  leaveNone(other);
+}
+
+Expression& Expression::operator=(Expression&& other) noexcept {
+  if (this != &other) {
+    destroy();
+    tag_ = Tag::Empty;
+    moveFrom(other);
+    leaveNone(other);
+  }
+  return *this;
+}
+
+void Expression::destroyHeld() noexcept {
   // Each branch is detached from its parent before the parent is freed, so
-  // no destructor finds a branch below it and none recurses.
-  // A detached node and its kind in one word (nodes are aligned, so the low
-  // bit is free): the stack then reloads exactly what it stored.
+  // no destructor finds a branch below it and none recurses. A detached node
+  // and its kind in one word (nodes are aligned, so the low bit is free):
+  // the stack then reloads exactly what it stored.
   struct Detached {
     std::uintptr_t bits;
     static Detached of(void* node, bool isAnd) noexcept {
@@ -108,14 +160,22 @@ void Expression::destroyBranches() noexcept {
   };
   static_assert(alignof(AndExpression) > 1 && alignof(OrExpression) > 1);
   expression::SmallStack<Detached, 32> todo;
-  const auto detach = [&todo](Expression& e) {
-    if (auto* a = Access::branch<AndExpression>(e); a && *a) todo.push(Detached::of(a->release(), true));
-    if (auto* o = Access::branch<OrExpression>(e); o && *o) todo.push(Detached::of(o->release(), false));
+  // Frees a leaf at once; detaches a branch, leaving the slot empty.
+  const auto detach = [&todo](Expression& e) noexcept {
+    switch (e.tag_) {
+      case Tag::And: todo.push(Detached::of(e.held_.andNode, true)); break;
+      case Tag::Or: todo.push(Detached::of(e.held_.orNode, false)); break;
+      case Tag::LicenseRef: delete e.held_.ref; break;
+      default: e.destroy(); break;
+    }
+    e.tag_ = Tag::Empty;
   };
-  const auto free = [&detach](auto* node) {
+  const auto free = [&detach](auto* node) noexcept {
     detach(node->Left);
     detach(node->Right);
-    delete node;
+    using Node = std::remove_pointer_t<decltype(node)>;
+    node->~Node();
+    expression::freeBranchNode(node);
   };
   detach(*this);
   while (!todo.empty()) {
@@ -128,8 +188,17 @@ void Expression::destroyBranches() noexcept {
   }
 }
 
-Expression::Expression(const Expression& other) : node_(SpecialValue{}) {
-  // Copies branch by branch into placeholders, parents before children.
+Expression::Expression(const Expression& other) {
+  try {
+    copyNodes(other);
+  } catch (...) {
+    destroy();  // the nodes copied so far; the rest are empty
+    throw;
+  }
+}
+
+// Copies branch by branch into empty slots, parents before children.
+void Expression::copyNodes(const Expression& other) {
   struct Job {
     const Expression* from;
     Expression* to;
@@ -138,34 +207,23 @@ Expression::Expression(const Expression& other) : node_(SpecialValue{}) {
   while (!jobs.empty()) {
     const Job job = jobs.back();
     jobs.pop_back();
-    const Children children = childrenOf(*job.from);
-    if (!children) {
-      if (Access::isBranch(*job.from)) {  // an emptied (moved-from) branch
-        job.to->node_ = std::unique_ptr<AndExpression>();
-      } else {
-        std::visit(
-            [&](const auto& leaf) {
-              using Leaf = std::decay_t<decltype(leaf)>;
-              if constexpr (!std::is_same_v<Leaf, std::unique_ptr<AndExpression>> &&
-                            !std::is_same_v<Leaf, std::unique_ptr<OrExpression>>) {
-                job.to->node_ = leaf;
-              }
-            },
-            job.from->node_);
+    Expression& to = *job.to;
+    switch (job.from->tag_) {
+      case Tag::License: new (&to.held_.license) License(job.from->held_.license); break;
+      case Tag::SpecialValue: new (&to.held_.special) SpecialValue(job.from->held_.special); break;
+      case Tag::LicenseRef: to.held_.ref = new struct LicenseRef(*job.from->held_.ref); break;
+      case Tag::And:
+      case Tag::Or: {
+        const bool isAnd = job.from->tag_ == Tag::And;
+        const Access::Sides sides = Access::wrap(to, isAnd);
+        const Children children = childrenOf(*job.from);
+        jobs.push_back({children.right, sides.right});
+        jobs.push_back({children.left, sides.left});
+        break;
       }
-      continue;
+      case Tag::Empty: break;
     }
-    auto place = [&](auto branch) {
-      auto node = std::make_unique<decltype(branch)>(std::move(branch));
-      jobs.push_back({children.right, &node->Right});
-      jobs.push_back({children.left, &node->Left});
-      job.to->node_ = std::move(node);
-    };
-    if (children.isAnd) {
-      place(AndExpression{SpecialValue{}, SpecialValue{}});
-    } else {
-      place(OrExpression{SpecialValue{}, SpecialValue{}});
-    }
+    to.tag_ = job.from->tag_;
   }
 }
 
@@ -174,13 +232,6 @@ Expression& Expression::operator=(const Expression& other) {
   return *this;
 }
 
-Expression& Expression::operator=(Expression&& other) noexcept {
-  if (this != &other) {
-    if (holdsBranch()) destroyBranches();
-    node_ = std::move(other.node_);
-  }
-  return *this;
-}
 
 std::string Expression::String() const {
   // Work items: an expression to render, or literal text.
@@ -241,14 +292,12 @@ bool operator==(const Expression& a, const Expression& b) noexcept {
   while (!todo.empty()) {
     const auto [x, y] = todo.back();
     todo.pop_back();
-    if (x->node_.index() != y->node_.index()) return false;
+    if (x->tag_ != y->tag_) return false;
     const Children cx = childrenOf(*x);
     const Children cy = childrenOf(*y);
     if (cx && cy) {
       todo.emplace_back(cx.left, cy.left);
       todo.emplace_back(cx.right, cy.right);
-    } else if (cx || cy) {
-      return false;  // one branch is emptied
     } else if (const auto* l = x->As<License>()) {
       if (!(*l == *y->As<License>())) return false;
     } else if (const auto* r = x->As<LicenseRef>()) {

@@ -1,30 +1,48 @@
 // SPDX-License-Identifier: Apache-2.0
-// The parser's way into Expression: it builds each node where the node will
-// stay, instead of building leaves and moving them into their parents.
+// The library's way into Expression: the parser builds each node where the
+// node will stay, instead of building leaves and moving them into their
+// parents, and the tree operations walk and free nodes without recursion.
 #pragma once
 
+#include <new>
+#include <string_view>
 #include <utility>
 
+#include "expression/branch_pool.h"
+#include "expression/identifier_access.h"
 #include "spdxkit/expression.h"
 
 namespace spdxkit {
 
 struct ExpressionAccess {
-  // An empty slot: a branch kind with no node, which every tree operation
-  // already treats as nothing.
-  static Expression::EmptySlot emptySlotTag() noexcept { return {}; }
-  static Expression emptySlot() noexcept { return Expression(emptySlotTag()); }
+  using Tag = Expression::Tag;
 
-  // Replaces an empty slot with a leaf built in place.
-  template <class Leaf, class... Fields>
-  static Leaf& emplace(Expression& slot, Fields&&... fields) {
-    return slot.node_.emplace<Leaf>(std::forward<Fields>(fields)...);
+  // A slot a parse has yet to fill.
+  static Expression empty() noexcept { return Expression(); }
+  static void clear(Expression& slot) noexcept {
+    slot.destroy();
+    slot.tag_ = Tag::Empty;
   }
 
-  template <class Leaf>
-  static Leaf* leafOf(Expression& e) noexcept {
-    return std::get_if<Leaf>(&e.node_);
+  // Fill an empty slot with a leaf.
+  static License& setLicense(Expression& slot, const std::string_view* id, bool plus,
+                             const std::string_view* exception) noexcept {
+    License* license = new (&slot.held_.license) License{IdentifierAccess::of(id), plus, IdentifierAccess::of(exception)};
+    slot.tag_ = Tag::License;
+    return *license;
   }
+  static void setSpecial(Expression& slot, const std::string_view* value) noexcept {
+    new (&slot.held_.special) SpecialValue{IdentifierAccess::of(value)};
+    slot.tag_ = Tag::SpecialValue;
+  }
+  static void setRef(Expression& slot, LicenseRef&& ref) {
+    slot.held_.ref = new LicenseRef(std::move(ref));
+    slot.tag_ = Tag::LicenseRef;
+  }
+
+  static License* license(Expression& e) noexcept { return e.tag_ == Tag::License ? &e.held_.license : nullptr; }
+  static AndExpression* andNode(Expression& e) noexcept { return e.tag_ == Tag::And ? e.held_.andNode : nullptr; }
+  static OrExpression* orNode(Expression& e) noexcept { return e.tag_ == Tag::Or ? e.held_.orNode : nullptr; }
 
   // The two sides of a new branch.
   struct Sides {
@@ -36,25 +54,19 @@ struct ExpressionAccess {
   // which then takes the slot; the right side is empty. The nodes below the
   // slot stay where they are, so pointers to them remain valid.
   static Sides wrap(Expression& slot, bool isAnd) {
-    return isAnd ? wrapIn<AndExpression>(slot) : wrapIn<OrExpression>(slot);
-  }
-
-  template <class Branch>
-  static std::unique_ptr<Branch>* branch(Expression& e) noexcept {
-    return std::get_if<std::unique_ptr<Branch>>(&e.node_);
-  }
-  static bool isBranch(const Expression& e) noexcept {
-    return e.node_.index() == 2 || e.node_.index() == 3;
-  }
-  static bool holdsBranch(const Expression& e) noexcept { return e.holdsBranch(); }
-
- private:
-  template <class Branch>
-  static Sides wrapIn(Expression& slot) {
-    auto node = std::unique_ptr<Branch>(new Branch{std::move(slot), emptySlot()});
-    const Sides sides{&node->Left, &node->Right};
-    slot.node_ = std::move(node);
-    return sides;
+    void* memory = expression::allocateBranchNode();
+    if (isAnd) {
+      auto* node = new (memory) AndExpression{empty(), empty()};
+      node->Left.moveFrom(slot);
+      slot.held_.andNode = node;
+      slot.tag_ = Tag::And;
+      return {&node->Left, &node->Right};
+    }
+    auto* node = new (memory) OrExpression{empty(), empty()};
+    node->Left.moveFrom(slot);
+    slot.held_.orNode = node;
+    slot.tag_ = Tag::Or;
+    return {&node->Left, &node->Right};
   }
 };
 

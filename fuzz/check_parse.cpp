@@ -31,12 +31,8 @@ bool sameOutcome(const Result<Expression>& a, const Result<Expression>& b) {
 License upgraded(const License& strict) {
   const std::string name = strict.ID + (strict.Plus ? "+" : "");
   const std::string id = normalize::upgradeGPL(name);
-  License expected{id, false, strict.Exception};
-  if (id.size() > 1 && id.back() == '+') {
-    expected.ID.pop_back();
-    expected.Plus = true;
-  }
-  return expected;
+  if (id.size() > 1 && id.back() == '+') return License{std::string_view(id).substr(0, id.size() - 1), true, strict.Exception};
+  return License{id, false, strict.Exception};
 }
 
 // Walks both trees together without recursion.

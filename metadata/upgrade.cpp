@@ -37,7 +37,7 @@ void applyPlus(License& license) {
     return;
   }
   if (license.ID.ends_with(kOnly)) {
-    const std::string orLater = license.ID.substr(0, license.ID.size() - kOnly.size()) + std::string(kOrLater);
+    const std::string orLater = std::string(license.ID.substr(0, license.ID.size() - kOnly.size())) + std::string(kOrLater);
     const std::string_view listed = catalogue::lookupLicense(orLater);
     if (!listed.empty()) {
       license.ID = listed;
@@ -75,13 +75,13 @@ Expression upgradeDeprecated(const Expression& tree) {
   while (!todo.empty()) {
     Expression* node = todo.back();
     todo.pop_back();
-    if (auto* a = ExpressionAccess::branch<AndExpression>(*node); a && *a) {
-      todo.push_back(&(*a)->Left);
-      todo.push_back(&(*a)->Right);
-    } else if (auto* o = ExpressionAccess::branch<OrExpression>(*node); o && *o) {
-      todo.push_back(&(*o)->Left);
-      todo.push_back(&(*o)->Right);
-    } else if (auto* license = ExpressionAccess::leafOf<License>(*node)) {
+    if (AndExpression* a = ExpressionAccess::andNode(*node)) {
+      todo.push_back(&a->Left);
+      todo.push_back(&a->Right);
+    } else if (OrExpression* o = ExpressionAccess::orNode(*node)) {
+      todo.push_back(&o->Left);
+      todo.push_back(&o->Right);
+    } else if (License* license = ExpressionAccess::license(*node)) {
       upgradeLicense(*license);
     }
   }

@@ -36,10 +36,10 @@ Reading identifierReading(std::string_view id) {
 // The reading with "or later" added: the GNU "-only" becomes "-or-later",
 // another license takes a "+".
 NameResult withOrLater(Reading reading) {
-  std::string& id = reading.license.ID;
+  Identifier& id = reading.license.ID;
   if (isGnuOrLaterId(id)) return reading;
   if (id.ends_with("-only")) {
-    const std::string orLater = id.substr(0, id.size() - 5) + "-or-later";
+    const std::string orLater = std::string(id.substr(0, id.size() - 5)) + "-or-later";
     if (catalogue::lookupLicense(orLater) != orLater) return unknown();
     id = orLater;
     return reading;

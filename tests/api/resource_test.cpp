@@ -202,5 +202,27 @@ TEST(ResourceExhaustion, EveryOperationReportsItAndNothingThrows) {
   for (const Operation& op : operations) expectExhaustionReported(op);
 }
 
+// The tree is a value type: a copy that runs out of memory throws
+// std::bad_alloc, as the standard containers do, and frees what it built.
+TEST(ResourceExhaustion, ATreeCopyThrowsAndFreesWhatItBuilt) {
+  const Expression tree = AndExpression{*ParseStrict(longChain()),
+                                        OrExpression{License{"hand-made", false, "mine"}, LicenseRef{"doc", "x"}}};
+  for (std::ptrdiff_t room = 0;; ++room) {
+    allocationsLeft = room;
+    limitReached = false;
+    bool threw = false;
+    try {
+      const Expression copy = tree;
+      allocationsLeft = -1;
+      EXPECT_TRUE(copy == tree);
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    }
+    allocationsLeft = -1;
+    EXPECT_EQ(threw, limitReached) << "with room for " << room;
+    if (!threw) break;
+  }
+}
+
 }  // namespace
 }  // namespace spdxkit

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <spdxkit/spdxkit.h>
@@ -55,6 +58,95 @@ TEST(Tree, KindsAndFieldsAreReachable) {
   EXPECT_EQ(tree.As<OrExpression>(), nullptr);
   EXPECT_EQ(node->Left.As<License>()->ID, "MIT");
   EXPECT_EQ(node->Right.As<SpecialValue>()->Value, "NONE");
+}
+
+// A kind's value is part of the interface: it may have been stored.
+TEST(Tree, KindValuesAreFixed) {
+  using Kind = Expression::Kind;
+  static_assert(static_cast<int>(Kind::License) == 0 && static_cast<int>(Kind::LicenseRef) == 1 &&
+                static_cast<int>(Kind::And) == 2 && static_cast<int>(Kind::Or) == 3 &&
+                static_cast<int>(Kind::SpecialValue) == 4);
+  const struct {
+    Expression tree;
+    Kind kind;
+  } cases[] = {
+      {License{"MIT"}, Kind::License},     {LicenseRef{"", "x"}, Kind::LicenseRef},
+      {*ParseStrict("MIT AND ISC"), Kind::And}, {*ParseStrict("MIT OR ISC"), Kind::Or},
+      {SpecialValue{"NONE"}, Kind::SpecialValue},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.tree.GetKind(), c.kind) << c.tree.String();
+}
+
+// Whatever it held, a moved-from Expression is the special value NONE, and
+// says so through every accessor.
+TEST(Tree, MovedFromIsNone) {
+  const auto expectNone = [](const Expression& e, const std::string& what) {
+    EXPECT_EQ(e.GetKind(), Expression::Kind::SpecialValue) << what;
+    ASSERT_NE(e.As<SpecialValue>(), nullptr) << what;
+    EXPECT_EQ(e.As<SpecialValue>()->Value, "NONE") << what;
+    EXPECT_EQ(e.As<AndExpression>(), nullptr) << what;
+    EXPECT_EQ(e.As<OrExpression>(), nullptr) << what;
+    EXPECT_EQ(e.As<License>(), nullptr) << what;
+    EXPECT_EQ(e.String(), "NONE") << what;
+    EXPECT_TRUE(e.Licenses().empty()) << what;
+    EXPECT_TRUE(e == Expression(SpecialValue{"NONE"})) << what;
+    EXPECT_TRUE(Expression(e) == e) << what;
+  };
+  for (const char* text : {"MIT AND (ISC OR Zlib)", "MIT OR ISC", "GPL-2.0-only WITH Classpath-exception-2.0",
+                           "LicenseRef-x", "NOASSERTION"}) {
+    Expression source = *ParseStrict(text);
+    const Expression moved = std::move(source);
+    EXPECT_EQ(moved.String(), ParseStrict(text)->String());
+    expectNone(source, std::string("constructed from ") + text);
+
+    Expression assignedFrom = *ParseStrict(text);
+    Expression target = License{"ISC"};
+    target = std::move(assignedFrom);
+    EXPECT_EQ(target.String(), ParseStrict(text)->String());
+    expectNone(assignedFrom, std::string("assigned from ") + text);
+  }
+  Expression self = *ParseStrict("MIT OR ISC");
+  Expression& alias = self;
+  self = std::move(alias);
+  EXPECT_EQ(self.String(), "MIT OR ISC");
+}
+
+// Identifiers read like text; the list's spellings are views of the
+// library's data, anything else a copy of its own.
+TEST(Tree, IdentifiersReadLikeText) {
+  const License parsed = *ParseStrict("gpl-2.0-only WITH classpath-exception-2.0")->As<License>();
+  EXPECT_EQ(parsed.ID, "GPL-2.0-only");
+  EXPECT_EQ(parsed.ID, std::string("GPL-2.0-only"));
+  EXPECT_EQ(parsed.ID, std::string_view("GPL-2.0-only"));
+  EXPECT_NE(parsed.ID, "gpl-2.0-only");
+  EXPECT_TRUE(parsed.ID < "MIT");
+  EXPECT_EQ(std::string(parsed.ID.c_str()), "GPL-2.0-only");
+  EXPECT_EQ(parsed.ID.size(), 12u);
+  EXPECT_TRUE(parsed.ID.ends_with("-only"));
+  EXPECT_EQ(parsed.ID + "+", "GPL-2.0-only+");
+  const std::string copied = parsed.Exception;
+  EXPECT_EQ(copied, "Classpath-exception-2.0");
+  std::ostringstream printed;
+  printed << parsed.ID << ' ' << parsed.Exception;
+  EXPECT_EQ(printed.str(), "GPL-2.0-only Classpath-exception-2.0");
+  EXPECT_TRUE(License{}.ID.empty());
+  EXPECT_STREQ(License{}.Exception.c_str(), "");
+
+  // Text the list does not spell so: kept as given, and copies stay whole
+  // after the original is gone.
+  std::optional<License> own{License{"not-A-license", false, "mine"}};
+  std::string text = "built-" + std::string(40, 'x');
+  Identifier long_copy{text};
+  text.assign(text.size(), '?');
+  const License copy = *own;
+  own.reset();
+  EXPECT_EQ(copy.ID, "not-A-license");
+  EXPECT_EQ(copy.Exception, "mine");
+  EXPECT_EQ(long_copy, "built-" + std::string(40, 'x'));
+  EXPECT_STREQ(Identifier(long_copy).c_str(), ("built-" + std::string(40, 'x')).c_str());
+  // Spelled as the list spells it, a hand-built leaf equals the parsed one.
+  EXPECT_TRUE(Expression(License{"GPL-2.0-only", false, "Classpath-exception-2.0"}) == Expression(parsed));
+  EXPECT_FALSE(Expression(License{"gpl-2.0-only", false, "Classpath-exception-2.0"}) == Expression(parsed));
 }
 
 TEST(Tree, MillionDeepChainsCopyRenderListAndDie) {

@@ -49,8 +49,8 @@ enum class ErrorCode : std::uint8_t {
 class ErrorValue {
  public:
   constexpr explicit ErrorValue(ErrorCode code) noexcept : code_(code) {}
-  constexpr ErrorCode Code() const noexcept { return code_; }
-  constexpr std::string_view Text() const noexcept {
+  [[nodiscard]] constexpr ErrorCode Code() const noexcept { return code_; }
+  [[nodiscard]] constexpr std::string_view Text() const noexcept {
     switch (code_) {
       case ErrorCode::EmptyExpression: return "empty expression";
       case ErrorCode::UnexpectedToken: return "unexpected token";
@@ -88,8 +88,8 @@ struct LicenseError {
   // The words of the caller's text that License was read from.
   std::optional<Span> Where{};
 
-  std::string Error() const { return std::string(Err.Text()) + ": " + License; }
-  ErrorValue Unwrap() const noexcept { return Err; }
+  [[nodiscard]] std::string Error() const { return std::string(Err.Text()) + ": " + License; }
+  [[nodiscard]] ErrorValue Unwrap() const noexcept { return Err; }
 };
 
 // Words the precise mode would not map, and why. Offset and Length are the
@@ -109,7 +109,7 @@ struct SPDXKIT_EXPORT Refusal {
   std::string Suggestion{};
 
   // "ambiguous "GPL" at 0+3 (candidates: GPL-1.0-only, ...; guess: GPL-3.0-or-later)"
-  std::string Message() const;
+  [[nodiscard]] std::string Message() const;
 };
 
 class SPDXKIT_EXPORT Error {
@@ -122,38 +122,38 @@ class SPDXKIT_EXPORT Error {
     Refused,  // the precise mode's refusal of one or more runs of words
   };
 
-  static Error Bare(ErrorValue value, std::optional<Span> where = std::nullopt) {
+  [[nodiscard]] static Error Bare(ErrorValue value, std::optional<Span> where = std::nullopt) {
     return Error(Form::Bare, value, {}, where);
   }
-  static Error Wrapped(ErrorValue value, std::string detail, std::optional<Span> where = std::nullopt) {
+  [[nodiscard]] static Error Wrapped(ErrorValue value, std::string detail, std::optional<Span> where = std::nullopt) {
     return Error(Form::Wrapped, value, std::move(detail), where);
   }
-  static Error FromLicenseError(LicenseError error) {
+  [[nodiscard]] static Error FromLicenseError(LicenseError error) {
     return Error(Form::License, error.Err, std::move(error.License), error.Where);
   }
-  static Error Engine(std::string message, std::optional<Span> where = std::nullopt) {
+  [[nodiscard]] static Error Engine(std::string message, std::optional<Span> where = std::nullopt) {
     return Error(Form::Engine, ErrInvalidLicense, std::move(message), where);
   }
 
   // The precise mode's refusal; it wraps ErrInvalidLicenseID.
-  static Error Refused(std::vector<Refusal> refusals);
+  [[nodiscard]] static Error Refused(std::vector<Refusal> refusals);
 
-  Form GetForm() const noexcept { return form_; }
+  [[nodiscard]] Form GetForm() const noexcept { return form_; }
 
   // The fixed value this error is or wraps; none for engine messages.
-  std::optional<ErrorValue> Cause() const noexcept {
+  [[nodiscard]] std::optional<ErrorValue> Cause() const noexcept {
     if (form_ == Form::Engine) return std::nullopt;
     return value_;
   }
   // Whether this error is, or wraps, the given fixed value.
-  bool Is(ErrorValue value) const noexcept {
+  [[nodiscard]] bool Is(ErrorValue value) const noexcept {
     return form_ != Form::Engine && value_ == value;
   }
   // The detail of a wrapped error, the License text of a LicenseError, or the
   // engine's message; empty for a bare value.
-  std::string_view Detail() const noexcept { return text_; }
+  [[nodiscard]] std::string_view Detail() const noexcept { return text_; }
   // The LicenseError this error carries, if it is one.
-  std::optional<LicenseError> AsLicenseError() const {
+  [[nodiscard]] std::optional<LicenseError> AsLicenseError() const {
     if (form_ != Form::License) return std::nullopt;
     return LicenseError{text_, value_, where_};
   }
@@ -161,13 +161,13 @@ class SPDXKIT_EXPORT Error {
   // parse operations and of ExtractLicenses has one but ErrResourceExhausted;
   // an error made without one (by a caller, or by Normalize, which reads a
   // single name) has none.
-  std::optional<Span> Where() const noexcept { return where_; }
+  [[nodiscard]] std::optional<Span> Where() const noexcept { return where_; }
   // The words a refusal names, in input order; empty for any other form.
-  std::span<const Refusal> Refusals() const noexcept {
+  [[nodiscard]] std::span<const Refusal> Refusals() const noexcept {
     if (!refusals_) return {};
     return *refusals_;
   }
-  std::string Message() const {
+  [[nodiscard]] std::string Message() const {
     switch (form_) {
       case Form::Bare: return std::string(value_.Text());
       case Form::Wrapped:

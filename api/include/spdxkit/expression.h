@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: Apache-2.0
 // The expression tree: five node kinds, closed, with public fields.
 //
-// An Expression holds exactly one node. Leaves are held in place; the two
-// branch kinds own their children through one heap node each. Trees of any
-// depth can be copied, compared, rendered, listed and destroyed: none of
-// these operations recurses without bound.
+// An Expression holds exactly one node. Licenses and special values are held
+// in place; a reference and the two branch kinds live on the heap, owned by
+// the Expression. Trees of any depth can be copied, compared, rendered,
+// listed and destroyed: none of these operations recurses without bound.
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <string>
-#include <utility>
-#include <variant>
+#include <type_traits>
 #include <vector>
 
 #include "spdxkit/export.h"
+#include "spdxkit/identifier.h"
 
 namespace spdxkit {
 
 // One listed license: ID is the canonical identifier, Plus records a trailing
 // "+", Exception is the canonical exception after WITH, or empty.
 struct License {
-  std::string ID;
+  Identifier ID;
   bool Plus = false;
-  std::string Exception{};
+  Identifier Exception{};
   friend bool operator==(const License&, const License&) = default;
 };
 
@@ -37,7 +37,7 @@ struct LicenseRef {
 
 // "NONE" or "NOASSERTION".
 struct SpecialValue {
-  std::string Value;
+  Identifier Value;
   friend bool operator==(const SpecialValue&, const SpecialValue&) = default;
 };
 
@@ -46,98 +46,106 @@ struct OrExpression;
 
 class SPDXKIT_EXPORT Expression {
  public:
-  // In the order of the node alternatives.
-  enum class Kind { License, LicenseRef, And, Or, SpecialValue };
+  // The values are fixed: they may be stored or sent elsewhere.
+  enum class Kind : std::uint8_t { License = 0, LicenseRef = 1, And = 2, Or = 3, SpecialValue = 4 };
 
   // Implicit, so that trees read naturally: AndExpression{License{"MIT"}, ...}.
-  Expression(License&& node) noexcept : node_(std::move(node)) {}
-  Expression(const License& node) : node_(node) {}
-  Expression(struct LicenseRef&& node) noexcept : node_(std::move(node)) {}
-  Expression(const struct LicenseRef& node) : node_(node) {}
-  Expression(SpecialValue&& node) noexcept : node_(std::move(node)) {}
-  Expression(const SpecialValue& node) : node_(node) {}
+  Expression(License&& node) noexcept;
+  Expression(const License& node);
+  Expression(struct LicenseRef&& node);
+  Expression(const struct LicenseRef& node);
+  Expression(SpecialValue&& node) noexcept;
+  Expression(const SpecialValue& node);
   Expression(AndExpression&& node);
   Expression(const AndExpression& node);
   Expression(OrExpression&& node);
   Expression(const OrExpression& node);
 
   // Branches built straight from their children, without moving them twice.
-  static Expression And(Expression&& left, Expression&& right);
-  static Expression Or(Expression&& left, Expression&& right);
+  [[nodiscard]] static Expression And(Expression&& left, Expression&& right);
+  [[nodiscard]] static Expression Or(Expression&& left, Expression&& right);
 
-  // The empty slot a parse in progress fills in place; only the library can
-  // make the tag.
-  class EmptySlot {
-    EmptySlot() = default;
-    friend struct ExpressionAccess;
-  };
-  explicit Expression(EmptySlot) noexcept : node_(std::in_place_index<2>) {}
-
+  // A moved-from Expression holds the special value NONE: a whole tree of
+  // one node, on which every operation is defined.
   Expression(const Expression& other);
-  Expression(Expression&& other) noexcept = default;
+  Expression(Expression&& other) noexcept;
   Expression& operator=(const Expression& other);
   Expression& operator=(Expression&& other) noexcept;
-  ~Expression() {
-    if (holdsBranch()) destroyBranches();
-  }
+  ~Expression() { destroy(); }
 
-  Kind GetKind() const noexcept { return static_cast<Kind>(node_.index()); }
+  [[nodiscard]] Kind GetKind() const noexcept { return static_cast<Kind>(tag_); }
 
   // The node as the given kind, or nullptr when it is another kind.
   template <class Node>
-  const Node* As() const noexcept;
+  [[nodiscard]] const Node* As() const noexcept;
 
   // Canonical SPDX text: operators in upper case with one blank on each side,
   // parentheses only where the grouping needs them.
-  std::string String() const;
+  [[nodiscard]] std::string String() const;
 
   // The license terms, left to right, duplicates kept: the ID of each License
   // and the rendering of each LicenseRef. Special values list nothing.
-  std::vector<std::string> Licenses() const;
+  [[nodiscard]] std::vector<std::string> Licenses() const;
 
   // Structural equality.
   friend SPDXKIT_EXPORT bool operator==(const Expression& a, const Expression& b) noexcept;
 
  private:
   friend struct ExpressionAccess;
-  Expression(Expression&& left, Expression&& right, bool isAnd);
-  bool holdsBranch() const noexcept;
-  void destroyBranches() noexcept;
+  // Kind's values, and Empty: a slot that a parse in progress has yet to
+  // fill, which no caller ever sees.
+  enum class Tag : std::uint8_t { License = 0, LicenseRef = 1, And = 2, Or = 3, SpecialValue = 4, Empty = 5 };
+  union Held {
+    Held() noexcept {}
+    ~Held() {}
+    struct License license;
+    struct SpecialValue special;
+    struct LicenseRef* ref;
+    AndExpression* andNode;
+    OrExpression* orNode;
+  };
 
-  using Node = std::variant<License, struct LicenseRef, std::unique_ptr<AndExpression>,
-                            std::unique_ptr<OrExpression>, SpecialValue>;
-  Node node_;
+  Expression() noexcept = default;  // Empty
+  void destroy() noexcept {
+    if (tag_ == Tag::License) {
+      held_.license.~License();
+    } else if (tag_ == Tag::SpecialValue) {
+      held_.special.~SpecialValue();
+    } else if (tag_ != Tag::Empty) {
+      destroyHeld();
+    }
+  }
+  void destroyHeld() noexcept;
+  void moveFrom(Expression& other) noexcept;
+  void copyNodes(const Expression& other);
+
+  Held held_;
+  Tag tag_ = Tag::Empty;
 };
 
-// Branch nodes come from a small per-thread cache of freed nodes, which
-// keeps parsing in a loop off the general allocator.
 struct SPDXKIT_EXPORT AndExpression {
   Expression Left;
   Expression Right;
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 struct SPDXKIT_EXPORT OrExpression {
   Expression Left;
   Expression Right;
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size) noexcept;
 };
-
-inline bool Expression::holdsBranch() const noexcept {
-  if (const auto* a = std::get_if<std::unique_ptr<AndExpression>>(&node_)) return *a != nullptr;
-  if (const auto* o = std::get_if<std::unique_ptr<OrExpression>>(&node_)) return *o != nullptr;
-  return false;
-}
 
 template <class Node>
 const Node* Expression::As() const noexcept {
-  if constexpr (std::is_same_v<Node, AndExpression> || std::is_same_v<Node, OrExpression>) {
-    const auto* branch = std::get_if<std::unique_ptr<Node>>(&node_);
-    return branch ? branch->get() : nullptr;
+  if constexpr (std::is_same_v<Node, License>) {
+    return tag_ == Tag::License ? &held_.license : nullptr;
+  } else if constexpr (std::is_same_v<Node, SpecialValue>) {
+    return tag_ == Tag::SpecialValue ? &held_.special : nullptr;
+  } else if constexpr (std::is_same_v<Node, LicenseRef>) {
+    return tag_ == Tag::LicenseRef ? held_.ref : nullptr;
+  } else if constexpr (std::is_same_v<Node, AndExpression>) {
+    return tag_ == Tag::And ? held_.andNode : nullptr;
   } else {
-    return std::get_if<Node>(&node_);
+    static_assert(std::is_same_v<Node, OrExpression>, "As<>() takes one of the five node kinds");
+    return tag_ == Tag::Or ? held_.orNode : nullptr;
   }
 }
 

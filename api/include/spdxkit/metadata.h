@@ -42,17 +42,17 @@ struct ExceptionInfo {
 };
 
 // The version of the SPDX License List the data comes from.
-SPDXKIT_EXPORT std::string_view LicenseListVersion() noexcept;
+[[nodiscard]] SPDXKIT_EXPORT std::string_view LicenseListVersion() noexcept;
 
 // Every record, current and deprecated, ordered by identifier without regard
 // to letter case.
-SPDXKIT_EXPORT std::span<const LicenseInfo> AllLicenses() noexcept;
-SPDXKIT_EXPORT std::span<const ExceptionInfo> AllExceptions() noexcept;
+[[nodiscard]] SPDXKIT_EXPORT std::span<const LicenseInfo> AllLicenses() noexcept;
+[[nodiscard]] SPDXKIT_EXPORT std::span<const ExceptionInfo> AllExceptions() noexcept;
 
 // The record of an identifier given in any letter case ("mit", "GPL-2.0+"),
 // or nullptr when the list has none. Nothing is trimmed.
-SPDXKIT_EXPORT const LicenseInfo* FindLicense(std::string_view id) noexcept;
-SPDXKIT_EXPORT const ExceptionInfo* FindException(std::string_view id) noexcept;
+[[nodiscard]] SPDXKIT_EXPORT const LicenseInfo* FindLicense(std::string_view id) noexcept;
+[[nodiscard]] SPDXKIT_EXPORT const ExceptionInfo* FindException(std::string_view id) noexcept;
 
 // The tree with every deprecated identifier written as today's expression:
 //   GPL-2.0                    -> GPL-2.0-only
@@ -64,9 +64,9 @@ SPDXKIT_EXPORT const ExceptionInfo* FindException(std::string_view id) noexcept;
 // An identifier stays as it is when the list names no replacement (Net-SNMP),
 // or when replacing it would put two exceptions on one license
 // ("GPL-2.0-with-GCC-exception WITH Classpath-exception-2.0").
-SPDXKIT_EXPORT Result<Expression> UpgradeDeprecated(const Expression& tree);
+[[nodiscard]] SPDXKIT_EXPORT Result<Expression> UpgradeDeprecated(const Expression& tree);
 
 // ParseStrict, then UpgradeDeprecated; fails with the parse's error.
-SPDXKIT_EXPORT Result<Expression> UpgradeDeprecated(std::string_view expression);
+[[nodiscard]] SPDXKIT_EXPORT Result<Expression> UpgradeDeprecated(std::string_view expression);
 
 }  // namespace spdxkit

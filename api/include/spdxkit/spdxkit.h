@@ -52,21 +52,21 @@ using Result = tl::expected<T, Error>;
 // Parses strict SPDX expression syntax. Identifiers, exceptions, operators and
 // special values are recognised in any letter case; the tree holds canonical
 // spellings.
-SPDXKIT_EXPORT Result<Expression> ParseStrict(std::string_view expression);
+[[nodiscard]] SPDXKIT_EXPORT Result<Expression> ParseStrict(std::string_view expression);
 
 // Parses loosely written license text: informal names ("Apache 2", "GPL v3")
 // are mapped to identifiers before the strict parse.
-SPDXKIT_EXPORT Result<Expression> Parse(std::string_view expression);
+[[nodiscard]] SPDXKIT_EXPORT Result<Expression> Parse(std::string_view expression);
 
 // Another name for Parse.
-SPDXKIT_EXPORT Result<Expression> ParseLax(std::string_view expression);
+[[nodiscard]] SPDXKIT_EXPORT Result<Expression> ParseLax(std::string_view expression);
 
 // Maps one informal license name to one SPDX identifier; fails with
 // ErrInvalidLicense when none fits.
-SPDXKIT_EXPORT Result<std::string> Normalize(std::string_view license);
+[[nodiscard]] SPDXKIT_EXPORT Result<std::string> Normalize(std::string_view license);
 
 // Parse, then render the tree canonically.
-SPDXKIT_EXPORT Result<std::string> NormalizeExpression(std::string_view expression);
+[[nodiscard]] SPDXKIT_EXPORT Result<std::string> NormalizeExpression(std::string_view expression);
 
 // How informal text is read.
 enum class Mode : std::uint8_t {
@@ -86,9 +86,9 @@ struct Options {
 // address a caller can take. In the precise mode NormalizeWith may answer a
 // license with its exception ("GPL-2.0-only WITH Classpath-exception-2.0"),
 // never an AND/OR expression; refusals are errors of Form::Refused.
-SPDXKIT_EXPORT Result<std::string> NormalizeWith(std::string_view license, const Options& options);
-SPDXKIT_EXPORT Result<Expression> ParseWith(std::string_view expression, const Options& options);
-SPDXKIT_EXPORT Result<std::string> NormalizeExpressionWith(std::string_view expression, const Options& options);
+[[nodiscard]] SPDXKIT_EXPORT Result<std::string> NormalizeWith(std::string_view license, const Options& options);
+[[nodiscard]] SPDXKIT_EXPORT Result<Expression> ParseWith(std::string_view expression, const Options& options);
+[[nodiscard]] SPDXKIT_EXPORT Result<std::string> NormalizeExpressionWith(std::string_view expression, const Options& options);
 
 // The rule that mapped a license.
 enum class Rule : std::uint8_t {
@@ -109,7 +109,7 @@ enum class Rule : std::uint8_t {
 };
 
 // The rule's name: "identifier", "deprecated identifier", "alias", ...
-SPDXKIT_EXPORT std::string_view RuleName(Rule rule) noexcept;
+[[nodiscard]] SPDXKIT_EXPORT std::string_view RuleName(Rule rule) noexcept;
 
 // How one license of the answer was found.
 struct Account {
@@ -126,13 +126,13 @@ struct Explanation {
 };
 
 // Normalize, with the account of how the name was mapped.
-SPDXKIT_EXPORT Result<Account> Explain(std::string_view license, const Options& options = {});
+[[nodiscard]] SPDXKIT_EXPORT Result<Account> Explain(std::string_view license, const Options& options = {});
 
 // NormalizeExpression, with one account per license.
-SPDXKIT_EXPORT Result<Explanation> ExplainExpression(std::string_view expression, const Options& options = {});
+[[nodiscard]] SPDXKIT_EXPORT Result<Explanation> ExplainExpression(std::string_view expression, const Options& options = {});
 
 // Whether ParseStrict accepts the text.
-SPDXKIT_EXPORT bool Valid(std::string_view expression);
+[[nodiscard]] SPDXKIT_EXPORT bool Valid(std::string_view expression);
 
 struct Validation {
   bool Valid = true;
@@ -143,13 +143,13 @@ struct Validation {
 };
 
 // Judges each entry as a whole expression under the reference engine's rules.
-SPDXKIT_EXPORT Validation ValidateLicenses(std::span<const std::string> licenses);
-SPDXKIT_EXPORT Validation ValidateLicenses(std::span<const std::string_view> licenses);
-SPDXKIT_EXPORT Validation ValidateLicenses(std::initializer_list<std::string_view> licenses);
+[[nodiscard]] SPDXKIT_EXPORT Validation ValidateLicenses(std::span<const std::string> licenses);
+[[nodiscard]] SPDXKIT_EXPORT Validation ValidateLicenses(std::span<const std::string_view> licenses);
+[[nodiscard]] SPDXKIT_EXPORT Validation ValidateLicenses(std::initializer_list<std::string_view> licenses);
 
 // The distinct licenses of an expression, through the reference engine: each
 // license with its "+" and exception, in a fixed order. Errors are the
 // engine's own messages (Error::Form::Engine).
-SPDXKIT_EXPORT Result<std::vector<std::string>> ExtractLicenses(std::string_view expression);
+[[nodiscard]] SPDXKIT_EXPORT Result<std::vector<std::string>> ExtractLicenses(std::string_view expression);
 
 }  // namespace spdxkit
