@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -17,10 +18,6 @@ namespace spdxkit::python {
 
 namespace {
 
-// Small enough to balance the load of uneven inputs, big enough that taking
-// a chunk costs nothing next to the work in it.
-constexpr std::size_t kChunk = 256;
-
 // pandas marks a missing value with None, a float NaN or its NA singleton;
 // the last is recognised by its type's name so that pandas need not be
 // imported.
@@ -32,46 +29,27 @@ bool isMissing(PyObject* o) {
 
 }  // namespace
 
-Inputs::Inputs(py::handle iterable, bool allowMissing) : allowMissing_(allowMissing) {
+Inputs::Inputs(py::handle iterable, bool allowMissing) {
   PyObject* o = iterable.ptr();
   if (PyUnicode_Check(o) || PyBytes_Check(o)) {
     // A lone string is an iterable of characters: surely a mistake.
     throw py::type_error("expected an iterable of str or bytes, not a single " +
                          std::string(Py_TYPE(o)->tp_name));
   }
-  if (PyList_CheckExact(o) || PyTuple_CheckExact(o)) {
-    const Py_ssize_t n = PySequence_Fast_GET_SIZE(o);
-    items_.reserve(static_cast<std::size_t>(n));
-    owned_.reserve(static_cast<std::size_t>(n));
-    for (Py_ssize_t i = 0; i < n; ++i) add(PySequence_Fast_GET_ITEM(o, i));
-    return;
-  }
-  py::iterator it = py::iter(iterable);
-  const Py_ssize_t hint = PyObject_LengthHint(o, 0);
-  if (hint > 0) {
-    items_.reserve(static_cast<std::size_t>(hint));
-    owned_.reserve(static_cast<std::size_t>(hint));
-  } else if (hint < 0) {
-    PyErr_Clear();
-  }
-  for (py::handle element : it) add(element.ptr());
-}
-
-Inputs::~Inputs() {
-  for (PyObject* o : owned_) Py_DECREF(o);
-}
-
-void Inputs::add(PyObject* borrowed) {
-  Py_INCREF(borrowed);
-  owned_.push_back(borrowed);
-  if (allowMissing_ && isMissing(borrowed)) {
-    items_.push_back(Input{{}, true});
-  } else {
-    if (!PyUnicode_Check(borrowed) && !PyBytes_Check(borrowed)) {
-      throw py::type_error("element " + std::to_string(items_.size()) +
-                           " must be str or bytes, not " + Py_TYPE(borrowed)->tp_name);
+  // A tuple cannot change; anything else is copied into a list of its own.
+  PyObject* held = PyTuple_CheckExact(o) ? (Py_INCREF(o), o) : PySequence_List(o);
+  if (held == nullptr) throw py::error_already_set();
+  items_ = py::reinterpret_steal<py::object>(held);
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(held);
+  views_.resize(static_cast<std::size_t>(n));
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    PyObject* element = PySequence_Fast_GET_ITEM(held, i);
+    if (PyUnicode_Check(element) || PyBytes_Check(element)) {
+      views_[static_cast<std::size_t>(i)] = ReadText(element).view;
+    } else if (!allowMissing || !isMissing(element)) {
+      throw py::type_error("element " + std::to_string(i) + " must be str or bytes, not " +
+                           Py_TYPE(element)->tp_name);
     }
-    items_.push_back(Input{ReadText(borrowed), false});
   }
 }
 
@@ -93,39 +71,124 @@ unsigned ReadThreads(const py::object& threads) {
   return static_cast<unsigned>(std::min(n, 1024L));
 }
 
-void RunInParallel(std::size_t count, unsigned threads,
-                   const std::function<void(std::size_t, std::size_t)>& work) {
-  const std::size_t chunks = (count + kChunk - 1) / kChunk;
-  const unsigned used = static_cast<unsigned>(std::min<std::size_t>(threads, chunks));
-  std::atomic<std::size_t> next{0};
-  std::exception_ptr failure;
-  std::mutex failureMutex;
-  auto loop = [&] {
+namespace {
+
+// The state the threads of one batch share.
+class Pipeline {
+ public:
+  Pipeline(std::size_t count, const Range& work)
+      : count_(count), chunks_((count + kBatchChunk - 1) / kBatchChunk), work_(work), done_(chunks_) {}
+
+  std::size_t Chunks() const noexcept { return chunks_; }
+  std::size_t Begin(std::size_t chunk) const noexcept { return chunk * kBatchChunk; }
+  std::size_t End(std::size_t chunk) const noexcept {
+    return std::min(count_, (chunk + 1) * kBatchChunk);
+  }
+
+  // Works one chunk taken from the shared counter; false when none is left
+  // or the batch stopped.
+  bool WorkOne() {
+    if (Stopped()) return false;
+    const std::size_t c = next_.fetch_add(1, std::memory_order_relaxed);
+    if (c >= chunks_) return false;
     try {
-      for (std::size_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
-        work(c * kChunk, std::min(count, (c + 1) * kChunk));
-      }
+      work_(Begin(c), End(c));
     } catch (...) {
-      next.store(chunks, std::memory_order_relaxed);  // the others stop early
-      std::lock_guard lock(failureMutex);
-      if (!failure) failure = std::current_exception();
+      Stop(std::current_exception());
+      return false;
     }
-  };
-  {
-    py::gil_scoped_release release;
-    std::vector<std::thread> helpers;
-    helpers.reserve(used > 0 ? used - 1 : 0);
+    done_[c].store(true, std::memory_order_release);
+    finished_.fetch_add(1, std::memory_order_release);
+    { std::lock_guard lock(mutex_); }  // a waiter between its test and its wait still wakes
+    changed_.notify_all();
+    return true;
+  }
+
+  bool Done(std::size_t chunk) const noexcept { return done_[chunk].load(std::memory_order_acquire); }
+  bool Stopped() const noexcept { return stopped_.load(std::memory_order_acquire); }
+  // Whether chunk `first` is done and `count` chunks in all have finished.
+  bool Ready(std::size_t first, std::size_t count) const noexcept {
+    return Done(first) && finished_.load(std::memory_order_acquire) >= count;
+  }
+
+  // Waits until chunk `first` is done and `count` chunks have finished, or
+  // the batch stopped.
+  void WaitFor(std::size_t first, std::size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return Ready(first, count) || Stopped(); });
+  }
+
+  void Stop(std::exception_ptr failure) {
+    {
+      std::lock_guard lock(mutex_);
+      if (failure && !failure_) failure_ = failure;
+      stopped_.store(true, std::memory_order_release);
+    }
+    changed_.notify_all();
+  }
+  std::exception_ptr Failure() {
+    std::lock_guard lock(mutex_);
+    return failure_;
+  }
+
+ private:
+  const std::size_t count_;
+  const std::size_t chunks_;
+  const Range& work_;
+  std::vector<std::atomic<bool>> done_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<std::size_t> finished_{0};
+  std::atomic<bool> stopped_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::exception_ptr failure_;
+};
+
+// The GIL is taken back about this many times a batch: rarely enough that a
+// Python thread holding it meanwhile delays the batch little, often enough
+// that the results left to build at the end are few.
+constexpr std::size_t kConversions = 16;
+
+}  // namespace
+
+void RunBatch(std::size_t count, unsigned threads, const Range& work, const Range& convert) {
+  Pipeline pipeline(count, work);
+  const std::size_t chunks = pipeline.Chunks();
+  const unsigned used = static_cast<unsigned>(std::min<std::size_t>(threads, chunks));
+  const std::size_t step = std::max<std::size_t>(1, chunks / kConversions);
+  std::vector<std::thread> helpers;
+  try {
+    if (used > 1) helpers.reserve(used - 1);
     for (unsigned t = 1; t < used; ++t) {
       try {
-        helpers.emplace_back(loop);
+        helpers.emplace_back([&pipeline] { while (pipeline.WorkOne()) {} });
       } catch (const std::system_error&) {
         break;  // fewer threads than asked for still finish the work
       }
     }
-    loop();
+    // This thread works chunks too; every `step` chunks it takes the GIL and
+    // turns the chunks done so far, in order, into Python values.
+    for (std::size_t converted = 0; converted < chunks;) {
+      {
+        py::gil_scoped_release release;
+        const std::size_t target = std::min(chunks, converted + step);
+        while (!pipeline.Ready(converted, target) && !pipeline.Stopped()) {
+          if (!pipeline.WorkOne()) pipeline.WaitFor(converted, target);
+        }
+      }
+      if (pipeline.Stopped()) break;
+      for (; converted < chunks && pipeline.Done(converted); ++converted) {
+        convert(pipeline.Begin(converted), pipeline.End(converted));
+      }
+    }
+  } catch (...) {
+    pipeline.Stop(std::current_exception());
+  }
+  {
+    py::gil_scoped_release release;
     for (std::thread& t : helpers) t.join();
   }
-  if (failure) std::rethrow_exception(failure);
+  if (auto failure = pipeline.Failure()) std::rethrow_exception(failure);
 }
 
 }  // namespace spdxkit::python

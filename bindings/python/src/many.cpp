@@ -3,6 +3,8 @@
 // without it, and turned into Python values in input order once it is back.
 #include "many.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,42 +20,45 @@ namespace spdxkit::python {
 
 namespace {
 
-// Builds the result list of a batch: `convert` turns a success into its
-// Python value; a failure becomes None, its message, or the raised error.
-template <class T, class Convert>
-py::list collectResults(const Inputs& inputs, std::vector<Result<T>>& results, ErrorMode mode,
-                        Convert convert) {
-  if (mode == ErrorMode::Raise) {
-    for (std::size_t i = 0; i < results.size(); ++i) {
-      if (!inputs[i].missing && !results[i]) RaiseError(results[i].error(), inputs[i].text);
-    }
-  }
-  py::list out(results.size());
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    py::object value;
-    if (inputs[i].missing) {
-      value = py::none();
-    } else if (results[i]) {
-      value = convert(std::move(*results[i]), inputs[i].text.kind);
-    } else if (mode == ErrorMode::Message) {
-      value = MakeText(results[i].error().Message(), TextKind::Str);
-    } else {
-      value = py::none();
-    }
-    PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), value.release().ptr());
-  }
+// Runs work() on every element and builds the result list chunk by chunk:
+// `convert` turns a success into its Python value; a failure becomes None,
+// its message, or the raised error. Each result is freed once converted.
+template <class T, class Work, class Convert>
+py::list runMany(const Inputs& inputs, unsigned threads, ErrorMode mode, Work work,
+                 Convert convert) {
+  // Each chunk's results live from its work until its conversion, so that
+  // a big batch never holds all of them.
+  using Slots = std::unique_ptr<std::optional<Result<T>>[]>;
+  std::vector<Slots> chunks((inputs.size() + kBatchChunk - 1) / kBatchChunk);
+  py::list out(inputs.size());
+  RunBatch(
+      inputs.size(), threads,
+      [&](std::size_t begin, std::size_t end) {
+        Slots slots(new std::optional<Result<T>>[end - begin]);
+        for (std::size_t i = begin; i < end; ++i) {
+          if (!inputs.Missing(i)) slots[i - begin].emplace(work(inputs.View(i)));
+        }
+        chunks[begin / kBatchChunk] = std::move(slots);
+      },
+      [&](std::size_t begin, std::size_t end) {
+        const Slots slots = std::move(chunks[begin / kBatchChunk]);
+        for (std::size_t i = begin; i < end; ++i) {
+          py::object value = py::none();
+          if (!inputs.Missing(i)) {
+            Result<T>& result = *slots[i - begin];
+            const Input input = inputs[i];
+            if (result) {
+              value = convert(std::move(*result), input.text.kind);
+            } else if (mode == ErrorMode::Raise) {
+              RaiseError(result.error(), input.text);
+            } else if (mode == ErrorMode::Message) {
+              value = MakeText(result.error().Message(), TextKind::Str);
+            }
+          }
+          PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), value.release().ptr());
+        }
+      });
   return out;
-}
-
-template <class T, class Work>
-std::vector<Result<T>> runBatch(const Inputs& inputs, unsigned threads, Work work) {
-  std::vector<Result<T>> results(inputs.size(), tl::unexpected(Error::Bare(ErrEmptyExpression)));
-  RunInParallel(inputs.size(), threads, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      if (!inputs[i].missing) results[i] = work(inputs[i].text.view);
-    }
-  });
-  return results;
 }
 
 py::list normalizeMany(py::handle iterable, bool precise, bool refusedAsLicenseRef,
@@ -62,10 +67,9 @@ py::list normalizeMany(py::handle iterable, bool precise, bool refusedAsLicenseR
   const ErrorMode mode = ReadErrorMode(errors);
   const unsigned n = ReadThreads(threads);
   const Inputs inputs(iterable, /*allowMissing=*/true);
-  auto results = runBatch<std::string>(
-      inputs, n, [&reading](std::string_view t) { return reading.NormalizeExpression(t); });
-  return collectResults(inputs, results, mode,
-                        [](std::string&& s, TextKind kind) { return MakeText(s, kind); });
+  return runMany<std::string>(
+      inputs, n, mode, [&reading](std::string_view t) { return reading.NormalizeExpression(t); },
+      [](std::string&& s, TextKind kind) { return MakeText(s, kind); });
 }
 
 py::list parseMany(py::handle iterable, bool strict, bool precise, bool refusedAsLicenseRef,
@@ -74,28 +78,30 @@ py::list parseMany(py::handle iterable, bool strict, bool precise, bool refusedA
   const ErrorMode mode = ReadErrorMode(errors);
   const unsigned n = ReadThreads(threads);
   const Inputs inputs(iterable, /*allowMissing=*/true);
-  auto results = runBatch<Expression>(inputs, n,
-                                      [&reading](std::string_view t) { return reading.Parse(t); });
-  return collectResults(inputs, results, mode, [](Expression&& e, TextKind kind) {
-    return py::cast(MakeNode(std::move(e), kind));
-  });
+  return runMany<Expression>(
+      inputs, n, mode, [&reading](std::string_view t) { return reading.Parse(t); },
+      [](Expression&& e, TextKind kind) { return py::cast(MakeNode(std::move(e), kind)); });
 }
 
 py::list validMany(py::handle iterable, const py::object& threads) {
   const unsigned n = ReadThreads(threads);
   const Inputs inputs(iterable, /*allowMissing=*/true);
   std::vector<char> results(inputs.size(), 0);
-  RunInParallel(inputs.size(), n, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      if (!inputs[i].missing) results[i] = Valid(inputs[i].text.view);
-    }
-  });
-  py::list out(results.size());
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    PyObject* b = results[i] ? Py_True : Py_False;
-    Py_INCREF(b);
-    PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), b);
-  }
+  py::list out(inputs.size());
+  RunBatch(
+      inputs.size(), n,
+      [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+          if (!inputs.Missing(i)) results[i] = Valid(inputs.View(i));
+        }
+      },
+      [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+          PyObject* b = results[i] ? Py_True : Py_False;
+          Py_INCREF(b);
+          PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), b);
+        }
+      });
   return out;
 }
 

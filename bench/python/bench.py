@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
+"""Benchmarks of the Python module against the same work in C++.
+
+    PYTHONPATH=build/bindings/python taskset -c 9 /usr/bin/python3 bench/python/bench.py calls batch
+    PYTHONPATH=build/bindings/python taskset -c 9-14 /usr/bin/python3 bench/python/bench.py batch --threads 6 15
+    PYTHONPATH=build/bindings/python taskset -c 9-14 /usr/bin/python3 bench/python/bench.py dask
+
+calls: the cost a Python call adds to the C++ call, for normalize("MIT") and
+       valid("MIT OR Apache-2.0"); target at most 1 us.
+batch: normalize_many over the corpus repeated to 1,000,000 strings against
+       a C++ loop over the same strings on as many threads, both timed in this
+       process; target at least 80% of the C++ throughput.
+dask:  normalize_series on a LocalCluster of 4 worker processes over
+       4,000,000 rows, the frame built on the client with from_pandas and its
+       transfer counted, against normalize_many(threads=1) in this process;
+       target at least 2.5 times as fast.
+
+Each figure is the best of --repeat runs. The C++ loops come from the
+spdxkit_native_loops module built beside spdxkit in the build tree.
+"""
+
+import argparse
+import json
+import os
+import sys
+import time
+import timeit
+from pathlib import Path
+
+import spdxkit
+import spdxkit_native_loops as native
+
+CORPUS = Path(__file__).resolve().parents[2] / "tests" / "data" / "real_licenses.json"
+
+
+def corpus_of(size):
+    with CORPUS.open(encoding="utf-8") as f:
+        base = list(json.load(f))
+    # Fresh str objects, as a column read from a file would hold: no text
+    # shares its UTF-8 form with another.
+    return [(base[i % len(base)] + " ")[:-1] for i in range(size)]
+
+
+def best(run, repeat):
+    times = []
+    for _ in range(repeat):
+        start = time.perf_counter()
+        result = run()
+        times.append(time.perf_counter() - start)
+        del result  # freed outside the timing, as the C++ loops' results are
+    return min(times)
+
+
+def bench_calls(args):
+    calls = 1_000_000
+    for op, text in (("normalize", "MIT"), ("valid", "MIT OR Apache-2.0")):
+        function = getattr(spdxkit, op)
+        python = min(timeit.repeat(lambda: function(text), number=calls, repeat=args.repeat)) / calls
+        cpp = min(native.time_one(op, text, calls) for _ in range(args.repeat)) / calls
+        print(f"{op}({text!r}): Python {python * 1e9:.0f} ns, C++ {cpp * 1e9:.0f} ns, "
+              f"overhead {(python - cpp) * 1e9:.0f} ns (target <= 1000 ns)")
+
+
+def bench_batch(args):
+    texts = corpus_of(1_000_000)
+    for threads in args.threads:
+        # Alternating, so that a change in the machine's load meets both.
+        python, cpp = float("inf"), float("inf")
+        for _ in range(args.repeat):
+            python = min(python, best(lambda: spdxkit.normalize_many(texts, threads=threads), 1))
+            cpp = min(cpp, native.normalize_all(texts, threads))
+        print(f"normalize_many, {len(texts):,} strings, {threads} thread(s): "
+              f"Python {len(texts) / python / 1e6:.2f} M/s, C++ {len(texts) / cpp / 1e6:.2f} M/s, "
+              f"{cpp / python:.0%} of C++ (target >= 80%)")
+
+
+def bench_dask(args):
+    import dask.dataframe as dd
+    import pandas as pd
+    from distributed import Client, LocalCluster
+
+    import spdxkit.dask
+
+    rows, workers = 4_000_000, 4
+    df = pd.DataFrame({"license": corpus_of(rows)})
+    single = best(lambda: spdxkit.normalize_many(df["license"], threads=1), args.repeat)
+    with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
+                      dashboard_address=None) as cluster, Client(cluster) as client:
+        def on_cluster():
+            ddf = dd.from_pandas(df, npartitions=args.partitions)
+            ddf["license_spdx"] = spdxkit.dask.normalize_series(ddf["license"])
+            return client.compute(ddf).result()
+
+        on_cluster()  # the workers import spdxkit and warm up
+        cluster_time = best(on_cluster, args.repeat)
+    print(f"dask, {rows:,} rows, {workers} worker processes, {args.partitions} partitions: "
+          f"{cluster_time:.2f} s with the transfer; normalize_many(threads=1) {single:.2f} s; "
+          f"{single / cluster_time:.2f}x (target >= 2.5x)")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("what", nargs="+", choices=["calls", "batch", "dask"])
+    parser.add_argument("--threads", type=int, nargs="+", default=[1])
+    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--partitions", type=int, default=16)
+    args = parser.parse_args()
+    print(f"CPUs: {sorted(os.sched_getaffinity(0))}, Python {sys.version.split()[0]}")
+    for what in args.what:
+        globals()[f"bench_{what}"](args)
+
+
+if __name__ == "__main__":
+    main()
