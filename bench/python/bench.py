@@ -11,10 +11,11 @@ calls: the cost a Python call adds to the C++ call, for normalize("MIT") and
 batch: normalize_many over the corpus repeated to 1,000,000 strings against
        a C++ loop over the same strings on as many threads, both timed in this
        process; target at least 80% of the C++ throughput.
-dask:  normalize_series on a LocalCluster of 4 worker processes over
-       4,000,000 rows, the frame built on the client with from_pandas and its
-       transfer counted, against normalize_many(threads=1) in this process;
-       target at least 2.5 times as fast.
+dask:  normalize_series on a LocalCluster of 4 worker processes (one thread
+       each) over 4,000,000 rows, the frame built on the client with
+       from_pandas, its transfer and the return of the normalized column
+       counted, against normalize_many(threads=1) in this process; target at
+       least 2.5 times as fast.
 
 Each figure is the best of --repeat runs. The C++ loops come from the
 spdxkit_native_loops module built beside spdxkit in the build tree.
@@ -87,10 +88,13 @@ def bench_dask(args):
     single = best(lambda: spdxkit.normalize_many(df["license"], threads=1), args.repeat)
     with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
                       dashboard_address=None) as cluster, Client(cluster) as client:
+        runs = iter(range(1_000_000))
+
         def on_cluster():
-            ddf = dd.from_pandas(df, npartitions=args.partitions)
-            ddf["license_spdx"] = spdxkit.dask.normalize_series(ddf["license"])
-            return client.compute(ddf).result()
+            # A name of its own each run, so that no result of an earlier run
+            # still held by the cluster is taken for this one's.
+            ddf = dd.from_pandas(df, npartitions=args.partitions, name=f"licenses-{next(runs)}")
+            return client.compute(spdxkit.dask.normalize_series(ddf["license"])).result()
 
         on_cluster()  # the workers import spdxkit and warm up
         cluster_time = best(on_cluster, args.repeat)

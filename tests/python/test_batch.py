@@ -106,3 +106,10 @@ def test_calls_from_many_python_threads(mixed):
     for w in workers:
         w.join()
     assert results == [expected] * 4
+
+
+def test_equal_answers_share_one_object(corpus):
+    texts = [(t + " ")[:-1] for t in corpus * 3]  # distinct objects, equal texts
+    results = spdxkit.normalize_many(texts)
+    assert results[0] == results[len(corpus)] and results[0] is results[len(corpus)]
+    assert spdxkit.normalize_many([b"mit", "mit"]) == [b"MIT", "MIT"]

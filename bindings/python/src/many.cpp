@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,15 +62,46 @@ py::list runMany(const Inputs& inputs, unsigned threads, ErrorMode mode, Work wo
   return out;
 }
 
+// Equal answers of one batch as one Python object: a column of licenses
+// repeats a few answers, and sharing them saves memory and lets pickle send
+// each once (Dask ships results so). Every element is still worked out; only
+// the objects are shared, and only within the call.
+class SharedTexts {
+ public:
+  py::object Get(std::string_view text, TextKind kind) {
+    auto& seen = kind == TextKind::Bytes ? bytes_ : strs_;
+    if (auto it = seen.find(text); it != seen.end()) return py::reinterpret_borrow<py::object>(it->second);
+    py::object made = MakeText(text, kind);
+    if (seen.size() < kLimit) {
+      // Keyed by the object's own copy of the text, which lives as long as
+      // the object, and the object as long as the result list holds it.
+      const std::string_view key =
+          kind == TextKind::Bytes ? std::string_view(PyBytes_AS_STRING(made.ptr()), text.size())
+                                  : ReadText(made).view;
+      seen.emplace(key, made.ptr());
+      keep_.append(made);
+    }
+    return made;
+  }
+
+ private:
+  // Past this many distinct answers the rest are not shared: a column of
+  // all different answers gains nothing from a big table.
+  static constexpr std::size_t kLimit = 4096;
+  std::unordered_map<std::string_view, PyObject*> strs_, bytes_;
+  py::list keep_;  // holds every shared object for the table's life
+};
+
 py::list normalizeMany(py::handle iterable, bool precise, bool refusedAsLicenseRef,
                        const py::object& threads, std::string_view errors) {
   const Reading reading = ReadReading(false, precise, refusedAsLicenseRef);
   const ErrorMode mode = ReadErrorMode(errors);
   const unsigned n = ReadThreads(threads);
   const Inputs inputs(iterable, /*allowMissing=*/true);
+  SharedTexts shared;
   return runMany<std::string>(
       inputs, n, mode, [&reading](std::string_view t) { return reading.NormalizeExpression(t); },
-      [](std::string&& s, TextKind kind) { return MakeText(s, kind); });
+      [&shared](std::string&& s, TextKind kind) { return shared.Get(s, kind); });
 }
 
 py::list parseMany(py::handle iterable, bool strict, bool precise, bool refusedAsLicenseRef,
