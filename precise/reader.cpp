@@ -15,7 +15,7 @@ namespace {
 // No full name, alias or classifier is longer, nor holds more operator
 // words, parentheses and commas; the search for whole names stays bounded.
 constexpr std::size_t kMaxNameBytes = 160;
-constexpr std::size_t kMaxJoinersInName = 8;
+constexpr std::size_t kMaxJoinersInName = 6;
 
 bool isReferenceByte(char c) noexcept {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
@@ -227,7 +227,9 @@ class Reader {
   struct Term {
     std::size_t first, last;
     std::optional<NameResult> name;     // read when first needed
-    std::optional<bool> exceptionFits;  // after "with": whether it names one
+    // After "with": the exception it names for the license before it.
+    std::optional<ExceptionResult> exception;
+    std::string exceptionLicense;
   };
 
   void findTerms() {
@@ -237,7 +239,7 @@ class Reader {
       std::size_t last = i;
       while (isWordAt(last + 1) || (isTightSlashAt(last + 1) && isWordAt(last + 2))) last += isWordAt(last + 1) ? 1 : 2;
       for (std::size_t k = i; k <= last; ++k) termAt_[k] = terms_.size();
-      terms_.push_back({i, last, std::nullopt, std::nullopt});
+      terms_.push_back({i, last, std::nullopt, std::nullopt, {}});
       i = last;
     }
   }
@@ -266,12 +268,17 @@ class Reader {
     if (before < 2 || tokens_[before - 1].mark != Mark::With || termAt_[before - 2] == SIZE_MAX) {
       return termName(t).has_value();
     }
-    if (!term.exceptionFits) {
-      const NameResult& license = termName(termAt_[before - 2]);
-      term.exceptionFits =
-          license && readException_(slice(spanOf(term.first, term.last)), license->license.ID).has_value();
+    const NameResult& license = termName(termAt_[before - 2]);
+    return license && termException(t, license->license.ID).has_value();
+  }
+
+  const ExceptionResult& termException(std::size_t t, const std::string& license) {
+    Term& term = terms_[t];
+    if (!term.exception || term.exceptionLicense != license) {
+      term.exception.emplace(readException_(slice(spanOf(term.first, term.last)), license));
+      term.exceptionLicense = license;
     }
-    return *term.exceptionFits;
+    return *term.exception;
   }
 
   // The longest run of tokens from `first` that the tables map as one name
@@ -291,14 +298,13 @@ class Reader {
       const bool ends = (t.mark == Mark::Word || t.mark == Mark::Close || isBound(t.mark)) &&
                         !isWordAt(i + 1) && !isTightSlashAt(i + 1);
       if (depth != 0 || joiners == 0 || !ends) continue;
-      // Where every term of the run reads well on its own, the operators
-      // between them are operators; only a run with a part that does not
-      // read can be one name ("GPL-2.0 or later", "Apache License, Version 2.0").
-      bool allRead = true;
-      for (std::size_t k = first; k <= i && allRead; ++k) {
-        if (termAt_[k] != SIZE_MAX && (k == 0 || termAt_[k - 1] != termAt_[k])) allRead = termReads(termAt_[k]);
-      }
-      if (allRead) continue;
+      // Where the terms at both ends of the run read well on their own, the
+      // operators are operators: a name across them begins or ends in words
+      // that are no name alone ("GPL-2.0 or later", "Apache License, Version
+      // 2.0", "Common Development and Distribution License 1.0").
+      std::size_t lastWord = i;
+      while (termAt_[lastWord] == SIZE_MAX) --lastWord;
+      if (termReads(termAt_[first]) && termReads(termAt_[lastWord])) continue;
       const bool whole = first == 0 && i + 1 == tokens_.size();
       if (whole && !whole_) readWhole(readName_(slice(spanOf(first, i))));
       if (whole) {
@@ -522,7 +528,11 @@ class Reader {
       return true;
     }
     Mapping& m = reading_.mappings[license.mapping];
-    const auto exception = readException_(slice(words), m.reading.license.ID);
+    const bool oneTerm = op.atLeast == SIZE_MAX && op.clarifier == SIZE_MAX && !op.whole &&
+                         op.first == terms_[termAt_[op.first]].first && op.last == terms_[termAt_[op.first]].last;
+    std::optional<ExceptionResult> fresh;
+    if (!oneTerm) fresh.emplace(readException_(slice(words), m.reading.license.ID));
+    const ExceptionResult& exception = fresh ? *fresh : termException(termAt_[op.first], m.reading.license.ID);
     if (exception) {
       m.reading.license.Exception = *exception;
       m.words = all;
