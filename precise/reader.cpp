@@ -281,6 +281,28 @@ class Reader {
     return *term.exception;
   }
 
+  // Whether two terms that read alone stand on either side of an operator
+  // word, comma or parenthesis in the run. A "/" does not count: the words
+  // around it may be one name ("zlib / libpng").
+  bool holdsTwoNamesJoined(std::size_t first, std::size_t last) {
+    std::size_t previous = SIZE_MAX;  // the term before the joiners, if it reads
+    bool joined = false;
+    for (std::size_t k = first; k <= last; ++k) {
+      const Mark mark = tokens_[k].mark;
+      if (mark == Mark::Word) {
+        const std::size_t t = termAt_[k];
+        if (terms_[t].first != k) continue;
+        const bool reads = termReads(t);
+        if (reads && joined && previous != SIZE_MAX) return true;
+        previous = reads ? t : SIZE_MAX;
+        joined = false;
+      } else if (mark != Mark::Slash) {
+        joined = true;
+      }
+    }
+    return false;
+  }
+
   // The longest run of tokens from `first` that the tables map as one name
   // and that holds a joiner or parenthesis: "Apache License, Version 2.0",
   // "GNU General Public License v2 or later".
@@ -288,6 +310,7 @@ class Reader {
     std::optional<Operand> best;
     int depth = 0;
     std::size_t joiners = 0;
+    std::size_t slashes = 0;
     for (std::size_t i = first; i < tokens_.size(); ++i) {
       const Token& t = tokens_[i];
       if (t.end() - tokens_[first].offset > kMaxNameBytes) break;
@@ -295,6 +318,7 @@ class Reader {
       if (t.mark == Mark::Close || isBound(t.mark)) --depth;
       if (depth < 0) break;
       if (t.mark != Mark::Word && ++joiners > kMaxJoinersInName) break;
+      if (t.mark == Mark::Slash) ++slashes;
       const bool ends = (t.mark == Mark::Word || t.mark == Mark::Close || isBound(t.mark)) &&
                         !isWordAt(i + 1) && !isTightSlashAt(i + 1);
       if (depth != 0 || joiners == 0 || !ends) continue;
@@ -302,9 +326,14 @@ class Reader {
       // operators are operators: a name across them begins or ends in words
       // that are no name alone ("GPL-2.0 or later", "Apache License, Version
       // 2.0", "Common Development and Distribution License 1.0").
-      std::size_t lastWord = i;
-      while (termAt_[lastWord] == SIZE_MAX) --lastWord;
-      if (termReads(termAt_[first]) && termReads(termAt_[lastWord])) continue;
+      // Nor does a name hold two names joined by an operator.
+      // Names joined by "/" alone may be one name whatever their parts read.
+      if (joiners != slashes) {
+        std::size_t lastWord = i;
+        while (termAt_[lastWord] == SIZE_MAX) --lastWord;
+        if (termReads(termAt_[first]) && termReads(termAt_[lastWord])) continue;
+        if (holdsTwoNamesJoined(first, i)) continue;
+      }
       const bool whole = first == 0 && i + 1 == tokens_.size();
       if (whole && !whole_) readWhole(readName_(slice(spanOf(first, i))));
       if (whole) {
