@@ -101,7 +101,7 @@ class Reader {
     // Something was refused: the whole text may still be one name that no
     // part of it is ("GNU General Public License v2 or later").
     const Span all = spanOf(0, tokens_.size() - 1);
-    if (!whole_ && all.Length <= kMaxNameBytes) readWhole(readName_(slice(all)));
+    if (!whole_ && !wholeRuledOut_ && all.Length <= kMaxNameBytes) readWhole(readName_(slice(all)));
     if (whole_ && *whole_) {
       const Reading name = **whole_;
       reading_ = {};
@@ -327,14 +327,16 @@ class Reader {
       // that are no name alone ("GPL-2.0 or later", "Apache License, Version
       // 2.0", "Common Development and Distribution License 1.0").
       // Nor does a name hold two names joined by an operator.
+      const bool whole = first == 0 && i + 1 == tokens_.size();
       // Names joined by "/" alone may be one name whatever their parts read.
       if (joiners != slashes) {
         std::size_t lastWord = i;
         while (termAt_[lastWord] == SIZE_MAX) --lastWord;
-        if (termReads(termAt_[first]) && termReads(termAt_[lastWord])) continue;
-        if (holdsTwoNamesJoined(first, i)) continue;
+        if ((termReads(termAt_[first]) && termReads(termAt_[lastWord])) || holdsTwoNamesJoined(first, i)) {
+          wholeRuledOut_ = wholeRuledOut_ || whole;
+          continue;
+        }
       }
-      const bool whole = first == 0 && i + 1 == tokens_.size();
       if (whole && !whole_) readWhole(readName_(slice(spanOf(first, i))));
       if (whole) {
         if (*whole_) best = Operand{first, i, true, **whole_, SIZE_MAX, SIZE_MAX};
@@ -675,6 +677,7 @@ class Reader {
   // The reading of the whole text as one name, once read. Readings are
   // moved, never copied: tl::expected copies a refusal where it may not throw.
   const NameResult* whole_ = nullptr;
+  bool wholeRuledOut_ = false;  // the rules above say the whole text is no one name
   std::optional<NameResult> wholeStore_;
   std::string_view grammarError_;
   ExpressionReading reading_;
