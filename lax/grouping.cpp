@@ -11,6 +11,11 @@ namespace {
 // A run of one word may be a special value or a reference, which the strict
 // parser reads as such; the empty view when it is neither.
 std::string_view specialWord(std::string_view word) {
+  // Only "n", "l" and "d" upper-case to the first letters below.
+  if (const char first = unicode::asciiUpper(word.front());
+      unicode::isAsciiByte(static_cast<unsigned char>(first)) && first != 'N' && first != 'L' && first != 'D') {
+    return {};
+  }
   if (unicode::upperEquals(word, "NONE")) return "NONE";
   if (unicode::upperEquals(word, "NOASSERTION")) return "NOASSERTION";
   if (unicode::upperStartsWith(word, "LICENSEREF-") || unicode::upperStartsWith(word, "DOCUMENTREF-")) {

@@ -26,7 +26,9 @@ using Status = tl::expected<void, Error>;
 class GroupedRuns {
  public:
   Result<std::string> group(const WordRun& words) {
-    if (words.size() < 2) return normalizeLicenseWords(words);  // one candidate or two: cheap
+    // A run of up to three words costs at most six normalizations, and
+    // mostly one: less than keeping it.
+    if (words.size() <= kLongestUncachedRun) return normalizeLicenseWords(words);
     if (const auto found = runs_.find(words.joined()); found != runs_.end()) return found->second;
     Result<std::string> grouped = normalizeLicenseWords(words);
     const std::size_t cost = words.joined().size() + (grouped ? grouped->size() : 0) + kEntryOverhead;
@@ -38,6 +40,7 @@ class GroupedRuns {
   }
 
  private:
+  static constexpr std::size_t kLongestUncachedRun = 3;
   static constexpr std::size_t kBudget = std::size_t{4} << 20;
   static constexpr std::size_t kEntryOverhead = 64;
 
@@ -65,7 +68,13 @@ struct SourceMap {
 // exception. Any operator or parenthesis first flushes them by that state.
 class Rewriter {
  public:
-  explicit Rewriter(std::string_view text, SourceMap* map = nullptr) : text_(text), map_(map) {}
+  explicit Rewriter(std::string_view text, SourceMap* map = nullptr) : text_(text), map_(map) {
+    // One allocation each for most texts: a run is never longer than the
+    // text, and the rewritten text seldom much longer.
+    constexpr std::size_t kWordsReserved = 8;
+    pending_.reserve(text.size(), kWordsReserved);
+    result_.reserve(2 * text.size());
+  }
 
   // Takes one token; false once a flush has failed, with the error kept.
   bool take(const TokenForNorm& token) {
@@ -102,14 +111,16 @@ class Rewriter {
     if (failure_ || !flush()) return tl::unexpected(std::move(*failure_));
     // An operator that opens the text leaves a blank at its start.
     const std::string_view trimmed = unicode::trimSpace(result_);
+    const auto lead = static_cast<std::size_t>(trimmed.data() - result_.data());
     if (map_) {
-      const auto lead = static_cast<std::size_t>(trimmed.data() - result_.data());
       for (SourceMap::Piece& piece : map_->pieces) {
         piece.begin -= lead;
         piece.end -= lead;
       }
     }
-    return std::string(trimmed);
+    result_.resize(lead + trimmed.size());
+    result_.erase(0, lead);
+    return std::move(result_);
   }
 
  private:

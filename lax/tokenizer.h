@@ -48,12 +48,18 @@ bool forEachToken(std::string_view expression, Sink&& sink);
 
 namespace detail {
 
+// ASCII bytes that are neither a separator, a parenthesis nor a plus mark.
+inline bool isPlainWordByte(char c) noexcept {
+  const auto b = static_cast<unsigned char>(c);
+  return b > ' ' && b < 0x80 && c != '(' && c != ')' && c != '+';
+}
+
 inline TokenForNorm wordToken(std::string_view word) {
   switch (expression::classifyWord(word)) {
-    case expression::TokenType::And: return {"AND", true, false, false, word};
-    case expression::TokenType::Or: return {"OR", true, false, false, word};
-    case expression::TokenType::With: return {"WITH", true, false, false, word};
-    default: return {word, false, false, false, word};
+    case expression::TokenType::And: return {.value = "AND", .isOp = true, .written = word};
+    case expression::TokenType::Or: return {.value = "OR", .isOp = true, .written = word};
+    case expression::TokenType::With: return {.value = "WITH", .isOp = true, .written = word};
+    default: return {.value = word, .written = word};
   }
 }
 
@@ -83,8 +89,14 @@ bool forEachToken(std::string_view expression, Sink&& sink) {
       continue;
     }
     // A word byte; a valid multi-byte character is taken whole, so none of
-    // its bytes is ever read as a separator.
-    pos += unicode::isAsciiByte(static_cast<unsigned char>(c)) ? 1 : unicode::decodeUnit(expression, pos).length;
+    // its bytes is ever read as a separator. The plain ASCII bytes of a word
+    // go by without a test each.
+    if (!unicode::isAsciiByte(static_cast<unsigned char>(c))) {
+      pos += unicode::decodeUnit(expression, pos).length;
+      continue;
+    }
+    ++pos;
+    while (pos < expression.size() && detail::isPlainWordByte(expression[pos])) ++pos;
   }
   return endWord();
 }

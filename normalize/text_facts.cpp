@@ -45,6 +45,7 @@ TextFacts::TextFacts(const TextFacts& whole, std::string_view base, std::size_t 
 }
 
 void TextFacts::derive(std::size_t nonAscii, std::size_t longest) {
+  asciiOnly = nonAscii == 0;
   for (char c = '0'; c <= '9'; ++c) digits += count(c);
   reSpaces = count(' ') + count('\t') + count('\n') + count('\f') + count('\r');
   asciiSolid = text.size() - nonAscii - reSpaces - count('\v');
@@ -56,6 +57,8 @@ void TextFacts::derive(std::size_t nonAscii, std::size_t longest) {
        asciiSolid > longest + deletableByCreativeCommonsWords())) {
     return;
   }
+  // Every shape flag is about white space; ASCII text without any has none.
+  if (asciiOnly && reSpaces + count('\v') == 0) return;
   findShape();
 }
 
@@ -219,6 +222,8 @@ unsigned TextFacts::bsdWordings() const {
       const auto dAt = static_cast<std::size_t>(d - begin);
       if (dAt < 2) continue;
       const std::size_t pos = dAt - 2;
+      // No wording is shorter than three letters.
+      if (pos < 3) continue;
       if (unicode::asciiUpper(text[pos]) != 'B' || unicode::asciiUpper(text[pos + 1]) != 'S') continue;
       const bool separated =
           pos > 0 && (text[pos - 1] == '-' || unicode::isPatternSpace(text[pos - 1]));

@@ -65,6 +65,7 @@ struct TextFacts {
   std::array<std::size_t, 128> ascii{};  // how often each ASCII byte occurs
   std::size_t asciiSolid = 0;            // ASCII bytes that are not white space
   bool foldsToAscii = false;             // holds the long s or the Kelvin sign
+  bool asciiOnly = false;
 
   // The most ASCII non-space characters a transform can delete, net of what
   // it inserts, whatever the order of the text.

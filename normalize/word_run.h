@@ -23,6 +23,10 @@ class WordRun {
     text_.push_back('+');
     ++ends_.back();
   }
+  void reserve(std::size_t bytes, std::size_t words) {
+    text_.reserve(bytes);
+    ends_.reserve(words);
+  }
   void clear() noexcept {
     text_.clear();
     ends_.clear();
