@@ -21,6 +21,8 @@ std::string checkPolicy(std::string_view input);
 std::string checkSimplify(std::string_view input);
 std::string checkTokenizer(std::string_view input);
 std::string checkPrecise(std::string_view input);
+// The tool's record reader and --jsonl decoder.
+std::string checkLines(std::string_view input);
 
 // Shared by the checks.
 bool isValidUtf8(std::string_view text) noexcept;

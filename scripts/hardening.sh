@@ -44,12 +44,15 @@ for binary in "$out"/fuzz/fuzz/fuzz_*; do
   seeds=expressions
   [ "$target" = normalize ] && seeds=names
   [ "$target" = precise ] && seeds=precise  # names and expressions both
+  # The reader and JSON decoder also start from the tool's fixtures.
+  extra=()
+  [ "$target" = lines ] && extra=(tests/cli/fixtures)
   work="$out/fuzz/runs/$target"
   rm -rf "$work" && mkdir -p "$work/corpus" "$work/artifacts"
   step "fuzz_$target"
   "$binary" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 -max_len=4096 \
     -dict=fuzz/spdx.dict -artifact_prefix="$work/artifacts/" -print_final_stats=1 \
-    "$work/corpus" "$out/fuzz/fuzz/corpus/$seeds" 2> "$work/log" || {
+    "$work/corpus" "$out/fuzz/fuzz/corpus/$seeds" "${extra[@]}" 2> "$work/log" || {
       tail -n 60 "$work/log"
       echo "fuzz_$target found a failing input; see $work/artifacts" >&2
       exit 1

@@ -84,6 +84,9 @@ const Target kTargets[] = {
 #ifdef SPDXKIT_CHECK_PRECISE
     {"precise", checkPrecise, false},
 #endif
+#ifdef SPDXKIT_CHECK_LINES
+    {"lines", checkLines, false},
+#endif
 };
 
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
