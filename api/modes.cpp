@@ -145,7 +145,7 @@ Result<std::string> NormalizeWith(std::string_view license, const Options& optio
 Result<Expression> ParseWith(std::string_view expression, const Options& options) {
   return api::guarded([&]() -> Result<Expression> {
     if (options.mode == Mode::Compatible) return Parse(expression);
-    auto parsed = precise::parseExpression(expression, options);
+    auto parsed = precise::parseExpression(expression, options, precise::Accounts::Skip);
     if (!parsed) return tl::unexpected(std::move(parsed.error()));
     return std::move(parsed->tree);
   });

@@ -34,7 +34,7 @@ spdxkit::Refusal publicRefusal(const RefusedPart& part, std::string_view text) {
 
 }  // namespace
 
-Result<ParsedExpression> parseExpression(std::string_view text, const Options& options) {
+Result<ParsedExpression> parseExpression(std::string_view text, const Options& options, Accounts keep) {
   if (unicode::trimSpace(text).empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression));
   ExpressionReading reading = readExpression(text, resolveName, resolveException, {options.refusedAsLicenseRef});
   if (reading.noWords) return tl::unexpected(Error::Bare(ErrEmptyExpression));
@@ -44,6 +44,7 @@ Result<ParsedExpression> parseExpression(std::string_view text, const Options& o
     for (const RefusedPart& part : reading.refusals) refusals.push_back(publicRefusal(part, text));
     return tl::unexpected(Error::Refused(std::move(refusals)));
   }
+  if (keep == Accounts::Skip) return ParsedExpression{std::move(*reading.answer), {}};
   std::vector<Account> accounts;
   accounts.reserve(reading.mappings.size() + reading.refusals.size());
   for (const Mapping& m : reading.mappings) {

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// Expressions in the precise mode: the text is split at its operators and
-// parentheses, each run of words between them is resolved as one name (the
-// words after WITH as an exception), and the result is parsed strictly. Every
-// license of the answer keeps the byte span of the words it came from.
+// Expressions in the precise mode, read by precise/reader.h over the
+// single-name and exception readers. Every license of the answer keeps the
+// byte span of the words it came from.
 #pragma once
 
 #include <string_view>
@@ -19,8 +18,10 @@ struct ParsedExpression {
   std::vector<Account> accounts;  // one per license, left to right
 };
 
-// The tree of an expression and its accounts, or the runs of words that
-// were refused (all of them, in input order).
-Result<ParsedExpression> parseExpression(std::string_view text, const Options& options);
+// The tree of an expression and, when asked for, its accounts; or the runs
+// of words that were refused (all of them, in input order).
+enum class Accounts : bool { Skip, Keep };
+Result<ParsedExpression> parseExpression(std::string_view text, const Options& options,
+                                         Accounts accounts = Accounts::Keep);
 
 }  // namespace spdxkit::precise

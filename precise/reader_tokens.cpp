@@ -21,6 +21,7 @@ bool asciiEqualsIgnoringCase(std::string_view text, std::string_view lower) noex
 }
 
 Mark classifyWord(std::string_view word) noexcept {
+  if (word.size() < 2 || word.size() > 4) return Mark::Word;
   if (asciiEqualsIgnoringCase(word, "and")) return Mark::And;
   if (asciiEqualsIgnoringCase(word, "or")) return Mark::Or;
   if (asciiEqualsIgnoringCase(word, "with")) return Mark::With;
@@ -115,13 +116,22 @@ std::vector<Token> tokenize(std::string_view text) {
       token.mark = Mark::Slash;
     } else {
       std::size_t end = pos;
-      while (end < text.size() && !isMarkByte(text[end]) && unicode::separatorLength(text, end) == 0) {
-        end += unicode::isAsciiByte(static_cast<unsigned char>(text[end])) ? 1
-                                                                            : unicode::decodeUnit(text, end).length;
+      bool ascii = true;
+      while (end < text.size()) {
+        const auto b = static_cast<unsigned char>(text[end]);
+        if (b < 0x80) {
+          // The ASCII fast path: one test per byte.
+          if (isMarkByte(static_cast<char>(b)) || unicode::isAsciiSpace(b)) break;
+          ++end;
+          continue;
+        }
+        if (unicode::separatorLength(text, end) != 0) break;
+        ascii = false;
+        end += unicode::decodeUnit(text, end).length;
       }
       // White_Space that is no separator (U+2028, U+3000) is trimmed off
       // names; a run of nothing else separates words like a blank.
-      if (unicode::trimSpace(text.substr(pos, end - pos)).empty()) {
+      if (!ascii && unicode::trimSpace(text.substr(pos, end - pos)).empty()) {
         pos = end;
         spaced = true;
         continue;
