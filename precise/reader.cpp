@@ -83,13 +83,61 @@ struct Operand {
   std::size_t clarifier = SIZE_MAX; // the first token of "(NAME)" after it
 };
 
+// A run of words with no joiner between them, and what it reads as.
+struct Term {
+  std::size_t first, last;
+  std::optional<NameResult> name;     // read when first needed
+  // After "with": the exception it names for the license before it.
+  std::optional<ExceptionResult> exception;
+  std::string exceptionLicense;
+};
+
+// The working lists of a reading, kept by each thread between readings so
+// that a reading allocates them only when a text is longer than any before.
+struct Scratch {
+  std::vector<Token> tokens;
+  std::vector<Term> terms;
+  std::vector<std::size_t> termAt;  // the term of each token, or SIZE_MAX
+  std::vector<Value> values;
+  std::vector<PendingOp> ops;
+  bool inUse = false;
+
+  void clear() {
+    tokens.clear();
+    terms.clear();
+    termAt.clear();
+    values.clear();
+    ops.clear();
+  }
+  // A hostile text leaves no lasting large buffer behind.
+  void trim() {
+    constexpr std::size_t kKept = 256;
+    if (tokens.capacity() > kKept) {
+      std::vector<Token>().swap(tokens);
+      std::vector<Term>().swap(terms);
+      std::vector<std::size_t>().swap(termAt);
+    }
+    if (values.capacity() > kKept) std::vector<Value>().swap(values);
+    if (ops.capacity() > kKept) std::vector<PendingOp>().swap(ops);
+  }
+};
+
 class Reader {
  public:
-  Reader(std::string_view text, NameReader readName, ExceptionReader readException, ReadOptions options)
-      : text_(text), readName_(readName), readException_(readException), options_(options) {}
+  Reader(std::string_view text, NameReader readName, ExceptionReader readException, ReadOptions options,
+         Scratch& scratch)
+      : text_(text),
+        readName_(readName),
+        readException_(readException),
+        options_(options),
+        tokens_(scratch.tokens),
+        values_(scratch.values),
+        ops_(scratch.ops),
+        terms_(scratch.terms),
+        termAt_(scratch.termAt) {}
 
   ExpressionReading read() {
-    tokens_ = tokenize(text_);
+    tokenize(text_, tokens_);
     if (tokens_.empty()) {
       reading_.noWords = true;
       return std::move(reading_);
@@ -223,14 +271,6 @@ class Reader {
   }
 
   // ---- terms: runs of words with no joiner between them ----
-
-  struct Term {
-    std::size_t first, last;
-    std::optional<NameResult> name;     // read when first needed
-    // After "with": the exception it names for the license before it.
-    std::optional<ExceptionResult> exception;
-    std::string exceptionLicense;
-  };
 
   void findTerms() {
     termAt_.assign(tokens_.size(), SIZE_MAX);
@@ -667,13 +707,13 @@ class Reader {
   NameReader readName_;
   ExceptionReader readException_;
   ReadOptions options_;
-  std::vector<Token> tokens_;
-  std::vector<Value> values_;
-  std::vector<PendingOp> ops_;
+  std::vector<Token>& tokens_;
+  std::vector<Value>& values_;
+  std::vector<PendingOp>& ops_;
   bool expectOperand_ = true;
   bool pendingWith_ = false;
-  std::vector<Term> terms_;
-  std::vector<std::size_t> termAt_;  // the term of each token, or SIZE_MAX
+  std::vector<Term>& terms_;
+  std::vector<std::size_t>& termAt_;  // the term of each token, or SIZE_MAX
   // The reading of the whole text as one name, once read. Readings are
   // moved, never copied: tl::expected copies a refusal where it may not throw.
   const NameResult* whole_ = nullptr;
@@ -692,7 +732,21 @@ ExpressionReading readExpression(std::string_view text, NameReader readName, Exc
     reading.refusals.push_back({{0, text.size()}, Doubt::Unknown, "the text is too long to be a license field", {}});
     return reading;
   }
-  return Reader(text, readName, readException, options).read();
+  thread_local Scratch kept;
+  // A name reader that reads an expression itself gets lists of its own.
+  Scratch own;
+  Scratch& scratch = kept.inUse ? own : kept;
+  scratch.clear();
+  scratch.inUse = true;
+  struct Release {
+    Scratch& s;
+    ~Release() {
+      s.clear();
+      s.trim();
+      s.inUse = false;
+    }
+  } release{scratch};
+  return Reader(text, readName, readException, options, scratch).read();
 }
 
 }  // namespace spdxkit::precise

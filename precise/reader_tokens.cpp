@@ -90,9 +90,8 @@ void joinCompounds(std::string_view text, std::vector<Token>& tokens) {
 
 }  // namespace
 
-std::vector<Token> tokenize(std::string_view text) {
-  std::vector<Token> tokens;
-  tokens.reserve(8);
+void tokenize(std::string_view text, std::vector<Token>& tokens) {
+  tokens.clear();
   std::size_t pos = 0;
   bool spaced = false;
   while (pos < text.size()) {
@@ -144,7 +143,6 @@ std::vector<Token> tokenize(std::string_view text) {
     tokens.push_back(token);
   }
   joinCompounds(text, tokens);
-  return tokens;
 }
 
 }  // namespace spdxkit::precise

@@ -49,7 +49,8 @@ constexpr bool isJoiner(Mark mark) noexcept {
          mark == Mark::Slash || mark == Mark::Pipe || mark == Mark::AndOr;
 }
 
-// Cuts the text. Never fails: bytes it does not understand stay in words.
-std::vector<Token> tokenize(std::string_view text);
+// Cuts the text into `tokens`, which it clears first. Never fails: bytes it
+// does not understand stay in words.
+void tokenize(std::string_view text, std::vector<Token>& tokens);
 
 }  // namespace spdxkit::precise
