@@ -34,6 +34,18 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 "$out/tsan/tests/cli/test_cli_runner"
 unset TSAN_OPTIONS
 
+step "Python batch calls under ThreadSanitizer"
+# GCC's runtime is a shared library that an uninstrumented interpreter can
+# preload; clang's is linked into executables only.
+CC=gcc CXX=g++ cmake -S . -B "$out/tsan-python" "${common[@]}" -DSPDXKIT_SANITIZE=thread \
+  -DSPDXKIT_BUILD_TESTS=OFF -DSPDXKIT_BUILD_PYTHON=ON -DPython3_EXECUTABLE=/usr/bin/python3
+cmake --build "$out/tsan-python" -j "$jobs" --target spdxkit_python
+LD_PRELOAD=$(g++ -print-file-name=libtsan.so) \
+  TSAN_OPTIONS="halt_on_error=1:report_signal_unsafe=0:suppressions=$PWD/tests/python/tsan.supp" \
+  PYTHONPATH="$out/tsan-python/bindings/python" SPDXKIT_CORPUS=tests/data/real_licenses.json \
+  /usr/bin/python3 -m pytest -q -s -p no:cacheprovider -k "not ctrl_c" \
+  tests/python/test_batch.py tests/python/test_policy.py
+
 step "fuzz targets, ${fuzz_seconds} s each"
 cmake -S . -B "$out/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPDXKIT_BUILD_FUZZERS=ON \
   -DSPDXKIT_BUILD_TESTS=OFF -DSPDXKIT_BUILD_BENCHMARKS=OFF -DSPDXKIT_BUILD_TOOLS=OFF

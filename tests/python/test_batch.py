@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: Apache-2.0
+import _thread
 import math
 import random
 import threading
+import time
 
 import pandas as pd
 import pytest
@@ -113,3 +115,16 @@ def test_equal_answers_share_one_object(corpus):
     results = spdxkit.normalize_many(texts)
     assert results[0] == results[len(corpus)] and results[0] is results[len(corpus)]
     assert spdxkit.normalize_many([b"mit", "mit"]) == [b"MIT", "MIT"]
+
+
+def test_ctrl_c_stops_a_long_batch(corpus):
+    texts = corpus * 10000  # seconds of work on any machine
+    timer = threading.Timer(0.2, _thread.interrupt_main)
+    timer.start()
+    start = time.monotonic()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            spdxkit.normalize_many(texts, threads=2)
+    finally:
+        timer.cancel()
+    assert time.monotonic() - start < 1.2

@@ -144,10 +144,12 @@ class Pipeline {
   std::exception_ptr failure_;
 };
 
-// The GIL is taken back about this many times a batch: rarely enough that a
-// Python thread holding it meanwhile delays the batch little, often enough
-// that the results left to build at the end are few.
+// The GIL is taken back about this many times a batch, and at least every
+// kMaxStep chunks: rarely enough that a Python thread holding it meanwhile
+// delays the batch little, often enough that the results left to build at
+// the end are few and that Ctrl-C stops a long batch soon.
 constexpr std::size_t kConversions = 16;
+constexpr std::size_t kMaxStep = 256;
 
 }  // namespace
 
@@ -155,7 +157,7 @@ void RunBatch(std::size_t count, unsigned threads, const Range& work, const Rang
   Pipeline pipeline(count, work);
   const std::size_t chunks = pipeline.Chunks();
   const unsigned used = static_cast<unsigned>(std::min<std::size_t>(threads, chunks));
-  const std::size_t step = std::max<std::size_t>(1, chunks / kConversions);
+  const std::size_t step = std::clamp<std::size_t>(chunks / kConversions, 1, kMaxStep);
   std::vector<std::thread> helpers;
   try {
     if (used > 1) helpers.reserve(used - 1);
@@ -180,6 +182,8 @@ void RunBatch(std::size_t count, unsigned threads, const Range& work, const Rang
       for (; converted < chunks && pipeline.Done(converted); ++converted) {
         convert(pipeline.Begin(converted), pipeline.End(converted));
       }
+      // Ctrl-C stops a long batch here.
+      if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     }
   } catch (...) {
     pipeline.Stop(std::current_exception());
