@@ -45,7 +45,9 @@ class NormalizeTask final : public Task {
     const Result<Expression> tree =
         reading_ == Reading::Strict ? ParseStrict(input) : ParseWith(input, Options{modeOf(reading_)});
     outcome.failed = !tree;
-    if (tree) {
+    if (tree && format_ == Format::Text) {
+      outcome.text = tree->String();  // the record itself: no copy of a long one
+    } else if (tree) {
       const std::string output = tree->String();
       write(&input, &output, nullptr, nullptr, outcome.text);
     } else {
