@@ -51,6 +51,16 @@ done
 expect_status "/dev/zero under a 1 GiB limit" 124 $?
 [ ! -s "$work/err" ] || fail "/dev/zero: standard error: $(cat "$work/err")"
 
+# Running out of memory never aborts: a line allowed to be longer than the
+# memory there is ends the run with a message and status 2.
+for threads in 1 4; do
+  (ulimit -v 409600
+   head -c 600000000 /dev/zero | tr '\0' x |
+     "$tool" normalize -j "$threads" --max-line-bytes 2000000000 > /dev/null 2> "$work/err")
+  expect_status "out of memory, -j $threads" 2 $?
+  grep -q 'out of memory' "$work/err" || fail "out of memory, -j $threads: standard error: $(cat "$work/err")"
+done
+
 # An over-long line is that line's failure, and the lines after it go on.
 { echo MIT; head -c 3000000 /dev/zero | tr '\0' x; echo; echo ISC; } > "$work/long.txt"
 "$tool" normalize --format tsv "$work/long.txt" > "$work/out" 2> "$work/err"

@@ -41,7 +41,8 @@ class Worker {
         emit(outcomeOf(batch, record), place, batch.output);
       } catch (const std::bad_alloc&) {
         // The line's own work ran out of memory: that line fails, the run
-        // goes on. Drop what it held first.
+        // goes on. Drop what it held first. Should even that fail, the
+        // caller stops the run.
         batch.output.resize(mark);
         scratch_ = Outcome{};
         task_.Problem("line " + std::to_string(record.number) + ": out of memory", scratch_);
@@ -176,16 +177,20 @@ void account(RunSummary& summary, const Batch& batch, std::uint64_t failed, Outp
 // Everything on the calling thread: read a batch, work it, write it.
 void runInline(const Task& task, const RunOptions& options, Output& output, RunSummary& summary,
                std::vector<Source>& sources) {
-  Worker worker(task, options, options.cacheEntries);
-  Batch batch;
-  readAll(
-      options, summary, sources, &batch,
-      [&](Batch* filled) {
-        worker.Process(*filled, sources[filled->source].name);
-        account(summary, *filled, worker.TakeFailed(), output);
-        return filled;
-      },
-      [&] { return output.GetState() != Output::State::Open; });
+  try {
+    Worker worker(task, options, options.cacheEntries);
+    Batch batch;
+    readAll(
+        options, summary, sources, &batch,
+        [&](Batch* filled) {
+          worker.Process(*filled, sources[filled->source].name);
+          account(summary, *filled, worker.TakeFailed(), output);
+          return filled;
+        },
+        [&] { return output.GetState() != Output::State::Open; });
+  } catch (const std::bad_alloc&) {
+    summary.outOfMemory = true;
+  }
 }
 
 // A reader (the calling thread), `threads` workers and a writer, around a
@@ -205,16 +210,20 @@ class Pool {
       threads.emplace_back([this, perWorker] { work(perWorker); });
     }
     threads.emplace_back([this] { write(); });
-    Batch* first = claimFree();
-    if (first != nullptr) {
-      readAll(
-          options_, summary_, sources, first,
-          [&](Batch*) {
-            publish();
-            Batch* next = claimFree();
-            return next != nullptr ? next : &spare_;
-          },
-          [&] { return stop_.load(std::memory_order_acquire); });
+    try {
+      Batch* first = claimFree();
+      if (first != nullptr) {
+        readAll(
+            options_, summary_, sources, first,
+            [&](Batch*) {
+              publish();
+              Batch* next = claimFree();
+              return next != nullptr ? next : &spare_;
+            },
+            [&] { return stop_.load(std::memory_order_acquire); });
+      }
+    } catch (const std::bad_alloc&) {
+      stopForMemory();
     }
     {
       std::lock_guard lock(mutex_);
@@ -223,6 +232,7 @@ class Pool {
     workReady_.notify_all();
     doneReady_.notify_all();
     for (std::thread& thread : threads) thread.join();
+    if (outOfMemory_.load()) summary_.outOfMemory = true;
   }
 
  private:
@@ -263,7 +273,12 @@ class Pool {
       Slot& mine = slot(sequence);
       lock.unlock();
       if (!stop_.load(std::memory_order_relaxed)) {
-        worker.Process(mine.batch, (*sources_)[mine.batch.source].name);
+        try {
+          worker.Process(mine.batch, (*sources_)[mine.batch.source].name);
+        } catch (const std::bad_alloc&) {
+          std::string().swap(mine.batch.output);
+          stopForMemory();
+        }
       }
       mine.failed = worker.TakeFailed();
       lock.lock();
@@ -293,6 +308,17 @@ class Pool {
     }
   }
 
+  // Not even a line's failure could be recorded: the run ends. Set under
+  // the lock, so that a reader about to wait for a free batch sees it.
+  void stopForMemory() {
+    {
+      std::lock_guard lock(mutex_);
+      outOfMemory_.store(true);
+      stop_.store(true, std::memory_order_release);
+    }
+    freeReady_.notify_all();
+  }
+
   const Task& task_;
   const RunOptions& options_;
   Output& output_;
@@ -306,6 +332,7 @@ class Pool {
   std::uint64_t filled_ = 0, claimed_ = 0, written_ = 0;
   bool inputDone_ = false;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> outOfMemory_{false};
 };
 
 }  // namespace
@@ -313,6 +340,7 @@ class Pool {
 namespace {
 
 void finish(const RunOptions& options, const Output& output, RunSummary& summary) {
+  if (summary.outOfMemory) say(options, "out of memory");
   switch (output.GetState()) {
     case Output::State::Open: break;
     case Output::State::Closed: summary.outputClosed = true; break;
@@ -359,7 +387,7 @@ RunSummary Run(const Task& task, const RunOptions& options, const std::string& s
 }
 
 int ExitStatus(const RunSummary& summary) {
-  if (summary.inputError || summary.outputError) return 2;
+  if (summary.inputError || summary.outputError || summary.outOfMemory) return 2;
   return summary.failed > 0 ? 1 : 0;
 }
 

@@ -34,6 +34,7 @@ struct RunSummary {
   bool inputError = false;   // an input could not be opened or read
   bool outputError = false;  // a write failed (said once on standard error)
   bool outputClosed = false; // the reader of the output went away
+  bool outOfMemory = false;  // the run itself, not just a line, ran out of memory
 };
 
 // Writes the records to `output` and messages to standard error.
@@ -44,7 +45,8 @@ RunSummary Run(const Task& task, const RunOptions& options, Output& output);
 RunSummary Run(const Task& task, const RunOptions& options, const std::string& source,
                const std::vector<std::string>& texts, Output& output);
 
-// The exit status of a run: 2 for an I/O error, 1 when a line failed, else 0.
+// The exit status of a run: 2 for an I/O error or when the run ran out of
+// memory, 1 when a line failed, else 0.
 int ExitStatus(const RunSummary& summary);
 
 // The number of cores this process may run on.
