@@ -19,6 +19,7 @@ std::string checkNormalize(std::string_view input);
 std::string checkExtract(std::string_view input);
 std::string checkPolicy(std::string_view input);
 std::string checkSimplify(std::string_view input);
+std::string checkCApi(std::string_view input);
 std::string checkTokenizer(std::string_view input);
 std::string checkPrecise(std::string_view input);
 // The tool's record reader and --jsonl decoder.

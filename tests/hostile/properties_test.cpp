@@ -87,6 +87,9 @@ const Target kTargets[] = {
 #ifdef SPDXKIT_CHECK_LINES
     {"lines", checkLines, false},
 #endif
+#ifdef SPDXKIT_CHECK_CAPI
+    {"capi", checkCApi, false},
+#endif
 };
 
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }

@@ -14,6 +14,7 @@
 # Inputs: SOURCE_DIR BUILD_DIR LIBDIR WORK_DIR GENERATOR CXX SHARED SOVERSION ARCH
 #         PYTHON PYTHON_DIR
 file(REMOVE_RECURSE ${WORK_DIR})
+set(C_TEST ${SOURCE_DIR}/tests/c/c_api_test.c)
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
@@ -24,14 +25,15 @@ endfunction()
 
 # The strong function symbols of a library under public names: the
 # internals all live in lower-case namespaces or have lower-case names, as
-# the public API has upper-case ones (and operators).
+# the public API has upper-case ones (and operators); the C interface's are
+# spdxkit_ functions.
 function(public_functions library dynamic out)
   execute_process(COMMAND nm ${dynamic} --defined-only -C ${library}
                   OUTPUT_VARIABLE symbols ERROR_QUIET RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "nm cannot read ${library}")
   endif()
-  string(REGEX MATCHALL " T spdxkit::([A-Z]|operator)[^\n]*" found "${symbols}")
+  string(REGEX MATCHALL " T spdxkit(::([A-Z]|operator)|_)[^\n]*" found "${symbols}")
   list(TRANSFORM found REPLACE "^ T " "")
   list(REMOVE_DUPLICATES found)
   set(${out} ${found} PARENT_SCOPE)
@@ -91,7 +93,24 @@ function(build_consumers name prefix libdir shared)
     set(program ${WORK_DIR}/${name}-pkg-config-${mode})
     run(${CXX} ${SOURCE_DIR}/tests/install_consumer/consumer.cpp -o ${program} ${flags})
     run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${program})
+
+    # The C interface from C11, through its own package file.
+    execute_process(COMMAND ${PKG_CONFIG} ${option} --cflags --libs spdxkit-c
+                    OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "pkg-config does not know the spdxkit-c in ${libdir}")
+    endif()
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    set(program ${WORK_DIR}/${name}-pkg-config-c-${mode})
+    run(cc -std=c11 -Wall -Wextra -pedantic -Werror ${C_TEST} -o ${program} ${flags})
+    run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${program})
   endforeach()
+
+  set(build ${WORK_DIR}/${name}-cmake-c)
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/install_consumer/c -B ${build} -G ${GENERATOR}
+      -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DTEST_SOURCE=${C_TEST})
+  run(${CMAKE_COMMAND} --build ${build})
+  run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${build}/c_consumer)
 endfunction()
 
 # The directories the package file names must be the install's own.
