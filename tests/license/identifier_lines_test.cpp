@@ -24,7 +24,7 @@ constexpr std::string_view kTag = "SPDX-License-Identifier:";
 // fixtures) and prose do not.
 bool isSourceFile(const fs::path& path) {
   static const std::vector<std::string_view> kExtensions = {
-      ".cpp", ".h", ".py", ".pyi", ".cmake", ".in", ".sh", ".toml"};
+      ".cpp", ".c", ".h", ".py", ".pyi", ".cmake", ".in", ".sh", ".toml"};
   const std::string name = path.filename().string();
   if (name == "CMakeLists.txt") return true;
   const std::string extension = path.extension().string();
