@@ -12,6 +12,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/list_data.h"
 #include "fuzz/checks.h"
+#include "precise/index.h"
 #include "precise/reader.h"
 #include "precise/table_data.h"
 #include "unicode/text.h"
@@ -76,9 +77,32 @@ bool isCommonWord(std::string_view word) {
   return common.contains(word);
 }
 
+// The words of a name as the name reader spells them ("FDL" is "free
+// documentation"), distinctive ones only.
+std::set<std::string> keyWords(std::string_view text) {
+  std::set<std::string> out;
+  const std::string stem = precise::keyOf(text).stem;
+  std::size_t i = 0;
+  while (i < stem.size()) {
+    const std::size_t end = std::min(stem.find(' ', i), stem.size());
+    const std::string word = stem.substr(i, end - i);
+    if (word.size() >= 2 && !isCommonWord(word)) out.insert(word);
+    i = end + 1;
+  }
+  return out;
+}
+
 // Whether the input's words name the identifier: its stem ("gpl" of
-// GPL-2.0-only) or a distinctive word of its full name is in the text.
-bool namedByWords(std::string_view id, std::string_view name, const std::string& input) {
+// GPL-2.0-only) or a distinctive word of its full name is in the text, as
+// written or as the name reader spells abbreviations out.
+bool namedByWords(std::string_view id, std::string_view name, const std::string& input,
+                  const std::set<std::string>& inputKey) {
+  for (const std::string& w : keyWords(id)) {
+    if (inputKey.contains(w)) return true;
+  }
+  for (const std::string& w : keyWords(name)) {
+    if (inputKey.contains(w)) return true;
+  }
   const std::string stem = folded(id.substr(0, id.find('-')));
   if (stem.find_first_not_of(' ') != std::string::npos && stem.size() >= 2 && input.find(stem) != std::string::npos) {
     return true;
@@ -117,17 +141,18 @@ const std::set<std::string, std::less<>>& tableIdentifiers() {
 std::string checkIdentifiers(std::string_view input, const Expression& tree, bool referencesAllowed) {
   std::vector<std::string> references;
   const std::string words = folded(input);
+  const std::set<std::string> inputKey = keyWords(input.substr(0, std::min<std::size_t>(input.size(), 4096)));
   for (const License& l : licensesOf(tree, references)) {
     const LicenseInfo* info = FindLicense(l.ID);
     if (!info || info->ID != l.ID) return "answer holds " + quote(l.ID) + ", not an identifier";
     if (info->Deprecated() && !info->Replacement.empty()) return "answer holds the deprecated " + quote(l.ID);
-    if (!tableIdentifiers().contains(l.ID) && !namedByWords(l.ID, info->Name, words)) {
+    if (!tableIdentifiers().contains(l.ID) && !namedByWords(l.ID, info->Name, words, inputKey)) {
       return "answer holds " + quote(l.ID) + ", which nothing in the text names";
     }
     if (!l.Exception.empty()) {
       const ExceptionInfo* e = FindException(l.Exception);
       if (!e || e->ID != l.Exception || e->Deprecated()) return "answer holds the exception " + quote(l.Exception);
-      if (!tableIdentifiers().contains(l.Exception) && !namedByWords(e->ID, e->Name, words)) {
+      if (!tableIdentifiers().contains(l.Exception) && !namedByWords(e->ID, e->Name, words, inputKey)) {
         return "answer holds the exception " + quote(l.Exception) + ", which nothing in the text names";
       }
     }
