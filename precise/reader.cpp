@@ -472,17 +472,28 @@ class Reader {
   Value resolveClarified(const Operand& op, const NameResult& outer) {
     const std::size_t close = operandEnd(op);
     const Span all = spanOf(op.first, close);
-    const NameResult inner = readName_(slice(spanOf(op.clarifier + 1, close - 1)));
-    if (inner) {
-      const bool agree = outer && outer->license == inner->license;
-      const bool picks = !outer && outer.error().doubt == Doubt::Ambiguous &&
-                         std::find(outer.error().candidates.begin(), outer.error().candidates.end(), render(*inner)) !=
-                             outer.error().candidates.end();
-      if (agree) return mappedValue(all, *inner, "the name and the words in parentheses agree");
-      if (picks) return mappedValue(all, *inner, "the words in parentheses pick one reading of the name");
+    const std::string_view innerText = slice(spanOf(op.clarifier + 1, close - 1));
+    // "MIT (see LICENSE)": a pointer to the terms, like R's file clause.
+    if (outer && innerText.size() > 4 && unicode::upperStartsWith(innerText, "SEE") &&
+        unicode::separatorLength(innerText, 3) != 0) {
+      return mappedValue(all, *outer, "the words in parentheses point to the terms and name no license");
     }
-    return refusedValue(all, Doubt::Ambiguous, "the name and the words in parentheses differ",
-                        outer ? std::vector<std::string>{} : outer.error().candidates);
+    const NameResult inner = readName_(innerText);
+    if (!inner) {
+      return refusedValue(all, Doubt::Unknown, "the words in parentheses name no listed license",
+                          outer ? std::vector<std::string>{} : outer.error().candidates);
+    }
+    const bool agree = outer && outer->license == inner->license;
+    const bool picks = !outer && outer.error().doubt == Doubt::Ambiguous &&
+                       std::find(outer.error().candidates.begin(), outer.error().candidates.end(), render(*inner)) !=
+                           outer.error().candidates.end();
+    if (agree) return mappedValue(all, *inner, "the name and the words in parentheses agree");
+    if (picks) return mappedValue(all, *inner, "the words in parentheses pick one reading of the name");
+    std::vector<std::string> readings;
+    if (outer) readings.push_back(render(*outer));
+    else readings = outer.error().candidates;
+    readings.push_back(render(*inner));
+    return refusedValue(all, Doubt::Ambiguous, "the name and the words in parentheses differ", std::move(readings));
   }
 
   // "MIT/Apache-2.0": OR of the parts, when each maps and the words the "/"

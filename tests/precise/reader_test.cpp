@@ -117,6 +117,8 @@ TEST(PreciseExpression, EcosystemSyntax) {
       {"Expat (MIT)", "MIT"},
       {"GPL-2 (MIT)", "refused"},
       {"GPL (see COPYING)", "refused"},
+      {"Expat (see COPYING)", "MIT"},
+      {"Expat (seen elsewhere)", "refused"},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(answerOf(text), expected) << '"' << text << '"';
