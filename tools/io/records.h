@@ -51,7 +51,7 @@ class RecordReader {
   // input, or -1 with errno set.
   using ReadFunction = std::function<long(char* buffer, std::size_t size)>;
 
-  RecordReader(ReadFunction read, RecordFormat format, std::size_t chunkBytes = 64 * 1024);
+  RecordReader(ReadFunction read, RecordFormat format, std::size_t chunkBytes = 128 * 1024);
   // Reads from a file descriptor, retrying on EINTR.
   RecordReader(int fd, RecordFormat format);
 
