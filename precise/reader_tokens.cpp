@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "precise/reader_tokens.h"
 
+#include <array>
+
 #include "unicode/text.h"
 
 namespace spdxkit::precise {
@@ -9,6 +11,14 @@ namespace {
 bool isMarkByte(char c) noexcept {
   return c == '(' || c == ')' || c == ',' || c == '|' || c == '/';
 }
+
+// The ASCII bytes that end a word: the marks and the ASCII separators
+// (unicode::separatorLength's rule for bytes below 0x80).
+constexpr auto kEndsWord = [] {
+  std::array<bool, 128> ends{};
+  for (const char c : {'(', ')', ',', '|', '/', ' ', '\t', '\n', '\v', '\f', '\r'}) ends[static_cast<unsigned char>(c)] = true;
+  return ends;
+}();
 
 bool asciiEqualsIgnoringCase(std::string_view text, std::string_view lower) noexcept {
   if (text.size() != lower.size()) return false;
@@ -119,8 +129,8 @@ void tokenize(std::string_view text, std::vector<Token>& tokens) {
       while (end < text.size()) {
         const auto b = static_cast<unsigned char>(text[end]);
         if (b < 0x80) {
-          // The ASCII fast path: one test per byte.
-          if (isMarkByte(static_cast<char>(b)) || unicode::isAsciiSpace(b)) break;
+          // The ASCII fast path: one load per byte.
+          if (kEndsWord[b]) break;
           ++end;
           continue;
         }

@@ -3,6 +3,8 @@
 // what the reader itself does with the operators, commas, slashes and R's
 // forms; the names' own rules are tested with the name reader.
 #include "precise/reader.h"
+#include "precise/reader_tokens.h"
+#include "unicode/text.h"
 
 #include <map>
 #include <string>
@@ -205,6 +207,21 @@ TEST(PreciseExpression, RefusedPartsAsReferencesWhenAsked) {
     ASSERT_TRUE(r.answer) << text;
     EXPECT_EQ(r.answer->String(), expected) << text;
     EXPECT_FALSE(r.refusals.empty()) << text;  // the account still says what was refused
+  }
+}
+
+// The tokenizer's ASCII fast path ends a word exactly where the separator
+// rule and the marks say.
+TEST(PreciseTokens, AsciiBytesEndWordsAsTheSeparatorRuleSays) {
+  std::vector<Token> tokens;
+  for (int b = 0; b < 128; ++b) {
+    const std::string text = std::string("a") + static_cast<char>(b) + "b";
+    tokenize(text, tokens);
+    const bool separates = unicode::separatorLength(text, 1) != 0;
+    const bool mark = std::string_view("(),|/").find(static_cast<char>(b)) != std::string_view::npos;
+    const std::size_t words = static_cast<std::size_t>(
+        std::count_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.mark == Mark::Word; }));
+    EXPECT_EQ(words, separates || mark ? 2u : 1u) << "byte " << b;
   }
 }
 
