@@ -94,11 +94,13 @@ def bench_dask(args):
             # A name of its own each run, so that no result of an earlier run
             # still held by the cluster is taken for this one's.
             ddf = dd.from_pandas(df, npartitions=args.partitions, name=f"licenses-{next(runs)}")
-            return client.compute(spdxkit.dask.normalize_series(ddf["license"])).result()
+            column = spdxkit.dask.normalize_series(ddf["license"], threads=args.partition_threads)
+            return client.compute(column).result()
 
         on_cluster()  # the workers import spdxkit and warm up
         cluster_time = best(on_cluster, args.repeat)
-    print(f"dask, {rows:,} rows, {workers} worker processes, {args.partitions} partitions: "
+    print(f"dask, {rows:,} rows, {workers} worker processes, {args.partitions} partitions, "
+          f"{args.partition_threads} thread(s) per partition: "
           f"{cluster_time:.2f} s with the transfer; normalize_many(threads=1) {single:.2f} s; "
           f"{single / cluster_time:.2f}x (target >= 2.5x)")
 
@@ -109,6 +111,8 @@ def main():
     parser.add_argument("--threads", type=int, nargs="+", default=[1])
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--partitions", type=int, default=16)
+    parser.add_argument("--partition-threads", type=int, default=1,
+                        help="threads of normalize_series per partition (dask)")
     args = parser.parse_args()
     print(f"CPUs: {sorted(os.sched_getaffinity(0))}, Python {sys.version.split()[0]}")
     for what in args.what:
