@@ -15,34 +15,50 @@
 
 namespace spdxkit {
 
-std::string Refusal::Message() const {
-  std::string out = Why == Reason::Ambiguous ? "ambiguous \"" : "unknown \"";
-  out += Words;
+namespace {
+
+std::string describe(const Refusal& refusal, bool withGuess) {
+  std::string out = refusal.Why == Refusal::Reason::Ambiguous ? "ambiguous \"" : "unknown \"";
+  out += refusal.Words;
   out += "\" at ";
-  out += std::to_string(Offset);
+  out += std::to_string(refusal.Offset);
   out += '+';
-  out += std::to_string(Length);
-  if (!Candidates.empty() || !Suggestion.empty()) {
+  out += std::to_string(refusal.Length);
+  const std::string guess = withGuess ? refusal.Suggestion() : std::string();
+  if (!refusal.Candidates.empty() || !guess.empty()) {
     out += " (";
-    if (!Candidates.empty()) {
+    if (!refusal.Candidates.empty()) {
       out += "candidates:";
-      for (const std::string& c : Candidates) {
+      for (const std::string& c : refusal.Candidates) {
         out += ' ';
         out += c;
       }
-      if (!Suggestion.empty()) out += "; ";
+      if (!guess.empty()) out += "; ";
     }
-    if (!Suggestion.empty()) out += "guess: " + Suggestion;
+    if (!guess.empty()) out += "guess: " + guess;
     out += ')';
   }
   return out;
 }
 
+}  // namespace
+
+std::string Refusal::Suggestion() const {
+  // The guess is offered for words of a name's length; for longer runs it
+  // would cost more than it tells.
+  constexpr std::size_t kMaxSuggestedBytes = 256;
+  if (Words.size() > kMaxSuggestedBytes) return {};
+  return normalize::normalizeName(Words);
+}
+
+std::string Refusal::Message() const { return describe(*this, true); }
+
 Error Error::Refused(std::vector<Refusal> refusals) {
+  // The detail leaves out the guesses: they are worked out only on request.
   std::string text;
   for (const Refusal& r : refusals) {
     if (!text.empty()) text += "; ";
-    text += r.Message();
+    text += describe(r, false);
   }
   // Where() is the first refused run, as for the other errors of a parse.
   std::optional<Span> where;
@@ -50,6 +66,18 @@ Error Error::Refused(std::vector<Refusal> refusals) {
   Error error(Form::Refused, ErrInvalidLicenseID, std::move(text), where);
   error.refusals_ = std::make_shared<const std::vector<Refusal>>(std::move(refusals));
   return error;
+}
+
+std::string Error::refusedMessage() const {
+  std::string out(value_.Text());
+  out += ": ";
+  bool first = true;
+  for (const Refusal& r : Refusals()) {
+    if (!first) out += "; ";
+    first = false;
+    out += r.Message();
+  }
+  return out;
 }
 
 std::string_view RuleName(Rule rule) noexcept {
@@ -76,16 +104,29 @@ std::pair<std::size_t, std::size_t> spanOf(std::string_view text, std::string_vi
   return {static_cast<std::size_t>(trimmed.data() - text.data()), trimmed.size()};
 }
 
-Result<Account> explainPrecise(std::string_view license, const Options& options) {
+// A precise reading of one name, handed to `found` when there is one; else
+// the LicenseRef- of the option, or the refusal.
+template <class Found>
+auto readPrecise(std::string_view license, const Options& options, Found found)
+    -> decltype(found(std::declval<const precise::Reading&>(), std::size_t{}, std::size_t{})) {
   const std::string_view name = unicode::trimSpace(license);
   const auto [offset, length] = spanOf(license, name);
   const precise::NameResult reading = precise::resolveName(name);
-  if (reading) return precise::accountOf(*reading, offset, length);
-  if (options.refusedAsLicenseRef && !name.empty()) {
-    return Account{precise::licenseRefOf(name), Rule::LicenseRef, {}, offset, length};
-  }
+  if (reading) return found(*reading, offset, length);
   if (name.empty()) return tl::unexpected(Error::Bare(ErrInvalidLicense));
+  if (options.refusedAsLicenseRef) {
+    precise::Reading ref;
+    ref.license.ID = precise::licenseRefOf(name);
+    return found(ref, offset, length);
+  }
   return tl::unexpected(Error::Refused({precise::refusalOf(reading.error(), license, offset, length)}));
+}
+
+Result<Account> explainPrecise(std::string_view license, const Options& options) {
+  return readPrecise(license, options, [&](const precise::Reading& r, std::size_t offset, std::size_t length) -> Result<Account> {
+    if (r.license.ID.starts_with("LicenseRef-")) return Account{r.license.ID, Rule::LicenseRef, {}, offset, length};
+    return precise::accountOf(r, offset, length);
+  });
 }
 
 // The compatible cascade's own account, in the public terms: the step as the
@@ -136,9 +177,10 @@ Account accountOf(const normalize::NameAccount& found) {
 Result<std::string> NormalizeWith(std::string_view license, const Options& options) {
   return api::guarded([&]() -> Result<std::string> {
     if (options.mode == Mode::Compatible) return Normalize(license);
-    auto account = explainPrecise(license, options);
-    if (!account) return tl::unexpected(std::move(account.error()));
-    return std::move(account->License);
+    // Without the account: only the answer is rendered.
+    return readPrecise(license, options, [](const precise::Reading& r, std::size_t, std::size_t) -> Result<std::string> {
+      return precise::render(r);
+    });
   });
 }
 

@@ -81,7 +81,7 @@ bool isCommonWord(std::string_view word) {
 // documentation"), distinctive ones only.
 std::set<std::string> keyWords(std::string_view text) {
   std::set<std::string> out;
-  const std::string stem = precise::keyOf(text).stem;
+  const std::string stem(precise::keyOf(text).stem());
   std::size_t i = 0;
   while (i < stem.size()) {
     const std::size_t end = std::min(stem.find(' ', i), stem.size());

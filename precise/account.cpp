@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "normalize/normalize.h"
 
 namespace spdxkit::precise {
 
@@ -34,7 +33,6 @@ spdxkit::Refusal refusalOf(const precise::Refusal& refusal, std::string_view tex
   out.Offset = offset;
   out.Length = length;
   out.Candidates = refusal.candidates;
-  out.Suggestion = normalize::normalizeName(out.Words);
   return out;
 }
 

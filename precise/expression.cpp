@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "normalize/normalize.h"
 #include "precise/account.h"
 #include "precise/names.h"
 #include "precise/reader.h"
@@ -17,10 +16,6 @@
 namespace spdxkit::precise {
 namespace {
 
-// The compatible mode's guess is offered for words of a name's length; for
-// longer runs it would cost more than it tells.
-constexpr std::size_t kMaxSuggestedBytes = 256;
-
 spdxkit::Refusal publicRefusal(const RefusedPart& part, std::string_view text) {
   spdxkit::Refusal out;
   out.Why = part.doubt == Doubt::Ambiguous ? spdxkit::Refusal::Reason::Ambiguous : spdxkit::Refusal::Reason::Unknown;
@@ -28,7 +23,6 @@ spdxkit::Refusal publicRefusal(const RefusedPart& part, std::string_view text) {
   out.Offset = part.words.Offset;
   out.Length = part.words.Length;
   out.Candidates = part.candidates;
-  if (out.Words.size() <= kMaxSuggestedBytes) out.Suggestion = normalize::normalizeName(out.Words);
   return out;
 }
 

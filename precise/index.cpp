@@ -32,8 +32,8 @@ std::vector<std::string_view> dashWords(std::string_view id) {
 
 // The first word of every identifier whose next word is a version ("gpl" of
 // GPL-2.0-only, "bsd" of BSD-3-Clause): only these take a glued version.
-const std::unordered_set<std::string>& versionedStems() {
-  static const std::unordered_set<std::string> stems = [] {
+const std::vector<std::string>& versionedStems() {
+  static const std::vector<std::string> stems = [] {
     std::unordered_set<std::string> out;
     for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
       const std::vector<std::string_view> words = dashWords(r.ID);
@@ -50,13 +50,16 @@ const std::unordered_set<std::string>& versionedStems() {
       const std::string stem = lower(row.alias.substr(0, blank));
       if (std::all_of(stem.begin(), stem.end(), [](char c) { return c >= 'a' && c <= 'z'; })) out.insert(stem);
     }
-    return out;
+    std::vector<std::string> sorted(out.begin(), out.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
   }();
   return stems;
 }
 
 bool isVersionedStem(std::string_view stem) {
-  return versionedStems().contains(std::string(stem));
+  const std::vector<std::string>& stems = versionedStems();
+  return std::binary_search(stems.begin(), stems.end(), stem, std::less<>{});
 }
 
 // Two readings of one key that disagree make the key ambiguous.
@@ -125,7 +128,7 @@ Key keyOf(std::string_view name) { return makeKey(name, isVersionedStem); }
 
 void exceptionWords(std::string_view text, std::vector<std::string>& words, std::string& version) {
   const Key key = keyOf(text);
-  std::string_view rest = key.words;
+  std::string_view rest = key.words();
   while (!rest.empty()) {
     const std::size_t end = std::min(rest.find(' '), rest.size());
     const std::string_view w = rest.substr(0, end);
@@ -177,7 +180,7 @@ Index::Index() {
   std::unordered_map<std::string, NameResult> aliasKeys;
   for (const AliasRow& row : aliasRows()) {
     if (std::string_view(row.alias).ends_with(" *")) continue;
-    const std::string key = keyOf(row.alias).text();
+    const std::string key = keyOf(row.alias).text;
     if (key.empty()) continue;
     if (auto [it, fresh] = aliasKeys.emplace(key, aliasResult(row)); !fresh) merge(it->second, aliasResult(row));
   }
@@ -190,15 +193,26 @@ Index::Index() {
     reading.how = How::VersionForm;
     for (std::string_view text : {r.ID, r.Name}) {
       const Key key = keyOf(text);
-      if (key.words.empty()) continue;
-      if (auto [it, fresh] = byKey.emplace(key.text(), reading); !fresh) merge(it->second, reading);
+      if (key.wordsLength == 0) continue;
+      if (auto [it, fresh] = byKey.emplace(key.text, reading); !fresh) merge(it->second, reading);
       if (key.versions > 0) {
-        std::vector<std::string>& ids = byStem[key.stem];
+        std::vector<std::string>& ids = byStem[std::string(key.stem())];
         if (std::find(ids.begin(), ids.end(), r.ID) == ids.end()) ids.emplace_back(r.ID);
       }
     }
   }
   for (auto& [key, result] : aliasKeys) byKey.insert_or_assign(key, result);
+
+  // A GNU version with neither "only" nor "or later" leaves the choice open.
+  std::vector<std::pair<std::string, NameResult>> bare;
+  for (const auto& [key, only] : byKey) {
+    if (!key.ends_with(" only") || !only) continue;
+    const std::string words = key.substr(0, key.size() - 5);
+    const auto later = byKey.find(words + " +");
+    if (later == byKey.end() || !later->second || byKey.contains(words)) continue;
+    bare.emplace_back(words, tl::unexpected(Refusal{Doubt::Ambiguous, {render(*only), render(*later->second)}, 0}));
+  }
+  for (auto& [words, result] : bare) byKey.emplace(std::move(words), std::move(result));
 
   for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
     if (r.Deprecated()) continue;

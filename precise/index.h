@@ -31,6 +31,14 @@ struct Pairing {
   std::string_view exception;
 };
 
+// Maps looked up by a view of the text, without a copy.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+template <class Value>
+using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
 struct Index {
   Index();
 
@@ -39,13 +47,14 @@ struct Index {
   // Deprecated exception identifier -> its current successor.
   std::unordered_map<std::string_view, std::string_view> deprecatedExceptions;
   // Alias text, folded to lower case -> its result.
-  std::unordered_map<std::string, NameResult> aliasExact;
+  TextMap<NameResult> aliasExact;
   // Alias rows ending in " *": folded prefix and result.
   std::vector<std::pair<std::string, NameResult>> aliasPrefixes;
-  // Key text -> the reading of every name with that key.
-  std::unordered_map<std::string, NameResult> byKey;
+  // Key text -> the reading of every name with that key. A GNU version
+  // without "only" or "or later" is there as the ambiguity it is.
+  TextMap<NameResult> byKey;
   // Key words without versions and qualifier -> the identifiers sharing them.
-  std::unordered_map<std::string, std::vector<std::string>> byStem;
+  TextMap<std::vector<std::string>> byStem;
   std::vector<ExceptionWords> exceptions;
   std::vector<Pairing> pairings;
   std::unordered_map<std::string, bool> versionedStems;

@@ -2,6 +2,7 @@
 #include "precise/key.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,90 +21,137 @@ bool isSeparator(char c) {
          unicode::isAsciiSpace(static_cast<unsigned char>(c));
 }
 
-std::vector<std::string> splitWords(std::string_view name) {
-  std::string lower = unicode::isAscii(name) ? std::string(name) : unicode::toLower(name);
+// Words as views, in a fixed space: a name of more words than any listed
+// name has cannot be one, so the key of such text is left empty.
+class Words {
+ public:
+  static constexpr std::size_t kCapacity = 48;
+  bool push(std::string_view w) {
+    if (size_ == kCapacity) {
+      overflow_ = true;
+      return false;
+    }
+    ::new (static_cast<void*>(begin() + size_)) std::string_view(w);
+    ++size_;
+    return true;
+  }
+  std::size_t size() const { return size_; }
+  bool overflowed() const { return overflow_; }
+  std::string_view operator[](std::size_t i) const { return data()[i]; }
+  std::string_view* begin() { return std::launder(reinterpret_cast<std::string_view*>(storage_)); }
+  std::string_view* end() { return begin() + size_; }
+  void truncate(std::string_view* newEnd) { size_ = static_cast<std::size_t>(newEnd - begin()); }
+
+ private:
+  const std::string_view* data() const {
+    return std::launder(reinterpret_cast<const std::string_view*>(storage_));
+  }
+  // Left uninitialised: a key is made on every lookup, and only the words
+  // pushed are ever read.
+  alignas(std::string_view) unsigned char storage_[kCapacity * sizeof(std::string_view)];
+  std::size_t size_ = 0;
+  bool overflow_ = false;
+};
+
+// The lower-cased words of a name; they view `lower`.
+void splitWords(std::string_view name, std::string& lower, Words& words) {
+  if (unicode::isAscii(name)) {
+    lower.assign(name);
+  } else {
+    lower = unicode::toLower(name);
+  }
   for (char& c : lower) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   }
-  std::vector<std::string> words;
-  std::string word;
-  const auto flush = [&] {
+  const std::string_view text = lower;
+  std::size_t start = 0;
+  const auto flush = [&](std::size_t end) {
     // A trailing dot ends a sentence or an abbreviation ("v.", "Inc."): it
     // is never part of the word.
-    while (!word.empty() && word.back() == '.') word.pop_back();
-    if (!word.empty()) words.push_back(std::move(word));
-    word.clear();
+    while (end > start && text[end - 1] == '.') --end;
+    if (end > start) words.push(text.substr(start, end - start));
   };
-  for (const char c : lower) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '+') {
-      flush();
-      words.emplace_back("+");
+      flush(i);
+      words.push("+");
+      start = i + 1;
     } else if (isSeparator(c)) {
-      flush();
-    } else {
-      word.push_back(c);
+      flush(i);
+      start = i + 1;
     }
   }
-  flush();
-  return words;
-}
-
-// The GNU names are written out or abbreviated; both spell one key.
-void addSpelledOut(std::vector<std::string>& out, std::string_view w) {
-  if (w == "gpl") {
-    out.emplace_back("general");
-    out.emplace_back("public");
-  } else if (w == "lgpl") {
-    out.emplace_back("lesser");
-    out.emplace_back("general");
-    out.emplace_back("public");
-  } else if (w == "agpl") {
-    out.emplace_back("affero");
-    out.emplace_back("general");
-    out.emplace_back("public");
-  } else if (w == "gfdl" || w == "fdl") {
-    out.emplace_back("free");
-    out.emplace_back("documentation");
-  } else if (w == "niv") {
-    out.emplace_back("no");
-    out.emplace_back("invariants");
-  } else if (w == "invariant") {
-    out.emplace_back("invariants");
-  } else if (w == "openldap") {
-    out.emplace_back("oldap");  // the identifiers' abbreviation of the OpenLDAP Foundation's name
-
-  } else {
-    out.emplace_back(w);
-  }
+  flush(text.size());
 }
 
 // Creative Commons names are written out ("Attribution-ShareAlike") or
 // abbreviated as the identifiers do ("BY-SA"); both spell one key.
-std::vector<std::string> shortenCreativeCommons(std::vector<std::string> words) {
-  std::vector<std::string> out;
-  out.reserve(words.size());
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    const std::string_view next = i + 1 < words.size() ? std::string_view(words[i + 1]) : std::string_view{};
+void shortenCreativeCommons(const Words& in, Words& out) {
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const std::string_view w = in[i];
+    const std::string_view next = i + 1 < in.size() ? in[i + 1] : std::string_view{};
     if (w == "creative" && next == "commons") {
-      out.emplace_back("cc");
+      out.push("cc");
       ++i;
     } else if (w == "attribution") {
-      out.emplace_back("by");
+      out.push("by");
     } else if (w == "sharealike" || (w == "share" && next == "alike")) {
-      out.emplace_back("sa");
+      out.push("sa");
       i += w == "share" ? 1 : 0;
     } else if (w == "noncommercial" || (w == "non" && next == "commercial")) {
-      out.emplace_back("nc");
+      out.push("nc");
       i += w == "non" ? 1 : 0;
     } else if (w == "noderivatives" || w == "noderivs" || (w == "no" && (next == "derivatives" || next == "derivs"))) {
-      out.emplace_back("nd");
+      out.push("nd");
       i += w == "no" ? 1 : 0;
     } else {
-      out.push_back(w);
+      out.push(w);
     }
   }
-  return out;
+}
+
+// The GNU names are written out or abbreviated; both spell one key.
+void addSpelledOut(Words& out, std::string_view w) {
+  if (w == "gpl") {
+    out.push("general");
+    out.push("public");
+  } else if (w == "lgpl") {
+    out.push("lesser");
+    out.push("general");
+    out.push("public");
+  } else if (w == "agpl") {
+    out.push("affero");
+    out.push("general");
+    out.push("public");
+  } else if (w == "gfdl" || w == "fdl") {
+    out.push("free");
+    out.push("documentation");
+  } else if (w == "niv") {
+    out.push("no");
+    out.push("invariants");
+  } else if (w == "invariant") {
+    out.push("invariants");
+  } else if (w == "openldap") {
+    out.push("oldap");  // the identifiers' abbreviation of the OpenLDAP Foundation's name
+  } else {
+    out.push(w);
+  }
+}
+
+// A version without its trailing ".0" parts, as a view of `digits`.
+std::string_view trimmedVersion(std::string_view digits) {
+  while (digits.size() > 2 && digits.ends_with(".0")) digits.remove_suffix(2);
+  return digits;
+}
+
+// Words the key drops: they tell no listed license from another.
+bool isDropped(std::string_view w) {
+  // "Unported" is the international text every port of a Creative Commons
+  // license is measured against, and every Creative Commons 4.0 license is
+  // "International": neither word tells one identifier from another.
+  return w == "license" || w == "licence" || w == "licenses" || w == "licences" || w == "version" ||
+         w == "ver" || w == "v" || w == "gnu" || w == "unported" || w == "international";
 }
 
 }  // namespace
@@ -116,39 +164,22 @@ bool isVersion(std::string_view w) {
   return true;
 }
 
-std::string normalVersion(std::string_view digits) {
-  std::string v(digits);
-  while (v.size() > 2 && v.ends_with(".0")) v.resize(v.size() - 2);
-  return v;
-}
-
-std::string Key::text() const {
-  switch (qualifier) {
-    case Qualifier::None: return words;
-    case Qualifier::Only: return words + " only";
-    case Qualifier::OrLater: return words + " +";
-  }
-  return words;
-}
+std::string normalVersion(std::string_view digits) { return std::string(trimmedVersion(digits)); }
 
 Key makeKey(std::string_view name, StemTest isVersionedStem) {
   Key key;
-  std::vector<std::string> words;
-  std::vector<std::string> versions;
-  const auto addVersion = [&](std::string_view digits) {
-    versions.push_back(normalVersion(digits));
-  };
-  const std::vector<std::string> raw = shortenCreativeCommons(splitWords(name));
+  std::string lower;
+  Words split;
+  Words raw;
+  Words words;
+  Words versions;
+  splitWords(name, lower, split);
+  shortenCreativeCommons(split, raw);
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const std::string_view w = raw[i];
     const bool last = i + 1 == raw.size();
-    if (w == "the" && words.empty() && versions.empty()) continue;
-    if (w == "license" || w == "licence" || w == "licenses" || w == "licences") continue;
-    // "Unported" is the international text every port of a Creative Commons
-    // license is measured against: the identifier without a port.
-    // Every Creative Commons 4.0 license is "International": the word tells
-    // none of them apart.
-    if (w == "version" || w == "ver" || w == "v" || w == "gnu" || w == "unported" || w == "international") continue;
+    if (w == "the" && words.size() == 0 && versions.size() == 0) continue;
+    if (isDropped(w)) continue;
     if (w == "+") {
       key.qualifier = Qualifier::OrLater;
       continue;
@@ -169,18 +200,19 @@ Key makeKey(std::string_view name, StemTest isVersionedStem) {
       }
     }
     if (isVersion(w)) {
-      addVersion(w);
+      versions.push(trimmedVersion(w));
       continue;
     }
     // "Zero-Clause BSD", "Three-clause BSD": a clause count spelled out.
     constexpr std::string_view kCounts[] = {"zero", "one", "two", "three", "four"};
+    constexpr std::string_view kDigits[] = {"0", "1", "2", "3", "4"};
     if (const auto* count = std::find(std::begin(kCounts), std::end(kCounts), w); count != std::end(kCounts)) {
-      addVersion(std::string(1, static_cast<char>('0' + (count - std::begin(kCounts)))));
+      versions.push(kDigits[count - std::begin(kCounts)]);
       continue;
     }
     // "v2", "v2.0"
     if (w.size() > 1 && w.front() == 'v' && isVersion(w.substr(1))) {
-      addVersion(w.substr(1));
+      versions.push(trimmedVersion(w.substr(1)));
       continue;
     }
     // A version glued to a stem: "bsd2", "gplv3", "lgpl2.1".
@@ -194,28 +226,38 @@ Key makeKey(std::string_view name, StemTest isVersionedStem) {
       }
       if (isVersionedStem(stem)) {
         addSpelledOut(words, stem);
-        addVersion(w.substr(digitsAt));
+        versions.push(trimmedVersion(w.substr(digitsAt)));
         continue;
       }
     }
     addSpelledOut(words, w);
   }
+  if (split.overflowed() || raw.overflowed() || words.overflowed() || versions.overflowed()) return Key{};
   std::sort(words.begin(), words.end());
   // A repeated word adds nothing ("The MIT License (MIT)").
-  words.erase(std::unique(words.begin(), words.end()), words.end());
-  for (const std::string& w : words) {
-    if (!key.stem.empty()) key.stem += ' ';
-    key.stem += w;
-  }
+  words.truncate(std::unique(words.begin(), words.end()));
   std::sort(versions.begin(), versions.end());
-  versions.erase(std::unique(versions.begin(), versions.end()), versions.end());
+  versions.truncate(std::unique(versions.begin(), versions.end()));
   key.versions = static_cast<int>(versions.size());
-  for (const std::string& v : versions) {
-    if (!key.words.empty()) key.words += ' ';
-    key.words += v;
+  std::size_t length = 6;  // room for the qualifier
+  for (const std::string_view w : words) length += w.size() + 1;
+  for (const std::string_view v : versions) length += v.size() + 1;
+  std::string& text = key.text;
+  text.reserve(length);
+  for (const std::string_view v : versions) {
+    if (!text.empty()) text += ' ';
+    text += v;
   }
-  if (!key.words.empty() && !key.stem.empty()) key.words += ' ';
-  key.words += key.stem;
+  if (!text.empty() && words.size() > 0) text += ' ';
+  key.stemOffset = text.size();
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += ' ';
+    text += words[i];
+  }
+  key.wordsLength = text.size();
+  if (key.wordsLength == 0) return key;
+  if (key.qualifier == Qualifier::Only) text += " only";
+  if (key.qualifier == Qualifier::OrLater) text += " +";
   return key;
 }
 

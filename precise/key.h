@@ -31,11 +31,16 @@ namespace spdxkit::precise {
 enum class Qualifier : std::uint8_t { None, Only, OrLater };
 
 struct Key {
-  std::string words;  // sorted, blank-separated, without the qualifier
-  std::string stem;   // the words without their versions
+  std::string text;  // the words, then " only" or " +" for the qualifier: as the index stores them
+  std::size_t wordsLength = 0;
+  std::size_t stemOffset = 0;
   Qualifier qualifier = Qualifier::None;
-  int versions = 0;   // how many version words there are
-  std::string text() const;  // words and qualifier, as the index stores them
+  int versions = 0;  // how many version words there are
+
+  // Sorted and blank-separated, the versions first, without the qualifier.
+  std::string_view words() const { return std::string_view(text).substr(0, wordsLength); }
+  // The words without their versions.
+  std::string_view stem() const { return words().substr(stemOffset); }
 };
 
 // Whether a word before a glued version ("bsd2", "gplv3") is split off: only

@@ -23,8 +23,6 @@ tl::unexpected<Refusal> ambiguous(std::vector<std::string> candidates) {
 
 bool isGnuOrLaterId(std::string_view id) { return id.ends_with("-or-later"); }
 
-bool isDeprecated(std::string_view id) { return tables().deprecated.contains(id); }
-
 // A listed identifier, current or deprecated, as the list writes it today.
 Reading identifierReading(std::string_view id) {
   if (const auto it = tables().deprecated.find(id); it != tables().deprecated.end()) return it->second;
@@ -53,7 +51,6 @@ bool identifierWithPlus(std::string_view name, NameResult& out, How how) {
   if (const std::string_view id = catalogue::lookupLicense(name); !id.empty()) {
     out = identifierReading(id);
     if (how != How::Identifier) out->how = how;
-    else if (isDeprecated(id)) out->how = How::DeprecatedIdentifier;
     return true;
   }
   if (!name.ends_with('+')) return false;
@@ -61,7 +58,7 @@ bool identifierWithPlus(std::string_view name, NameResult& out, How how) {
   const std::string_view id = catalogue::lookupLicense(bare);
   if (id.empty()) return false;
   Reading reading = identifierReading(id);
-  reading.how = how != How::Identifier ? how : isDeprecated(id) ? How::DeprecatedIdentifier : How::Identifier;
+  if (how != How::Identifier) reading.how = how;
   out = withOrLater(std::move(reading));
   return true;
 }
@@ -83,9 +80,8 @@ bool shortVersion(std::string_view name, NameResult& out) {
   return true;
 }
 
-bool aliasRow(std::string_view name, NameResult& out) {
+bool aliasRow(const std::string& folded, NameResult& out) {
   const Index& t = tables();
-  std::string folded = unicode::toLower(name);
   if (const auto it = t.aliasExact.find(folded); it != t.aliasExact.end()) {
     out = it->second;
     return true;
@@ -100,6 +96,16 @@ bool aliasRow(std::string_view name, NameResult& out) {
 }
 
 NameResult resolve(std::string_view name, bool whole);
+
+// Lower case by the simple mapping; ASCII text byte by byte.
+std::string lowerCase(std::string_view text) {
+  if (!unicode::isAscii(text)) return unicode::toLower(text);
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return out;
+}
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
   if (text.size() < lowerPrefix.size()) return false;
@@ -196,8 +202,9 @@ bool parenthesised(std::string_view name, NameResult& out) {
 // the SPDX list's and the OSI's pages by identifier, the Apache Software
 // Foundation's by version. Other addresses (a project's own LICENSE file)
 // say nothing about which license it is.
-bool licenseUrl(std::string_view name, NameResult& out) {
-  std::string url = unicode::toLower(name);
+bool licenseUrl(const std::string& lower, NameResult& out) {
+  if (lower.find("licenses/") == std::string::npos) return false;
+  std::string url = lower;
   for (std::string_view scheme : {"https://", "http://"}) {
     if (url.starts_with(scheme)) url.erase(0, scheme.size());
   }
@@ -227,10 +234,9 @@ bool isWordSeparator(char c) { return c == '-' || c == '_' || c == ' '; }
 // A license joined to its exception in one word: "GPL-2+-autoconf-exception",
 // "GPL-3+-WITH-BISON-EXCEPTION", "APACHE-2-LLVM-EXCEPTIONS". The license is
 // the shortest leading part that resolves on its own.
-bool joinedException(std::string_view name, NameResult& out) {
+bool joinedException(std::string_view name, const std::string& lower, NameResult& out) {
   constexpr std::size_t kLongest = 160;  // keeps the split search small
   if (name.size() > kLongest) return false;
-  std::string lower = unicode::toLower(name);
   if (!lower.ends_with("exception") && !lower.ends_with("exceptions")) return false;
   for (std::size_t at = 1; at + 1 < name.size(); ++at) {
     if (!isWordSeparator(name[at])) continue;
@@ -252,25 +258,19 @@ bool joinedException(std::string_view name, NameResult& out) {
 NameResult byKey(std::string_view name) {
   const Index& t = tables();
   const Key key = keyOf(name);
-  if (key.words.empty()) return unknown();
-  if (const auto it = t.byKey.find(key.text()); it != t.byKey.end()) return it->second;
+  if (key.wordsLength == 0) return unknown();
+  if (const auto it = t.byKey.find(key.text); it != t.byKey.end()) return it->second;
   // A license outside the GNU family taken "or later", or said "only".
   if (key.qualifier != Qualifier::None) {
-    if (const auto it = t.byKey.find(key.words); it != t.byKey.end() && it->second) {
+    if (const auto it = t.byKey.find(key.words()); it != t.byKey.end() && it->second) {
       const std::string& id = it->second->license.ID;
       if (key.qualifier == Qualifier::Only) return it->second;
       if (!id.ends_with("-only") && !id.ends_with("-or-later")) return withOrLater(*it->second);
     }
     return unknown();
   }
-  // A GNU version without "only" or "or later": the text does not say which.
-  const auto only = t.byKey.find(key.words + " only");
-  const auto later = t.byKey.find(key.words + " +");
-  if (only != t.byKey.end() && later != t.byKey.end() && only->second && later->second) {
-    return ambiguous({render(*only->second), render(*later->second)});
-  }
   if (key.versions == 0) {
-    if (const auto it = t.byStem.find(key.stem); it != t.byStem.end()) return ambiguous(it->second);
+    if (const auto it = t.byStem.find(key.stem()); it != t.byStem.end()) return ambiguous(it->second);
   }
   return unknown();
 }
@@ -300,11 +300,12 @@ NameResult resolve(std::string_view name, bool whole) {
     reading.how = How::FullName;
     return reading;
   }
-  if (aliasRow(name, out)) return out;
+  const std::string lower = lowerCase(name);
+  if (aliasRow(lower, out)) return out;
   if (shortVersion(name, out)) return out;
   if (whole && classifier(name, out)) return out;
-  if (whole && licenseUrl(name, out)) return out;
-  if (whole && joinedException(name, out)) return out;
+  if (whole && licenseUrl(lower, out)) return out;
+  if (whole && joinedException(name, lower, out)) return out;
   if (whole && parenthesised(name, out)) return out;
   return byKey(name);
 }

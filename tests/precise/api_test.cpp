@@ -92,7 +92,7 @@ TEST(Refusals, SayWhichWordsWhereAndWhy) {
   EXPECT_EQ(refusal.Offset, 1u);
   EXPECT_EQ(refusal.Length, 3u);
   EXPECT_FALSE(refusal.Candidates.empty());
-  EXPECT_EQ(refusal.Suggestion, *Normalize("GPL")) << "the compatible mode's guess";
+  EXPECT_EQ(refusal.Suggestion(), *Normalize("GPL")) << "the compatible mode's guess";
   EXPECT_NE(r.error().Message().find("ambiguous \"GPL\" at 1+3"), std::string::npos) << r.error().Message();
 
   const Result<std::string> npm = NormalizeWith("UNLICENSED", kPrecise);

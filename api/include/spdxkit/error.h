@@ -94,8 +94,7 @@ struct LicenseError {
 
 // Words the precise mode would not map, and why. Offset and Length are the
 // words' place in the caller's text, in bytes. Candidates are the readings
-// the words leave open (for an ambiguous refusal); Suggestion is what the
-// compatible mode would answer, offered as a guess and never as the answer.
+// the words leave open (for an ambiguous refusal).
 struct SPDXKIT_EXPORT Refusal {
   enum class Reason : std::uint8_t {
     Unknown,    // no listed license fits the words
@@ -106,9 +105,13 @@ struct SPDXKIT_EXPORT Refusal {
   std::size_t Offset = 0;
   std::size_t Length = 0;
   std::vector<std::string> Candidates{};
-  std::string Suggestion{};
 
-  // "ambiguous "GPL" at 0+3 (candidates: GPL-1.0-only, ...; guess: GPL-3.0-or-later)"
+  // What the compatible mode answers for the words, offered as a guess and
+  // never as the answer; empty when it has none. Worked out on each call, so
+  // that a refusal costs nothing for a caller who does not ask.
+  [[nodiscard]] std::string Suggestion() const;
+
+  // "ambiguous "GPL" at 0+3 (candidates: GPL-1.0-only ...; guess: GPL-3.0-or-later)"
   [[nodiscard]] std::string Message() const;
 };
 
@@ -171,8 +174,8 @@ class SPDXKIT_EXPORT Error {
     switch (form_) {
       case Form::Bare: return std::string(value_.Text());
       case Form::Wrapped:
-      case Form::License:
-      case Form::Refused: return std::string(value_.Text()) + ": " + text_;
+      case Form::License: return std::string(value_.Text()) + ": " + text_;
+      case Form::Refused: return refusedMessage();
       case Form::Engine: return text_;
     }
     return {};
@@ -181,6 +184,8 @@ class SPDXKIT_EXPORT Error {
  private:
   Error(Form form, ErrorValue value, std::string text, std::optional<Span> where)
       : form_(form), value_(value), where_(where), text_(std::move(text)) {}
+
+  std::string refusedMessage() const;  // with each refusal's guess
 
   Form form_;
   ErrorValue value_;

@@ -54,6 +54,7 @@ py::tuple refusals(const Error& error, const Text& argument) {
   py::tuple out(all.size());
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Refusal& r = all[i];
+    const std::string suggestion = r.Suggestion();  // worked out on request
     py::tuple candidates(r.Candidates.size());
     for (std::size_t c = 0; c < r.Candidates.size(); ++c) {
       candidates[c] = MakeText(r.Candidates[c], TextKind::Str);
@@ -61,7 +62,7 @@ py::tuple refusals(const Error& error, const Text& argument) {
     out[i] = py::handle(refusalClass)(
         r.Why == Refusal::Reason::Ambiguous ? "ambiguous" : "unknown",
         MakeText(r.Words, argument.kind), SpanIn(argument, r.Offset, r.Length), candidates,
-        r.Suggestion.empty() ? py::object(py::none()) : MakeText(r.Suggestion, TextKind::Str),
+        suggestion.empty() ? py::object(py::none()) : MakeText(suggestion, TextKind::Str),
         MakeText(r.Message(), TextKind::Str));
   }
   return out;
