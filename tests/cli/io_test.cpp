@@ -164,27 +164,33 @@ TEST(JsonString, WritesValidUtf8WithOneReplacementPerMaximalBadSequence) {
 TEST(ResultCache, ServesRepeatsAndKeepsAHotSetThatFits) {
   ResultCache cache(256);
   int computed = 0;
+  const auto wrapped = [](std::string_view input) { return std::string("<").append(input).append(">"); };
   const auto compute = [&](std::string_view input, Outcome& outcome) {
     ++computed;
-    outcome.text.assign("<").append(input).append(">");
+    outcome.text = wrapped(input);
     outcome.failed = input.starts_with("bad");
   };
   Outcome scratch;
-  // 48 hot strings in 256 entries: after the first round, no recomputation.
-  for (int round = 0; round < 3; ++round) {
+  // 48 hot strings in 256 entries: computed when first seen, kept when they
+  // come again, and from then on served without being computed.
+  std::vector<int> computedPerRound;
+  for (int round = 0; round < 5; ++round) {
+    computed = 0;
     for (int i = 0; i < 48; ++i) {
       const std::string input = (i % 2 ? "bad" : "ok") + std::to_string(i);
       const Outcome& outcome = cache.Get(input, scratch, compute);
-      EXPECT_EQ(outcome.text, "<" + input + ">");
+      EXPECT_EQ(outcome.text, wrapped(input));
       EXPECT_EQ(outcome.failed, i % 2 == 1);
     }
+    computedPerRound.push_back(computed);
   }
-  EXPECT_EQ(computed, 48);
+  EXPECT_EQ(computedPerRound.front(), 48);
+  EXPECT_EQ(computedPerRound.back(), 0);
   // Long inputs and records are computed every time and never kept.
   const std::string longInput(ResultCache::kMaxEntryBytes + 1, 'x');
   computed = 0;
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(cache.Get(longInput, scratch, compute).text, "<" + longInput + ">");
-  EXPECT_EQ(computed, 2);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(cache.Get(longInput, scratch, compute).text, wrapped(longInput));
+  EXPECT_EQ(computed, 3);
 }
 
 }  // namespace

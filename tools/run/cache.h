@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // Recent outcomes by input. Package metadata repeats a few hundred strings
-// millions of times; one hash and one comparison replace the parse. Each
-// worker owns its cache, so lookups take no lock.
+// millions of times; one hash and one comparison replace the parse. An input
+// is kept only when it comes again, so that a stream of distinct lines pays
+// a hash per line and no copies. Each worker owns its cache, so lookups take
+// no lock.
 #pragma once
 
 #include <array>
@@ -49,6 +51,10 @@ class ResultCache {
       }
       if (!slot.used || (victim->used && slot.lastUse < victim->lastUse)) victim = &slot;
     }
+    if (!seenBefore(hash)) {
+      compute(input, scratch);
+      return scratch;
+    }
     victim->used = false;  // until the compute below has finished
     compute(input, victim->outcome);
     if (victim->outcome.text.size() > kMaxEntryBytes) {
@@ -64,6 +70,18 @@ class ResultCache {
   }
 
  private:
+  // Whether the input of `hash` was seen lately; remembers it if not. Two
+  // places per hash, so that two hot inputs that share one place do not
+  // keep each other out for ever.
+  bool seenBefore(std::uint64_t hash) {
+    const std::size_t mask = seen_.size() - 1;
+    std::uint64_t& first = seen_[hash & mask];
+    std::uint64_t& second = seen_[(hash >> 32) & mask];
+    if (first == hash || second == hash) return true;
+    (first == 0 || (second != 0 && (clock_ & 1) != 0) ? first : second) = hash;
+    return false;
+  }
+
   struct Slot {
     std::uint64_t hash = 0;
     std::uint64_t lastUse = 0;
@@ -73,6 +91,7 @@ class ResultCache {
   };
   using Set = std::array<Slot, kWays>;
   std::vector<Set> sets_;
+  std::vector<std::uint64_t> seen_;  // hashes of inputs seen once, two per entry
   std::uint64_t clock_ = 0;
 };
 
@@ -81,6 +100,7 @@ inline ResultCache::ResultCache(std::size_t entries) {
   std::size_t sets = 1;
   while (sets * 2 * kWays <= entries) sets *= 2;
   sets_.resize(sets);
+  seen_.resize(2 * kWays * sets);
 }
 
 }  // namespace spdxkit::tools
