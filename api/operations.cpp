@@ -41,7 +41,7 @@ Result<std::string> NormalizeExpression(std::string_view expression) {
 }
 
 bool Valid(std::string_view expression) {
-  return api::guardedCheck([&] { return expression::parseStrict(expression).has_value(); });
+  return api::guardedCheck([&] { return expression::isValid(expression); });
 }
 
 namespace {

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
-// ParseStrict over expressions of growing size; one iteration is one pass.
+// ParseStrict and Valid over BenchmarkParse's expressions, beside the least
+// any validator must do for them: one scan of the bytes and one catalogue
+// lookup per identifier. One iteration is one pass over the four.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <string_view>
 
 #include <spdxkit/spdxkit.h>
+
+#include "catalogue/catalogue.h"
 
 namespace {
 
@@ -25,6 +29,65 @@ void BM_ParseStrictPass(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ParseStrictPass);
+
+void BM_ValidPass(benchmark::State& state) {
+  for (auto _ : state) {
+    for (std::string_view e : kExpressions) benchmark::DoNotOptimize(spdxkit::Valid(e));
+  }
+  state.counters["ns_per_expression"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * std::size(kExpressions)),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ValidPass);
+
+// The bound: the words cut at blanks and parentheses, the operators told
+// apart by their length and letters, every other word looked up as a license
+// (after WITH, as an exception). No grammar, no tree.
+bool isOperator(std::string_view word) noexcept {
+  const auto is = [&](std::string_view keyword) {
+    if (word.size() != keyword.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      if ((word[i] & ~0x20) != keyword[i]) return false;
+    }
+    return true;
+  };
+  return is("AND") || is("OR");
+}
+
+bool lookUpEveryIdentifier(std::string_view text) {
+  bool all = true;
+  bool afterWith = false;
+  std::size_t start = 0;
+  const auto word = [&](std::size_t end) {
+    if (end == start) return;
+    const std::string_view w = text.substr(start, end - start);
+    if (w.size() == 4 && (w[0] & ~0x20) == 'W' && (w[3] & ~0x20) == 'H') {
+      afterWith = true;
+    } else if (!isOperator(w)) {
+      all &= (afterWith ? spdxkit::catalogue::findException(w) : spdxkit::catalogue::findLicense(w)) != nullptr;
+      afterWith = false;
+    }
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '(' || c == ')' || c == '+') {
+      word(i);
+      start = i + 1;
+    }
+  }
+  word(text.size());
+  return all;
+}
+
+void BM_LookupScanBound(benchmark::State& state) {
+  for (auto _ : state) {
+    for (std::string_view e : kExpressions) benchmark::DoNotOptimize(lookUpEveryIdentifier(e));
+  }
+  state.counters["ns_per_expression"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * std::size(kExpressions)),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LookupScanBound);
 
 // Linear time: the same chain at 1, 10 and 100 MiB.
 void BM_ParseStrictLarge(benchmark::State& state) {

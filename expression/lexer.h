@@ -5,7 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <array>
+#include <bit>
 #include <string_view>
+
+#include "unicode/swar.h"
+#include "unicode/text.h"
 
 namespace spdxkit::expression {
 
@@ -57,6 +62,9 @@ class Lexer {
  public:
   explicit Lexer(std::string_view input) noexcept : input_(input) {}
   Token next();
+  // The same, always inlined: for the validation loop, which does little
+  // else per token.
+  [[gnu::always_inline]] inline Token nextInline();
 
  private:
   Token punctuation(std::size_t pos) noexcept;
@@ -68,5 +76,126 @@ class Lexer {
 // How the strict lexer classifies a finished word; shared with the lenient
 // tokenizer, which recognises the same three operators.
 TokenType classifyWord(std::string_view word);
+
+
+// Implementation: the ASCII path of next() is inline, as every token of a
+// parse goes through it.
+
+namespace detail {
+
+// What a byte means to the lexer: ASCII bytes say it alone, and a byte above
+// 0x7F starts a unit that may or may not be a separator.
+enum class ByteClass : unsigned char { WordAscii, Space, Punctuation, NonAscii };
+
+constexpr auto kByteClass = [] {
+  std::array<ByteClass, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    table[b] = b >= 0x80                                  ? ByteClass::NonAscii
+               : unicode::isAsciiSpace(static_cast<unsigned char>(b)) ? ByteClass::Space
+               : b == '(' || b == ')' || b == '+'         ? ByteClass::Punctuation
+                                                          : ByteClass::WordAscii;
+  }
+  return table;
+}();
+
+inline ByteClass classOf(char c) noexcept { return kByteClass[static_cast<unsigned char>(c)]; }
+
+inline bool asciiUpperEquals(std::string_view word, std::string_view upper) noexcept {
+  if (word.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if ((word[i] & ~0x20) != upper[i]) return false;  // upper is letters and "-"
+  }
+  return true;
+}
+
+inline bool asciiUpperStartsWith(std::string_view word, std::string_view prefix) noexcept {
+  if (word.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    const char c = prefix[i] == '-' ? word[i] : static_cast<char>(word[i] & ~0x20);
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The same classification for a word known to be ASCII.
+[[gnu::always_inline]] inline TokenType classifyAsciiWord(std::string_view word) noexcept {
+  switch (word.size()) {
+    case 2: return asciiUpperEquals(word, "OR") ? TokenType::Or : TokenType::License;
+    case 3: return asciiUpperEquals(word, "AND") ? TokenType::And : TokenType::License;
+    case 4: return asciiUpperEquals(word, "WITH") ? TokenType::With : TokenType::License;
+    default: break;
+  }
+  if (asciiUpperStartsWith(word, "DOCUMENTREF-")) return TokenType::DocumentRef;
+  if (asciiUpperStartsWith(word, "LICENSEREF-")) return TokenType::LicenseRef;
+  return TokenType::License;
+}
+
+// The high bit of each byte that is at most '+' or above 0x7F, exact up to
+// the lowest such byte (a borrow can only mark bytes above a marked one).
+// Blanks, "(", ")", "+" and every non-ASCII byte are among them, so a word
+// runs at least to the lowest mark; a few word bytes, like "!", are marked
+// too and are stepped over.
+inline std::uint64_t mayEndWord(std::uint64_t x) noexcept {
+  using unicode::kEveryByte;
+  return ((x - kEveryByte * ('+' + 1)) | x) & (kEveryByte * 0x80);
+}
+
+// The end of the ASCII word run that starts at pos: the first byte that is
+// not an ASCII word byte, or the end of the input. Eight bytes at a time
+// where the input allows.
+inline std::size_t endOfAsciiRun(std::string_view input, std::size_t pos) noexcept {
+  const std::size_t size = input.size();
+  while (pos + 8 <= size) {
+    const std::uint64_t marks = mayEndWord(unicode::load64(input.data() + pos));
+    if (marks == 0) {
+      pos += 8;
+      continue;
+    }
+    pos += static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+    if (classOf(input[pos]) != ByteClass::WordAscii) return pos;
+    ++pos;
+  }
+  while (pos < size && classOf(input[pos]) == ByteClass::WordAscii) ++pos;
+  return pos;
+}
+
+}  // namespace detail
+
+// The ASCII path: any non-ASCII byte hands the token to nextDecoding.
+inline Token Lexer::next() { return nextInline(); }
+
+[[gnu::always_inline]] inline Token Lexer::nextInline() {
+  // Local copies: the compiler cannot keep members in registers across the
+  // char reads, which may alias them.
+  const std::string_view input = input_;
+  const std::size_t size = input.size();
+  std::size_t pos = pos_;
+  while (pos < size && detail::classOf(input[pos]) == detail::ByteClass::Space) ++pos;
+  if (pos >= size) {
+    pos_ = pos;
+    return {TokenType::Eof, input.substr(size)};
+  }
+  switch (detail::classOf(input[pos])) {
+    case detail::ByteClass::Punctuation: return punctuation(pos);
+    case detail::ByteClass::NonAscii: return nextDecoding(pos);
+    default: break;
+  }
+  const std::size_t start = pos;
+  pos = detail::endOfAsciiRun(input, pos);
+  if (pos < size && detail::classOf(input[pos]) == detail::ByteClass::NonAscii) return nextDecoding(start);
+  pos_ = pos;
+  const std::string_view word = input.substr(start, pos - start);
+  return {detail::classifyAsciiWord(word), word};
+}
+
+inline Token Lexer::punctuation(std::size_t pos) noexcept {
+  pos_ = pos + 1;
+  const std::string_view mark = input_.substr(pos, 1);
+  switch (mark[0]) {
+    case '(': return {TokenType::OpenParen, mark};
+    case ')': return {TokenType::CloseParen, mark};
+    default: return {TokenType::Plus, mark};
+  }
+}
 
 }  // namespace spdxkit::expression

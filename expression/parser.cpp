@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "expression/parser.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "expression/lexer.h"
@@ -247,10 +249,117 @@ class Parser {
   std::size_t offset_;
 };
 
+// One bit per open group, the first 64 in a word and deeper ones on the heap:
+// a validation of everyday text costs no memory at all.
+class BitStack {
+ public:
+  bool empty() const noexcept { return depth_ == 0; }
+  void push(bool bit) {
+    if (depth_ % 64 == 0 && depth_ > 0) {
+      spilled_.push_back(word_);
+      word_ = 0;
+    }
+    word_ = (word_ << 1) | static_cast<std::uint64_t>(bit);
+    ++depth_;
+  }
+  bool pop() noexcept {
+    const bool bit = (word_ & 1) != 0;
+    word_ >>= 1;
+    --depth_;
+    if (depth_ % 64 == 0 && depth_ > 0) {
+      word_ = spilled_.back();
+      spilled_.pop_back();
+    }
+    return bit;
+  }
+  void clearTop() noexcept { word_ &= ~std::uint64_t{1}; }
+
+ private:
+  std::uint64_t word_ = 0;
+  std::size_t depth_ = 0;
+  std::vector<std::uint64_t> spilled_;
+};
+
+// The parser's grammar without the tree: says whether the parse would
+// succeed, building and allocating nothing (but for nesting deeper than its
+// first 64 levels). It reads exactly the tokens the parser reads, so the two
+// agree on every text.
+class Validator {
+ public:
+  explicit Validator(std::string_view text) : lexer_(text), current_(lexer_.nextInline()) {}
+
+  bool valid() {
+    // Per open group: whether it is, so far, one license (which WITH may
+    // follow). The outermost level needs no entry: nothing follows it.
+    BitStack groups;
+    for (;;) {
+      while (current_.type() == TokenType::OpenParen) {
+        advance();
+        groups.push(true);
+      }
+      bool isLicense = false;
+      if (!withTerm(isLicense)) return false;
+      while (current_.type() != TokenType::And && current_.type() != TokenType::Or) {
+        if (groups.empty()) return current_.type() == TokenType::Eof;
+        if (current_.type() != TokenType::CloseParen) return false;
+        advance();
+        // The group is one license if its one operand was; WITH keeps it so.
+        isLicense = groups.pop() && isLicense;
+        if (current_.type() == TokenType::With && (!isLicense || !exception())) return false;
+        if (!groups.empty() && !isLicense) groups.clearTop();
+      }
+      if (!groups.empty()) groups.clearTop();  // an operator: no longer one operand
+      advance();
+    }
+  }
+
+ private:
+  void advance() { current_ = lexer_.nextInline(); }
+
+  // The exception after WITH, with current_ at WITH.
+  bool exception() {
+    advance();
+    if (current_.type() != TokenType::License || !catalogue::findException(current_.written())) return false;
+    advance();
+    return true;
+  }
+
+  // An atom that is not a parenthesised group, and its WITH clause.
+  bool withTerm(bool& isLicense) {
+    switch (current_.type()) {
+      case TokenType::License:
+        if (specialValue(current_.written())) {
+          advance();
+          return current_.type() != TokenType::With;
+        }
+        if (!catalogue::findLicense(current_.written())) return false;
+        advance();
+        if (current_.type() == TokenType::Plus) advance();
+        if (current_.type() == TokenType::With && !exception()) return false;
+        isLicense = true;
+        return true;
+      case TokenType::LicenseRef:
+      case TokenType::DocumentRef:
+        advance();
+        return current_.type() != TokenType::With;
+      default:
+        return false;
+    }
+  }
+
+  Lexer lexer_;
+  Token current_;
+};
+
 }  // namespace
 
 Result<Expression> parseTrimmed(std::string_view text, std::size_t offset) {
   return Parser(text, offset).parseWhole();
+}
+
+bool isValid(std::string_view expression) {
+  const std::string_view trimmed = unicode::trimSpace(expression);
+  return !trimmed.empty() && Validator(trimmed).valid();
 }
 
 Result<Expression> parseStrict(std::string_view expression) {

@@ -25,4 +25,7 @@ Result<Expression> parseTrimmed(std::string_view text, std::size_t offset);
 // ParseStrict: trims the text, then parses it whole.
 Result<Expression> parseStrict(std::string_view expression);
 
+// Valid: whether parseStrict would succeed, found without building a tree.
+bool isValid(std::string_view expression);
+
 }  // namespace spdxkit::expression

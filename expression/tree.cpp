@@ -145,46 +145,73 @@ Expression& Expression::operator=(Expression&& other) noexcept {
   return *this;
 }
 
-void Expression::destroyHeld() noexcept {
-  // Each branch is detached from its parent before the parent is freed, so
-  // no destructor finds a branch below it and none recurses. A detached node
-  // and its kind in one word (nodes are aligned, so the low bit is free):
-  // the stack then reloads exactly what it stored.
-  struct Detached {
-    std::uintptr_t bits;
-    static Detached of(void* node, bool isAnd) noexcept {
-      return {reinterpret_cast<std::uintptr_t>(node) | static_cast<std::uintptr_t>(isAnd)};
-    }
-    void* node() const noexcept { return reinterpret_cast<void*>(bits & ~std::uintptr_t{1}); }
-    bool isAnd() const noexcept { return (bits & 1) != 0; }
-  };
-  static_assert(alignof(AndExpression) > 1 && alignof(OrExpression) > 1);
-  expression::SmallStack<Detached, 32> todo;
-  // Frees a leaf at once; detaches a branch, leaving the slot empty.
-  const auto detach = [&todo](Expression& e) noexcept {
-    switch (e.tag_) {
-      case Tag::And: todo.push(Detached::of(e.held_.andNode, true)); break;
-      case Tag::Or: todo.push(Detached::of(e.held_.orNode, false)); break;
-      case Tag::LicenseRef: delete e.held_.ref; break;
-      default: e.destroy(); break;
-    }
-    e.tag_ = Tag::Empty;
-  };
-  const auto free = [&detach](auto* node) noexcept {
-    detach(node->Left);
-    detach(node->Right);
-    using Node = std::remove_pointer_t<decltype(node)>;
-    node->~Node();
-    expression::freeBranchNode(node);
-  };
-  detach(*this);
-  while (!todo.empty()) {
-    const Detached d = todo.pop();
-    if (d.isAnd()) {
-      free(static_cast<AndExpression*>(d.node()));
+namespace {
+
+// A branch node with its kind: what a slot holding a branch says of it.
+struct BranchRef {
+  void* node;
+  bool isAnd;
+  Expression& left() const noexcept {
+    return isAnd ? static_cast<AndExpression*>(node)->Left : static_cast<OrExpression*>(node)->Left;
+  }
+  Expression& right() const noexcept {
+    return isAnd ? static_cast<AndExpression*>(node)->Right : static_cast<OrExpression*>(node)->Right;
+  }
+  void free() const noexcept {
+    if (isAnd) {
+      static_cast<AndExpression*>(node)->~AndExpression();
     } else {
-      free(static_cast<OrExpression*>(d.node()));
+      static_cast<OrExpression*>(node)->~OrExpression();
     }
+    expression::freeBranchNode(node);
+  }
+};
+
+}  // namespace
+
+void Expression::destroyHeld() noexcept {
+  if (tag_ == Tag::LicenseRef) {
+    delete held_.ref;
+    return;
+  }
+  // Frees the tree by rotation, with neither a stack nor recursion: while the
+  // node's left side is a branch, that branch is rotated up (the node becomes
+  // its right side); once the left side is a leaf, the leaf and the node are
+  // freed and the right side goes on. Every rotation brings one node to the
+  // leftmost spine's end for good, so the work is linear in the nodes.
+  const auto branchIn = [](const Expression& slot) noexcept {
+    return BranchRef{slot.tag_ == Tag::And ? static_cast<void*>(slot.held_.andNode) : slot.held_.orNode,
+                     slot.tag_ == Tag::And};
+  };
+  const auto isBranch = [](const Expression& slot) noexcept { return slot.tag_ == Tag::And || slot.tag_ == Tag::Or; };
+  BranchRef node = branchIn(*this);
+  tag_ = Tag::Empty;
+  for (;;) {
+    Expression& left = node.left();
+    if (isBranch(left)) {
+      const BranchRef up = branchIn(left);
+      Expression& upRight = up.right();
+      left.tag_ = Tag::Empty;
+      left.moveFrom(upRight);  // the node's left side becomes the rotated branch's right side
+      if (node.isAnd) {
+        upRight.held_.andNode = static_cast<AndExpression*>(node.node);
+      } else {
+        upRight.held_.orNode = static_cast<OrExpression*>(node.node);
+      }
+      upRight.tag_ = node.isAnd ? Tag::And : Tag::Or;
+      node = up;
+      continue;
+    }
+    left.destroy();
+    left.tag_ = Tag::Empty;
+    Expression& right = node.right();
+    const bool more = isBranch(right);
+    const BranchRef next = more ? branchIn(right) : BranchRef{};
+    if (!more) right.destroy();
+    right.tag_ = Tag::Empty;
+    node.free();
+    if (!more) return;
+    node = next;
   }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -173,6 +175,51 @@ TEST(ParseStrict, ErrorsPointAtTheFailingToken) {
   }
   // The message is the same with or without the span.
   EXPECT_EQ(ParseStrict("  MIT OR FAKEYLICENSE").error().Message(), "invalid license identifier: FAKEYLICENSE");
+}
+
+// Valid answers without building a tree; it must agree with ParseStrict on
+// every text, WITH after groups above all.
+TEST(ParseStrict, ValidAgreesWithTheParse) {
+  const std::string fixed[] = {
+      "(MIT) WITH Classpath-exception-2.0", "((MIT)) WITH LLVM-exception", "((MIT) WITH LLVM-exception)",
+      "((MIT) WITH LLVM-exception) WITH Classpath-exception-2.0", "(MIT OR ISC) WITH LLVM-exception",
+      "((MIT OR ISC)) WITH LLVM-exception", "(MIT AND (ISC)) WITH LLVM-exception", "((MIT) OR ISC) WITH LLVM-exception",
+      "(NONE) WITH LLVM-exception", "(LicenseRef-x) WITH LLVM-exception", "(MIT) WITH LLVM-exception WITH LLVM-exception",
+      "((MIT) WITH LLVM-exception WITH LLVM-exception)", "(MIT) (ISC)", "MIT+ WITH LLVM-exception", "(MIT+) WITH LLVM-exception",
+      "NONE+", "(", ")", "()", "MIT AND", "AND MIT", "MIT WITH", "((((MIT))))", "((((MIT)))", "MIT OR (ISC AND (Zlib))",
+  };
+  for (const std::string& text : fixed) EXPECT_EQ(Valid(text), ParseStrict(text).has_value()) << text;
+  // Groups nested past a machine word, with the one operator at each depth.
+  for (std::size_t depth : {63u, 64u, 65u, 130u}) {
+    for (std::size_t orAt = 0; orAt <= depth; orAt += 9) {
+      std::string text;
+      for (std::size_t i = 0; i < depth; ++i) text += i == orAt ? "(ISC OR " : "(";
+      text += "MIT";
+      for (std::size_t i = 0; i < depth; ++i) text += ")";
+      for (const char* tail : {"", " WITH LLVM-exception", " WITH LLVM-exception OR Zlib"}) {
+        EXPECT_EQ(Valid(text + tail), ParseStrict(text + tail).has_value()) << depth << " " << orAt << tail;
+      }
+    }
+  }
+
+  // Token soup: every short sequence the grammar could trip on.
+  const char* tokens[] = {"MIT", "mit", "NONE", "LicenseRef-x", "DocumentRef-d:LicenseRef-x", "FAKE", "AND", "or",
+                          "WITH", "LLVM-exception", "+", "(", ")", "\xC2\xA0"};
+  std::uint64_t state = 12345;
+  std::size_t valid = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    const int length = 1 + n % 9;
+    for (int i = 0; i < length; ++i) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      text += tokens[(state >> 33) % std::size(tokens)];
+      text += (state >> 20) % 3 ? " " : "";
+    }
+    const bool parsed = ParseStrict(text).has_value();
+    valid += parsed;
+    ASSERT_EQ(Valid(text), parsed) << text;
+  }
+  EXPECT_GT(valid, 500u);  // the soup holds valid texts too
 }
 
 TEST(ParseStrict, DeepNestingAndLongChainsNeedNoCallStack) {

@@ -63,13 +63,13 @@ struct PolicyOptions {
 // that combines licenses with AND or OR fails with ErrUnexpectedToken.
 class SPDXKIT_EXPORT LicenseSet {
  public:
-  static Result<LicenseSet> Of(std::span<const std::string_view> entries, PolicyOptions options = {});
-  static Result<LicenseSet> Of(std::span<const std::string> entries, PolicyOptions options = {});
-  static Result<LicenseSet> Of(std::initializer_list<std::string_view> entries, PolicyOptions options = {});
+  [[nodiscard]] static Result<LicenseSet> Of(std::span<const std::string_view> entries, PolicyOptions options = {});
+  [[nodiscard]] static Result<LicenseSet> Of(std::span<const std::string> entries, PolicyOptions options = {});
+  [[nodiscard]] static Result<LicenseSet> Of(std::initializer_list<std::string_view> entries, PolicyOptions options = {});
 
   // The entries in canonical spelling, in the order given.
-  std::span<const std::string> Entries() const noexcept;
-  PolicyOptions Options() const noexcept;
+  [[nodiscard]] std::span<const std::string> Entries() const noexcept;
+  [[nodiscard]] PolicyOptions Options() const noexcept;
 
   struct Data;
 
@@ -81,8 +81,8 @@ class SPDXKIT_EXPORT LicenseSet {
 
 // Whether some choice among the OR alternatives uses only allowed licenses.
 // The check walks the tree once; it never expands it.
-SPDXKIT_EXPORT Result<bool> Satisfies(const Expression& expression, const LicenseSet& allowed);
-SPDXKIT_EXPORT Result<bool> Satisfies(std::string_view expression, const LicenseSet& allowed);
+[[nodiscard]] SPDXKIT_EXPORT Result<bool> Satisfies(const Expression& expression, const LicenseSet& allowed);
+[[nodiscard]] SPDXKIT_EXPORT Result<bool> Satisfies(std::string_view expression, const LicenseSet& allowed);
 
 // One way to comply: the license items that must all be honoured, each
 // rendered canonically ("GPL-2.0-only WITH Classpath-exception-2.0",
@@ -95,8 +95,8 @@ using Choice = std::vector<std::string>;
 // choice [MIT]. Listing them expands the expression, so it is bounded like
 // ExtractLicenses' expansion (2^23 items across the terms); past the bound,
 // or when minimizing would take too long, it fails with ErrResourceExhausted.
-SPDXKIT_EXPORT Result<std::vector<Choice>> Choices(const Expression& expression);
-SPDXKIT_EXPORT Result<std::vector<Choice>> Choices(std::string_view expression);
+[[nodiscard]] SPDXKIT_EXPORT Result<std::vector<Choice>> Choices(const Expression& expression);
+[[nodiscard]] SPDXKIT_EXPORT Result<std::vector<Choice>> Choices(std::string_view expression);
 
 struct DeniedUse {
   // No choice avoids every denied license.
@@ -108,7 +108,7 @@ struct DeniedUse {
 };
 
 // The denied licenses an expression cannot do without. Walks the tree once.
-SPDXKIT_EXPORT Result<DeniedUse> Violations(const Expression& expression, const LicenseSet& denied);
-SPDXKIT_EXPORT Result<DeniedUse> Violations(std::string_view expression, const LicenseSet& denied);
+[[nodiscard]] SPDXKIT_EXPORT Result<DeniedUse> Violations(const Expression& expression, const LicenseSet& denied);
+[[nodiscard]] SPDXKIT_EXPORT Result<DeniedUse> Violations(std::string_view expression, const LicenseSet& denied);
 
 }  // namespace spdxkit

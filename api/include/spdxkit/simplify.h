@@ -25,15 +25,15 @@ namespace spdxkit {
 // of another's licenses goes, (A OR B) AND (A OR B OR C) being A OR B. The
 // operands stay in order of first occurrence; render with String(). The
 // result is never larger than the input. Time is near linear in the tree.
-SPDXKIT_EXPORT Result<Expression> Simplify(const Expression& expression);
+[[nodiscard]] SPDXKIT_EXPORT Result<Expression> Simplify(const Expression& expression);
 // ParseStrict, then Simplify.
-SPDXKIT_EXPORT Result<Expression> Simplify(std::string_view expression);
+[[nodiscard]] SPDXKIT_EXPORT Result<Expression> Simplify(std::string_view expression);
 
 // Whether two expressions allow exactly the same sets of licenses. This
 // compares their minimal terms, which are bounded like ExtractLicenses'
 // expansion (2^23 items across the terms); past the bound it fails with
 // ErrResourceExhausted unless the two simplify to the same expression.
-SPDXKIT_EXPORT Result<bool> Equivalent(const Expression& a, const Expression& b);
-SPDXKIT_EXPORT Result<bool> Equivalent(std::string_view a, std::string_view b);
+[[nodiscard]] SPDXKIT_EXPORT Result<bool> Equivalent(const Expression& a, const Expression& b);
+[[nodiscard]] SPDXKIT_EXPORT Result<bool> Equivalent(std::string_view a, std::string_view b);
 
 }  // namespace spdxkit
