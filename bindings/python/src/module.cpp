@@ -17,6 +17,7 @@
 #include "policy.h"
 #include "reading.h"
 #include "spdxkit/spdxkit.h"
+#include "spdxkit/version.h"
 #include "text.h"
 #include "tree.h"
 
@@ -93,7 +94,7 @@ PYBIND11_MODULE(_core, m) {
   using py::arg;
 
   m.doc() = "The native part of spdxkit; import spdxkit instead.";
-  m.attr("__version__") = SPDXKIT_VERSION;
+  m.attr("__version__") = MakeText(spdxkit::kVersion, TextKind::Str);
   LoadErrorClasses();
   BindExpression(m);
   BindMetadata(m);
