@@ -178,10 +178,16 @@ std::string checkAnswer(std::string_view input, const Explanation& e, bool refer
       if (e.Expression.find(a.License) == std::string::npos) return "reference " + quote(a.License) + " not in the answer";
       continue;
     }
-    // The words of an account, read alone, name what the account says.
+    // The words of an account, read alone, name what the account says, or
+    // leave it among their readings where the text around them picks it.
     const auto alone = ExplainExpression(words, kPrecise);
     if (!alone) {
       if (isExhausted(alone.error())) continue;
+      const auto refusals = alone.error().Refusals();
+      const bool among = refusals.size() == 1 && refusals[0].Why == Refusal::Reason::Ambiguous &&
+                         std::find(refusals[0].Candidates.begin(), refusals[0].Candidates.end(), a.License) !=
+                             refusals[0].Candidates.end();
+      if (among) continue;
       return "account words " + quote(words) + " alone are refused: " + quote(alone.error().Message());
     }
     if (alone->Expression != a.License) {

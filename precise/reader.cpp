@@ -441,10 +441,31 @@ class Reader {
     if (op.clarifier != SIZE_MAX) return resolveClarified(op, name);
     if (name) return mappedValue(words, *name);
     if (auto split = splitAtSlashes(op, name)) return std::move(*split);
+    if (auto perl = perlsArtistic(op, name.error())) return std::move(*perl);
     return refusedValue(words, name.error(), "names no listed license");
   }
 
-  // R's "GPL (>= 2)": the name at that version or later.
+  // "GPL-1+ or Artistic-1" are Perl's own terms: beside GPL-1.0-or-later,
+  // an Artistic 1.0 that could be either text is the one Perl ships.
+  std::optional<Value> perlsArtistic(const Operand& op, const Refusal& refusal) {
+    constexpr std::string_view kPerl = "Artistic-1.0-Perl";
+    const auto& c = refusal.candidates;
+    if (refusal.doubt != Doubt::Ambiguous || std::find(c.begin(), c.end(), kPerl) == c.end() ||
+        !std::all_of(c.begin(), c.end(), [](const std::string& id) { return id.starts_with("Artistic-1.0"); })) {
+      return std::nullopt;
+    }
+    const auto isGpl1OrLater = [&](std::size_t token) {
+      if (token >= tokens_.size() || termAt_[token] == SIZE_MAX) return false;
+      const NameResult& other = termName(termAt_[token]);
+      return other && other->license.ID == "GPL-1.0-or-later" && other->license.Exception.empty();
+    };
+    const bool before = op.first >= 2 && tokens_[op.first - 1].mark == Mark::Or && isGpl1OrLater(op.first - 2);
+    const bool after = op.last + 2 < tokens_.size() && tokens_[op.last + 1].mark == Mark::Or && isGpl1OrLater(op.last + 2);
+    if (!before && !after) return std::nullopt;
+    return mappedValue(spanOf(op.first, op.last), Reading{License{std::string(kPerl)}, How::Alias, refusal.aliasLine},
+                       "beside GPL-1.0-or-later, Perl's terms");
+  }
+
   // R's "GPL (>= 2)": the name at that version or later; "(== 2)": that
   // version alone.
   Value resolveBound(const Operand& op, Span words) {

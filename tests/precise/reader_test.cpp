@@ -37,6 +37,7 @@ NameResult tableName(std::string_view words) {
       {"GPL-2.0-with-classpath-exception", {"GPL-2.0-only", false, "Classpath-exception-2.0"}},
   };
   static const std::map<std::string, std::vector<std::string>, std::less<>> ambiguous = {
+      {"Artistic-1", {"Artistic-1.0-Perl", "Artistic-1.0"}},
       {"GPL", {"GPL-2.0-only", "GPL-2.0-or-later"}},
       {"MIT/X", {"MIT", "X11"}},
       {"BSD License", {"BSD-2-Clause", "BSD-3-Clause"}},
@@ -83,6 +84,12 @@ TEST(PreciseExpression, EcosystemSyntax) {
       {"MIT/X Consortium License", "refused"},
       {"MIT/X11", "MIT OR X11"},
       {"MIT/Expat", "MIT"},
+      // Perl's terms fix which Artistic 1.0 is meant.
+      {"GPL-1+ or Artistic-1", "GPL-1.0-or-later OR Artistic-1.0-Perl"},
+      {"Artistic-1 or GPL-1+, and Expat", "(Artistic-1.0-Perl OR GPL-1.0-or-later) AND MIT"},
+      {"Artistic-1 and GPL-1+", "refused"},
+      {"Artistic-1 or GPL-2+", "refused"},
+      {"Artistic-1", "refused"},
       // R.
       {"GPL-2 | GPL-3", "GPL-2.0-only OR GPL-3.0-only"},
       {"GPL (>= 2)", "GPL-2.0-or-later"},
