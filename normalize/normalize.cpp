@@ -63,7 +63,8 @@ void keepOrLater(std::string_view name, NameAccount& account) {
 }
 
 void fuzzyStages(std::string_view name, NameAccount& account) {
-  if (findByTransform(name, account)) return;
+  // The cascade has looked up the name, and the name without its "+".
+  if (findByTransform(name, account, LookedUp::kTextAndBase)) return;
 
   // The later stages share one upper-casing and one scan for their keys.
   std::string upper;

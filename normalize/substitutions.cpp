@@ -322,7 +322,7 @@ bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTr
     if (nameFailed && corrected == s) continue;
     if (const std::string_view id = catalogue::lookupLicense(corrected); !id.empty()) {
       settle(account, id, FoundFor::kName);
-    } else if (!findByTransform(corrected, account)) {
+    } else if (!findByTransform(corrected, account, LookedUp::kText)) {
       if (tried) tried->push_back({row, corrected});
       continue;
     }

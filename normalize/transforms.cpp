@@ -204,7 +204,7 @@ constexpr Transform kTransforms[] = {
     {"upper-case",
      [](std::string_view x, std::string& out) { out.clear(); unicode::appendUpper(out, x); },
      [](const Facts& f, std::size_t longest) { return keepsBlanks(f, longest); },
-     {}},
+     {.caseOnly = CaseOnly::kOnAsciiText}},
     {"trim white space",
      [](std::string_view x, std::string& out) { out.assign(unicode::trimSpace(x)); },
      // Its output is the trimmed input, judged as such.
@@ -302,7 +302,7 @@ constexpr Transform kTransforms[] = {
        if (x.empty() || !unicode::isAsciiLower(x[0])) return Verdict::kUnchanged;
        return keepsBlanks(f, longest);
      },
-     {}},
+     {.caseOnly = CaseOnly::kAlways}},
     {"\"/\" to \"-\"",
      [](std::string_view x, std::string& out) {
        out.assign(x);
@@ -464,18 +464,27 @@ namespace {
 // One input of the stage, the name or its base, with what is known of it.
 class Attempt {
  public:
-  Attempt(std::string_view x, std::size_t longest) : x_(x), facts_(x, longest), longest_(longest) {}
-  Attempt(const Attempt& whole, std::string_view base, std::size_t longest)
-      : x_(base), facts_(whole.facts_, base, longest), longest_(longest) {}
+  // `lookedUp`: the lookup of x has found nothing.
+  Attempt(std::string_view x, std::size_t longest, bool lookedUp)
+      : x_(x), facts_(x, longest), longest_(longest), knownAbsent_(lookedUp && trimmed()) {}
+  Attempt(const Attempt& whole, std::string_view base, std::size_t longest, bool lookedUp)
+      : x_(base), facts_(whole.facts_, base, longest), longest_(longest),
+        knownAbsent_(lookedUp && trimmed()) {}
 
   // The canonical identifier transform `number` leads to, or empty.
   std::string_view run(int number, std::string& out) {
-    switch (kTransforms[number - 1].judge(facts_, longest_)) {
+    const Transform& row = kTransforms[number - 1];
+    // A change of letter case finds what x finds: nothing.
+    if (knownAbsent_ && (row.facts.caseOnly == CaseOnly::kAlways ||
+                         (row.facts.caseOnly == CaseOnly::kOnAsciiText && facts_.asciiOnly))) {
+      return {};
+    }
+    switch (row.judge(facts_, longest_)) {
       case Verdict::kUnchanged: return unchanged();
       case Verdict::kNoIdentifier: return {};
       case Verdict::kRun: break;
     }
-    kTransforms[number - 1].apply(x_, out);
+    row.apply(x_, out);
     return found(out);
   }
 
@@ -495,21 +504,24 @@ class Attempt {
     return unchanged_;
   }
 
+  bool trimmed() const { return unicode::trimSpace(x_).size() == x_.size(); }
+
   std::string_view x_;
   TextFacts facts_;
   std::size_t longest_;
+  bool knownAbsent_;
   std::string_view unchanged_;
   bool unchangedKnown_ = false;
 };
 
 }  // namespace
 
-bool findByTransform(std::string_view s, NameAccount& account) {
+bool findByTransform(std::string_view s, NameAccount& account, LookedUp known) {
   const std::size_t longest = catalogue::longestLicenseLength();
   const bool hasPlus = s.ends_with('+');
-  Attempt name(s, longest);
+  Attempt name(s, longest, known != LookedUp::kNothing);
   std::optional<Attempt> base;
-  if (hasPlus) base.emplace(name, s.substr(0, s.size() - 1), longest);
+  if (hasPlus) base.emplace(name, s.substr(0, s.size() - 1), longest, known == LookedUp::kTextAndBase);
   std::string out;
   for (int number = 1; number <= kTransformCount; ++number) {
     std::string_view id = name.run(number, out);

@@ -68,6 +68,10 @@ struct BlankTaker {
   friend constexpr bool operator==(const BlankTaker&, const BlankTaker&) = default;
 };
 
+// Texts on which a transform changes nothing but the case of ASCII letters,
+// which the catalogue lookup ignores.
+enum class CaseOnly : std::uint8_t { kNever, kOnAsciiText, kAlways };
+
 // What a transform may do to a text, as the candidate screen relies on it.
 // The facts hold for texts without the keyword `onlyWithKeyword`; with it,
 // they claim nothing.
@@ -83,6 +87,7 @@ struct TransformFacts {
   std::string_view inserts{};
   // It changes only texts that hold this keyword.
   std::string_view onlyWithKeyword{};
+  CaseOnly caseOnly = CaseOnly::kNever;
 };
 
 // One transform: its rewrite, and what can be known of its output from the
@@ -110,8 +115,14 @@ void applyTransform(int number, std::string_view text, std::string& out);
 // The identifier the first fitting transform leads to, through upgradeGPL,
 // or the empty string.
 std::string tryTransforms(std::string_view s);
+// What the caller knows already: whether s, and s without its final "+",
+// are texts without white space at either end that the lookup has found to
+// be no identifier. A transform that changes only letter case then finds
+// nothing in them.
+enum class LookedUp : std::uint8_t { kNothing, kText, kTextAndBase };
+
 // The same, with its account; false, and the account untouched, when no
 // transform fits.
-bool findByTransform(std::string_view s, NameAccount& account);
+bool findByTransform(std::string_view s, NameAccount& account, LookedUp known = LookedUp::kNothing);
 
 }  // namespace spdxkit::normalize

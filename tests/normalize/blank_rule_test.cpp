@@ -3,8 +3,9 @@
 // and on those texts as every substitution row corrects them, no transform
 // takes away a blank that the fixed-blank rule (built from the facts) calls
 // fixed, the joining transforms give the two joined forms, a keyword-only
-// transform leaves keyword-free text alone, and the punctuation and digits a
-// transform deletes or inserts are those its row lists.
+// transform leaves keyword-free text alone, a case-only transform changes
+// letter case alone, and the punctuation and digits a transform deletes or
+// inserts are those its row lists.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -85,6 +86,12 @@ std::string joined(std::string_view text, std::string_view glue) {
   return out;
 }
 
+std::string asciiLowerCased(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = unicode::asciiLower(c);
+  return out;
+}
+
 std::array<int, 128> asciiCounts(std::string_view text) {
   std::array<int, 128> counts{};
   for (const char c : text) {
@@ -113,6 +120,10 @@ int expectFactsHold(std::string_view text) {
       const bool isJoined = out == joined(text, "") || out == joined(text, "-");
       EXPECT_TRUE(isJoined) << context;
       continue;
+    }
+    if (facts.caseOnly == CaseOnly::kAlways ||
+        (facts.caseOnly == CaseOnly::kOnAsciiText && unicode::isAscii(text))) {
+      EXPECT_EQ(asciiLowerCased(out), asciiLowerCased(text)) << context << ": more than letter case changed";
     }
     if (fixed) {
       ++kept;
