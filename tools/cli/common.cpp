@@ -24,7 +24,7 @@ CLI::Option* AddLineOptions(CLI::App& command, LineOptions& options, const std::
   command.add_option("-j,--threads", options.threads, "Worker threads (default: the cores available).")
       ->check(CLI::Range(0u, 1024u));
   command.add_option("--cache", options.cacheEntries,
-                     "Recent results kept to serve repeated lines (default 8192; 0 turns it off).");
+                     "Recent results kept to serve repeated lines (default 32768, about 4 MiB; 0 turns it off).");
   auto* progress = command.add_flag("--progress", options.progress,
                                     "Show progress on standard error when it is a terminal.");
   auto* noProgress = command.add_flag("--no-progress", options.noProgress, "Never show progress.");

@@ -28,7 +28,7 @@ struct LineOptions {
   bool jsonl = false;
   std::size_t maxLineBytes = std::size_t{1} << 20;
   unsigned threads = 0;  // 0: the cores available
-  std::size_t cacheEntries = 8192;
+  std::size_t cacheEntries = 32768;  // shared out among the workers; about 4 MiB
   bool progress = false;
   bool noProgress = false;
 };
