@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/boundary.h"
+#include "lax/lax.h"
 #include "normalize/normalize.h"
 #include "precise/account.h"
 #include "precise/expression.h"
@@ -223,9 +224,19 @@ Result<Explanation> ExplainExpression(std::string_view expression, const Options
     }
     auto tree = Parse(expression);
     if (!tree) return tl::unexpected(std::move(tree.error()));
-    // The compatible pre-pass does not keep the words of each license; every
-    // license is accounted for over the whole text.
+    // The pre-pass rewrites the text again, recording the words behind each
+    // identifier it writes; each is explained as the name it was read as.
+    const std::string_view trimmed = unicode::trimSpace(expression);
+    const auto shift = static_cast<std::size_t>(trimmed.data() - expression.data());
     Explanation out{tree->String(), {}};
+    for (const lax::LicenseSource& source : lax::rewrittenLicenses(trimmed)) {
+      const normalize::NameAccount found = normalize::explainName(source.name);
+      if (found.id.empty()) continue;  // a reference or special value, written as it stands
+      Account account = accountOf(found);
+      account.Offset = source.words.Offset + shift;
+      account.Length = source.words.Length;
+      out.Licenses.push_back(std::move(account));
+    }
     return out;
   });
 }

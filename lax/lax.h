@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "spdxkit/spdxkit.h"
 
@@ -25,5 +26,17 @@ Result<std::string> normalizeExpressionString(std::string_view expression);
 // the text again, recording where each piece came from, so that only a
 // failing parse pays for the record.
 std::optional<Span> sourceOfRewritten(std::string_view expression, Span where);
+
+// One license identifier the rewriting writes: the words of `expression` it
+// came from, and those words as the name the normalization was given.
+struct LicenseSource {
+  Span words;
+  std::string name;
+};
+
+// The identifiers of the rewritten text in order, for the account of an
+// expression; empty when the rewriting fails. Rewrites the text again, so
+// that only a caller who asks pays for the record.
+std::vector<LicenseSource> rewrittenLicenses(std::string_view expression);
 
 }  // namespace spdxkit::lax

@@ -62,6 +62,8 @@ struct SourceMap {
     Span source;
   };
   std::vector<Piece> pieces;
+  std::vector<LicenseSource> licenses;  // kept only when asked for
+  bool keepLicenses = false;
 };
 
 // A two-state machine: the pending words name a license, or, after WITH, an
@@ -223,6 +225,7 @@ class Rewriter {
         --end;
       }
       map_->pieces.push_back({base + begin, base + end, source});
+      if (map_->keepLicenses) map_->licenses.push_back({source, std::string(pending_.words(range.first, range.last))});
       begin = range.end + 1;
     }
   }
@@ -257,6 +260,15 @@ std::optional<Span> sourceOfRewritten(std::string_view expression, Span where) {
     if (piece.begin <= where.Offset && where.Offset < piece.end) return piece.source;
   }
   return std::nullopt;
+}
+
+std::vector<LicenseSource> rewrittenLicenses(std::string_view expression) {
+  SourceMap map;
+  map.keepLicenses = true;
+  Rewriter rewriter(expression, &map);
+  forEachToken(expression, [&](const TokenForNorm& token) { return rewriter.take(token); });
+  if (!rewriter.finish()) return {};
+  return std::move(map.licenses);
 }
 
 }  // namespace spdxkit::lax

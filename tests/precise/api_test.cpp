@@ -79,6 +79,29 @@ TEST(Explain, CompatibleAccountRetracesTheCascade) {
   EXPECT_EQ(Explain("GPL-2+")->Detail, "keyword row 38, \"+\" kept as or-later");
 }
 
+TEST(ExplainExpression, CompatibleAccountsPointAtTheWordsOfEachLicense) {
+  const std::string_view text = "  Apache 2 OR (MIT License AND gpl-2.0+ WITH Classpath-exception-2.0)";
+  const Result<Explanation> e = ExplainExpression(text);
+  ASSERT_TRUE(e.has_value()) << e.error().Message();
+  EXPECT_EQ(e->Expression, *NormalizeExpression(text));
+  struct Expected {
+    std::string_view words;
+    std::string_view license;
+    Rule how;
+  };
+  const Expected expected[] = {{"Apache 2", "Apache-2.0", Rule::Transform},
+                               {"MIT License", "MIT", Rule::FullName},
+                               {"gpl-2.0+", "GPL-2.0-or-later", Rule::GnuUpgrade}};
+  ASSERT_EQ(e->Licenses.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const Account& a = e->Licenses[i];
+    EXPECT_EQ(text.substr(a.Offset, a.Length), expected[i].words);
+    EXPECT_EQ(a.License, expected[i].license);
+    EXPECT_EQ(a.How, expected[i].how) << RuleName(a.How);
+  }
+  EXPECT_FALSE(ExplainExpression("MIT OR FAKEYLICENSE").has_value());
+}
+
 TEST(Refusals, SayWhichWordsWhereAndWhy) {
   const Result<std::string> r = NormalizeWith(" GPL", kPrecise);
   ASSERT_FALSE(r.has_value());
