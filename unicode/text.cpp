@@ -113,9 +113,12 @@ void appendMapped(std::string& out, std::string_view text, Map map) {
   }
 }
 
-// Compares the upper-cased text, unit by unit, with an ASCII reference; a
-// prefix match suffices when `prefixOnly`.
-bool upperMatches(std::string_view text, std::string_view upper, bool prefixOnly) noexcept {
+enum class Match : bool { kWhole, kPrefix };
+
+// Compares the upper-cased text, unit by unit, with an ASCII reference,
+// whole or as a prefix.
+bool upperMatches(std::string_view text, std::string_view upper, Match match) noexcept {
+  const bool prefixOnly = match == Match::kPrefix;
   std::size_t at = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     if (at == upper.size()) return prefixOnly;
@@ -150,11 +153,11 @@ std::string toLower(std::string_view text) {
 void appendUpper(std::string& out, std::string_view text) { appendMapped(out, text, simpleUpper); }
 
 bool upperEquals(std::string_view text, std::string_view upper) noexcept {
-  return upperMatches(text, upper, false);
+  return upperMatches(text, upper, Match::kWhole);
 }
 
 bool upperStartsWith(std::string_view text, std::string_view prefix) noexcept {
-  return upperMatches(text, prefix, true);
+  return upperMatches(text, prefix, Match::kPrefix);
 }
 
 std::string_view trimSpaceDecoding(std::string_view text) noexcept {
