@@ -7,11 +7,14 @@
 #include <string>
 
 #include <spdxkit/metadata.h>
+#include <spdxkit/version.h>
 
 namespace spdxkit {
 namespace {
 
-TEST(Metadata, ListVersion) { EXPECT_EQ(LicenseListVersion(), "3.28.0"); }
+// The tables' release and the header's constant are generated together; a
+// list update that regenerates one and not the other fails here.
+TEST(Metadata, ListVersionIsTheVersionHeaders) { EXPECT_EQ(LicenseListVersion(), kLicenseListVersion); }
 
 TEST(Metadata, FindsLicensesInAnyCase) {
   struct Case {
