@@ -17,7 +17,10 @@ namespace spdxkit::policy {
 
 // Dotted numbers and an optional lower-case letter: "1.3c", "2.0.1".
 struct Version {
-  std::array<std::uint32_t, 6> parts{};
+  // Only the first `count` parts are read, so the rest need no zeroing: items
+  // are made per leaf on the policy checks' hot path.
+  Version() noexcept {}  // NOLINT: parts stay unset on purpose
+  std::array<std::uint32_t, 6> parts;
   std::uint8_t count = 0;
   char letter = 0;  // 0 when there is none, which comes before any letter
 

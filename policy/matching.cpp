@@ -95,11 +95,10 @@ bool itemOf(const Expression& leaf, std::string& scratch, Item& item, bool entry
     if (item.orLater || entry) item.family = familyOf(id);
     return true;
   }
-  if (const auto* reference = leaf.As<LicenseRef>()) {
+  if (leaf.As<LicenseRef>()) {
     scratch = leaf.String();
     item.kind = Item::Kind::Reference;
     item.base = scratch;
-    (void)reference;
     return true;
   }
   if (const auto* special = leaf.As<SpecialValue>()) {
