@@ -7,6 +7,7 @@
 #include "precise/account.h"
 #include "precise/reader_tokens.h"
 #include "spdxkit/spdxkit.h"
+#include "unicode/ascii.h"
 #include "unicode/text.h"
 
 namespace spdxkit::precise {
@@ -32,6 +33,15 @@ bool isStrictReference(std::string_view word) noexcept {
     word.remove_prefix(colon + 1);
   }
   return word.starts_with("LicenseRef-") && idstring(word.substr(11));
+}
+
+// Whether `lower`, in ASCII lower case, is at `at` in the text in any case.
+bool hasLowerAt(std::string_view text, std::size_t at, std::string_view lower) noexcept {
+  if (at > text.size() || text.size() - at < lower.size()) return false;
+  for (std::size_t k = 0; k < lower.size(); ++k) {
+    if (unicode::asciiLower(text[at + k]) != lower[k]) return false;
+  }
+  return true;
 }
 
 Expression referenceTree(std::string_view reference) {
@@ -442,6 +452,7 @@ class Reader {
     if (name) return mappedValue(words, *name);
     if (auto split = splitAtSlashes(op, name)) return std::move(*split);
     if (auto perl = perlsArtistic(op, name.error())) return std::move(*perl);
+    if (auto joined = splitJoinedWord(op, name)) return std::move(*joined);
     return refusedValue(words, name.error(), "names no listed license");
   }
 
@@ -557,6 +568,67 @@ class Reader {
     }
     v.span = spanOf(op.first, op.last);
     v.singleLicense = false;
+    return v;
+  }
+
+  // Debian's joined forms, "LGPL-2.1+_or_MPL-1.1" and DEP-5's
+  // "GPL-2+-or-X11": one word whose "_or_" / "_and_", or "-or-" right after a
+  // "+", stand between names. Read so only when the word is no name itself
+  // and every part maps alone; "-or-later" belongs to the name before it.
+  std::optional<Value> splitJoinedWord(const Operand& op, const NameResult& whole) {
+    if (op.first != op.last || isKnown(whole)) return std::nullopt;
+    const Span word = spanOf(op.first, op.last);
+    const std::string_view text = slice(word);
+    const auto joinerAt = [&](std::size_t i) -> std::size_t {
+      for (const std::string_view joiner : {"_or_", "_and_", "-or-"}) {
+        if (joiner[0] == '-' && text[i - 1] != '+') continue;
+        if (i + joiner.size() < text.size() && hasLowerAt(text, i, joiner) && !hasLowerAt(text, i + joiner.size(), "later")) {
+          return joiner.size();
+        }
+      }
+      return 0;
+    };
+    struct Part {
+      Span span;
+      Reading reading;
+      bool afterAnd;
+    };
+    std::vector<Part> parts;
+    std::size_t start = 0;
+    bool afterAnd = false;
+    const auto takePart = [&](std::size_t end) {
+      if (end == start) return false;
+      const Span span{word.Offset + start, end - start};
+      NameResult name = readName_(slice(span));
+      if (!name) return false;
+      parts.push_back({span, std::move(*name), afterAnd});
+      return true;
+    };
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      const std::size_t length = joinerAt(i);
+      if (length == 0) continue;
+      if (!takePart(i)) return std::nullopt;
+      afterAnd = length == 5;  // "_and_"
+      start = i + length;
+      i = start - 1;
+    }
+    if (parts.empty() || !takePart(text.size())) return std::nullopt;
+
+    // AND binds tighter than OR, as between words.
+    std::optional<Expression> ors;
+    std::optional<Expression> ands;
+    for (const Part& part : parts) {
+      Value v = mappedValue(part.span, part.reading, "names joined within one word");
+      if (ands && part.afterAnd) {
+        ands = Expression::And(std::move(*ands), std::move(*v.tree));
+        continue;
+      }
+      if (ands) ors = ors ? Expression::Or(std::move(*ors), std::move(*ands)) : std::move(*ands);
+      ands = std::move(*v.tree);
+    }
+    Value v;
+    v.tree = ors ? Expression::Or(std::move(*ors), std::move(*ands)) : std::move(*ands);
+    v.span = word;
     return v;
   }
 

@@ -32,6 +32,36 @@ TEST(Modes, PreciseNameMayCarryItsExceptionNeverAnOperator) {
   EXPECT_FALSE(NormalizeWith("MIT OR Apache-2.0", kPrecise).has_value());
 }
 
+// Debian's joined words with the real tables: a word the tables know stays
+// one name, and each part of a joined word keeps its own account.
+TEST(ExplainExpression, JoinedWordsReadAsOperatorsBetweenNames) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"GPL-2+-or-X11", "GPL-2.0-or-later OR X11"},
+      {"LGPL-2.1+_or_MPL-1.1", "LGPL-2.1-or-later OR MPL-1.1"},
+      {"GPL-2.0-or-later_or_MIT", "GPL-2.0-or-later OR MIT"},
+      {"MIT_or_Apache-2.0", "MIT OR Apache-2.0"},
+      {"BSD-3-clause_or_GPL-2+", "BSD-3-Clause OR GPL-2.0-or-later"},
+      {"GPL-2.0-or-later", "GPL-2.0-or-later"},
+      {"LGPL-2.1-or-later", "LGPL-2.1-or-later"},
+  };
+  for (const auto& [text, expected] : cases) {
+    const auto answer = NormalizeExpressionWith(text, kPrecise);
+    ASSERT_TRUE(answer.has_value()) << text << ": " << answer.error().Message();
+    EXPECT_EQ(*answer, expected) << text;
+  }
+  const auto explained = ExplainExpression("LGPL-2.1+_or_MPL-1.1", kPrecise);
+  ASSERT_TRUE(explained.has_value());
+  ASSERT_EQ(explained->Licenses.size(), 2u);
+  EXPECT_EQ(explained->Licenses[0].Offset, 0u);
+  EXPECT_EQ(explained->Licenses[0].Length, 9u);
+  EXPECT_EQ(explained->Licenses[1].Offset, 13u);
+  EXPECT_EQ(explained->Licenses[1].Length, 7u);
+  const auto refused = NormalizeExpressionWith("MIT_or_Nonesuch-9", kPrecise);
+  ASSERT_FALSE(refused.has_value());
+  ASSERT_EQ(refused.error().Refusals().size(), 1u);
+  EXPECT_EQ(refused.error().Refusals()[0].Words, "MIT_or_Nonesuch-9");
+}
+
 TEST(Explain, PreciseAccountNamesRuleRowAndSpan) {
   const Result<Account> alias = Explain("  Expat ", kPrecise);
   ASSERT_TRUE(alias.has_value());

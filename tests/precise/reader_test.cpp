@@ -217,6 +217,45 @@ TEST(PreciseExpression, RefusedPartsAsReferencesWhenAsked) {
   }
 }
 
+// Debian's joined words: "_or_", "_and_" (any case) and "-or-" after a "+"
+// are operators only where each part is a name and the word is none.
+TEST(PreciseExpression, JoinedWordsSplitOnlyIntoNames) {
+  struct Case {
+    std::string_view text;
+    std::string_view answer;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // mapped, or else refused
+  };
+  const Case cases[] = {
+      {"GPL-2+-or-X11", "GPL-2.0-or-later OR X11", {{0, 6}, {10, 3}}},
+      {"LGPL-2.1+_or_Expat", "LGPL-2.1-or-later OR MIT", {{0, 9}, {13, 5}}},
+      {"MIT_OR_Apache-2.0", "MIT OR Apache-2.0", {{0, 3}, {7, 10}}},
+      {"MIT_or_GPL-2_And_X11", "MIT OR (GPL-2.0-only AND X11)", {{0, 3}, {7, 5}, {17, 3}}},
+      {"GPL-2_and_X11_or_MIT", "(GPL-2.0-only AND X11) OR MIT", {{0, 5}, {10, 3}, {17, 3}}},
+      {"GPL-2+-or-X11 and Expat", "(GPL-2.0-or-later OR X11) AND MIT", {{0, 6}, {10, 3}, {18, 5}}},
+      // "-or-" is a joiner only after "+"; "-or-later" never is one.
+      {"GPL-2-or-X11", "refused", {{0, 12}}},
+      {"GPL-2+-or-later", "refused", {{0, 15}}},
+      {"GPL-2_or_later", "refused", {{0, 14}}},
+      // A part that is no name, or only an ambiguous one, leaves the word refused whole.
+      {"MIT_or_Foo", "refused", {{0, 10}}},
+      {"GPL_or_MIT", "refused", {{0, 10}}},
+      {"MIT_or_", "refused", {{0, 7}}},
+      {"_or_MIT", "refused", {{0, 7}}},
+      {"MIT_or__or_X11", "refused", {{0, 14}}},
+  };
+  for (const Case& c : cases) {
+    const ExpressionReading r = read(c.text);
+    EXPECT_EQ(r.answer ? r.answer->String() : "refused", c.answer) << c.text;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    if (r.answer) {
+      for (const Mapping& m : r.mappings) spans.emplace_back(m.words.Offset, m.words.Length);
+    } else {
+      for (const RefusedPart& p : r.refusals) spans.emplace_back(p.words.Offset, p.words.Length);
+    }
+    EXPECT_EQ(spans, c.spans) << c.text;
+  }
+}
+
 // The tokenizer's ASCII fast path ends a word exactly where the separator
 // rule and the marks say.
 TEST(PreciseTokens, AsciiBytesEndWordsAsTheSeparatorRuleSays) {
