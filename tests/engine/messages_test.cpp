@@ -7,6 +7,8 @@
 
 #include <spdxkit/spdxkit.h>
 
+#include "tests/support/error_span.h"
+
 namespace spdxkit {
 namespace {
 
@@ -109,10 +111,7 @@ TEST(ExtractLicenses, ErrorsPointAtTheFailingWord) {
   for (const Case& c : cases) {
     const auto licenses = ExtractLicenses(c.input);
     ASSERT_FALSE(licenses) << c.input;
-    const std::optional<Span> where = licenses.error().Where();
-    ASSERT_TRUE(where) << c.input;
-    EXPECT_EQ(where->Offset, c.offset) << c.input;
-    EXPECT_EQ(c.input.substr(where->Offset, where->Length), c.pointed) << c.input;
+    EXPECT_TRUE(testing_support::pointsAt(licenses.error(), c.input, c.offset, c.pointed)) << c.input;
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include <spdxkit/spdxkit.h>
 
+#include "tests/support/error_span.h"
+
 namespace spdxkit {
 namespace {
 
@@ -167,11 +169,7 @@ TEST(ParseStrict, ErrorsPointAtTheFailingToken) {
   for (const Case& c : cases) {
     const auto tree = ParseStrict(c.input);
     ASSERT_FALSE(tree) << c.input;
-    const std::optional<Span> where = tree.error().Where();
-    ASSERT_TRUE(where) << c.input;
-    ASSERT_LE(where->Offset + where->Length, c.input.size()) << c.input;
-    EXPECT_EQ(where->Offset, c.offset) << c.input;
-    EXPECT_EQ(c.input.substr(where->Offset, where->Length), c.pointed) << c.input;
+    EXPECT_TRUE(testing_support::pointsAt(tree.error(), c.input, c.offset, c.pointed)) << c.input;
   }
   // The message is the same with or without the span.
   EXPECT_EQ(ParseStrict("  MIT OR FAKEYLICENSE").error().Message(), "invalid license identifier: FAKEYLICENSE");

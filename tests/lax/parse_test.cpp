@@ -7,6 +7,7 @@
 #include <spdxkit/spdxkit.h>
 
 #include "lax/lax.h"
+#include "tests/support/error_span.h"
 
 namespace spdxkit {
 namespace {
@@ -189,11 +190,7 @@ TEST(Parse, ErrorsPointAtTheWordsInTheCallersText) {
   for (const Case& c : cases) {
     const auto tree = Parse(c.input);
     ASSERT_FALSE(tree) << c.input;
-    const std::optional<Span> where = tree.error().Where();
-    ASSERT_TRUE(where) << c.input;
-    ASSERT_LE(where->Offset + where->Length, c.input.size()) << c.input;
-    EXPECT_EQ(where->Offset, c.offset) << c.input << ": " << tree.error().Message();
-    EXPECT_EQ(c.input.substr(where->Offset, where->Length), c.pointed) << c.input;
+    EXPECT_TRUE(testing_support::pointsAt(tree.error(), c.input, c.offset, c.pointed)) << c.input;
   }
   const auto license = Parse("  Apache 2 OR Zed Qqqq");
   EXPECT_EQ(license.error().AsLicenseError()->Where, (Span{18, 4}));
