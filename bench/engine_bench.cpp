@@ -7,7 +7,11 @@
 
 #include <spdxkit/spdxkit.h>
 
+#include "bench/expression_pass.h"
+
 namespace {
+
+using spdxkit::bench::passOver;
 
 constexpr std::string_view kExpressions[] = {
     "MIT",
@@ -19,33 +23,17 @@ constexpr std::string_view kExpressions[] = {
 };
 
 void BM_ValidateTypical(benchmark::State& state) {
-  for (auto _ : state) {
-    for (std::string_view e : kExpressions) benchmark::DoNotOptimize(spdxkit::ValidateLicenses({e}));
-  }
-  state.counters["ns_per_expression"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * std::size(kExpressions)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  passOver(state, kExpressions, [](std::string_view e) { return spdxkit::ValidateLicenses({e}); });
 }
 BENCHMARK(BM_ValidateTypical);
 
 void BM_ExtractTypical(benchmark::State& state) {
-  for (auto _ : state) {
-    for (std::string_view e : kExpressions) benchmark::DoNotOptimize(spdxkit::ExtractLicenses(e));
-  }
-  state.counters["ns_per_expression"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * std::size(kExpressions)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  passOver(state, kExpressions, [](std::string_view e) { return spdxkit::ExtractLicenses(e); });
 }
 BENCHMARK(BM_ExtractTypical);
 
-std::string chain(std::size_t mebibytes) {
-  std::string text = "MIT";
-  while (text.size() < (mebibytes << 20)) text += " OR Apache-2.0 AND (BSD-3-Clause OR GPL-2.0-only WITH Classpath-exception-2.0)";
-  return text;
-}
-
 void BM_ValidateLarge(benchmark::State& state) {
-  const std::string text = chain(static_cast<std::size_t>(state.range(0)));
+  const std::string text = spdxkit::bench::chainOfMebibytes(static_cast<std::size_t>(state.range(0)));
   const std::string_view view = text;
   for (auto _ : state) benchmark::DoNotOptimize(spdxkit::ValidateLicenses({view}));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
@@ -53,7 +41,7 @@ void BM_ValidateLarge(benchmark::State& state) {
 BENCHMARK(BM_ValidateLarge)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_ExtractLarge(benchmark::State& state) {
-  const std::string text = chain(static_cast<std::size_t>(state.range(0)));
+  const std::string text = spdxkit::bench::chainOfMebibytes(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(spdxkit::ExtractLicenses(text));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }

@@ -9,43 +9,26 @@
 #include <spdxkit/simplify.h>
 #include <spdxkit/spdxkit.h>
 
+#include "bench/expression_pass.h"
+
 namespace {
 
-constexpr std::string_view kExpressions[] = {
-    "MIT",
-    "MIT OR Apache-2.0",
-    "MIT AND Apache-2.0 OR GPL-3.0-only",
-    "(MIT OR Apache-2.0) AND (GPL-2.0-only OR BSD-3-Clause)",
-};
-
-void perExpression(benchmark::State& state) {
-  state.counters["ns_per_expression"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * std::size(kExpressions)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+using spdxkit::bench::kBenchmarkParseExpressions;
+using spdxkit::bench::passOver;
 
 void BM_ParseStrictSameText(benchmark::State& state) {
-  for (auto _ : state) {
-    for (std::string_view e : kExpressions) benchmark::DoNotOptimize(spdxkit::ParseStrict(e));
-  }
-  perExpression(state);
+  passOver(state, kBenchmarkParseExpressions, [](std::string_view e) { return spdxkit::ParseStrict(e); });
 }
 BENCHMARK(BM_ParseStrictSameText);
 
 void BM_SatisfiesPass(benchmark::State& state) {
   const auto allowed = spdxkit::LicenseSet::Of({"Apache-2.0", "BSD-3-Clause", "GPL-3.0-only", "ISC", "Zlib"});
-  for (auto _ : state) {
-    for (std::string_view e : kExpressions) benchmark::DoNotOptimize(spdxkit::Satisfies(e, *allowed));
-  }
-  perExpression(state);
+  passOver(state, kBenchmarkParseExpressions, [&](std::string_view e) { return spdxkit::Satisfies(e, *allowed); });
 }
 BENCHMARK(BM_SatisfiesPass);
 
 void BM_SimplifyPass(benchmark::State& state) {
-  for (auto _ : state) {
-    for (std::string_view e : kExpressions) benchmark::DoNotOptimize(spdxkit::Simplify(e));
-  }
-  perExpression(state);
+  passOver(state, kBenchmarkParseExpressions, [](std::string_view e) { return spdxkit::Simplify(e); });
 }
 BENCHMARK(BM_SimplifyPass);
 

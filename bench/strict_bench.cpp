@@ -9,34 +9,21 @@
 
 #include <spdxkit/spdxkit.h>
 
+#include "bench/expression_pass.h"
 #include "catalogue/catalogue.h"
 
 namespace {
 
-constexpr std::string_view kExpressions[] = {
-    "MIT",
-    "MIT OR Apache-2.0",
-    "MIT AND Apache-2.0 OR GPL-3.0-only",
-    "(MIT OR Apache-2.0) AND (GPL-2.0-only OR BSD-3-Clause)",
-};
+using spdxkit::bench::kBenchmarkParseExpressions;
+using spdxkit::bench::passOver;
 
 void BM_ParseStrictPass(benchmark::State& state) {
-  for (auto _ : state) {
-    for (std::string_view e : kExpressions) benchmark::DoNotOptimize(spdxkit::ParseStrict(e));
-  }
-  state.counters["ns_per_expression"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * std::size(kExpressions)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  passOver(state, kBenchmarkParseExpressions, [](std::string_view e) { return spdxkit::ParseStrict(e); });
 }
 BENCHMARK(BM_ParseStrictPass);
 
 void BM_ValidPass(benchmark::State& state) {
-  for (auto _ : state) {
-    for (std::string_view e : kExpressions) benchmark::DoNotOptimize(spdxkit::Valid(e));
-  }
-  state.counters["ns_per_expression"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * std::size(kExpressions)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  passOver(state, kBenchmarkParseExpressions, [](std::string_view e) { return spdxkit::Valid(e); });
 }
 BENCHMARK(BM_ValidPass);
 
@@ -80,20 +67,13 @@ bool lookUpEveryIdentifier(std::string_view text) {
 }
 
 void BM_LookupScanBound(benchmark::State& state) {
-  for (auto _ : state) {
-    for (std::string_view e : kExpressions) benchmark::DoNotOptimize(lookUpEveryIdentifier(e));
-  }
-  state.counters["ns_per_expression"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * std::size(kExpressions)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  passOver(state, kBenchmarkParseExpressions, [](std::string_view e) { return lookUpEveryIdentifier(e); });
 }
 BENCHMARK(BM_LookupScanBound);
 
 // Linear time: the same chain at 1, 10 and 100 MiB.
 void BM_ParseStrictLarge(benchmark::State& state) {
-  const std::size_t target = static_cast<std::size_t>(state.range(0)) << 20;
-  std::string text = "MIT";
-  while (text.size() < target) text += " OR Apache-2.0 AND (BSD-3-Clause OR GPL-2.0-only WITH Classpath-exception-2.0)";
+  const std::string text = spdxkit::bench::chainOfMebibytes(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(spdxkit::ParseStrict(text));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
