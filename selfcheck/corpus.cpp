@@ -23,6 +23,7 @@ constexpr const char* kCorpusMissing = "real_licenses.json not found";
 
 // Words that mark a corpus string as proprietary or meaningless. Matching is
 // by case-sensitive substring, so each casing that is meant is listed.
+// clang-format off
 constexpr std::string_view kSkipPatterns[] = {
     "UNLICENSED", "proprietary", "Proprietary", "PROPRIETARY", "custom", "Custom", "CUSTOM",
     "private", "Private", "PRIVATE", "unknown", "Unknown", "UNKNOWN", "none", "None", "NONE",
@@ -30,6 +31,7 @@ constexpr std::string_view kSkipPatterns[] = {
     "TODO", "TBD", "tbc", "hi", "iewrbb", "john-wick-4", "Commercial", "COMMERCIAL", "EULA",
     "non-standard", "Nonstandard", "Other/Proprietary", "License Agreement", "Copyright",
 };
+// clang-format on
 
 constexpr std::size_t kFailuresShown = 50;
 

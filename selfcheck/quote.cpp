@@ -47,6 +47,7 @@ void appendAscii(std::string& out, unsigned char c) {
 }
 
 bool isPrintable(UChar32 c) {
+  // clang-format off
   switch (u_charType(c)) {
     case U_UPPERCASE_LETTER: case U_LOWERCASE_LETTER: case U_TITLECASE_LETTER:
     case U_MODIFIER_LETTER: case U_OTHER_LETTER:
@@ -60,6 +61,7 @@ bool isPrintable(UChar32 c) {
     default:
       return false;
   }
+  // clang-format on
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ std::vector<Row> rows(std::initializer_list<Group> groups) {
   return table;
 }
 
+// clang-format off
 // 48 rows, by expected expression.
 const std::vector<Row> kLaxParseTests = rows({
     {"MIT", {"MIT"}},
@@ -259,6 +260,7 @@ constexpr ExpressionRow kRealWorldExpressions[] = {
     {"BSD 3-Clause OR MIT", true},
     {"MIT OR NOTAREALLICENSE", false}, {"INVALID AND FAKE", false},
 };
+// clang-format on
 
 }  // namespace
 
