@@ -89,11 +89,7 @@ TEST(ExtractLicenses, ReportsTheEnginesMessages) {
 // Each error points at the word or token the engine stopped at, the end of
 // the text when more was expected.
 TEST(ExtractLicenses, ErrorsPointAtTheFailingWord) {
-  struct Case {
-    std::string input;
-    std::size_t offset;
-    std::string pointed;
-  } cases[] = {
+  const testing_support::SpanCase cases[] = {
       {"", 0, ""},
       {"   ", 3, ""},
       {"MIT OR FAKEYLICENSE", 7, "FAKEYLICENSE"},
@@ -108,11 +104,7 @@ TEST(ExtractLicenses, ErrorsPointAtTheFailingWord) {
       {"(MIT)(ISC)", 5, "("},
       {"MIT WITH LLVM-exception WITH X", 24, "WITH"},
   };
-  for (const Case& c : cases) {
-    const auto licenses = ExtractLicenses(c.input);
-    ASSERT_FALSE(licenses) << c.input;
-    EXPECT_TRUE(testing_support::pointsAt(licenses.error(), c.input, c.offset, c.pointed)) << c.input;
-  }
+  testing_support::expectErrorsPointAt(cases, [](std::string_view text) { return ExtractLicenses(text); });
 }
 
 // The first problem in reading order is the one reported.

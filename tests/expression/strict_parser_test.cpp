@@ -142,11 +142,7 @@ TEST(ParseStrict, ReportsTheFirstErrorWithItsDetail) {
 // stopped: the token it could not take, or the empty span at the end of the
 // trimmed text when more was expected.
 TEST(ParseStrict, ErrorsPointAtTheFailingToken) {
-  struct Case {
-    std::string input;
-    std::size_t offset;
-    std::string pointed;
-  } cases[] = {
+  const testing_support::SpanCase cases[] = {
       {"", 0, ""},
       {" \t ", 0, " \t "},
       {"  MIT OR FAKEYLICENSE", 9, "FAKEYLICENSE"},
@@ -166,11 +162,7 @@ TEST(ParseStrict, ErrorsPointAtTheFailingToken) {
       {"MIT++", 4, "+"},
       {"MIT\xC2\xA0\xC3\xA0pache", 5, "\xC3\xA0pache"},
   };
-  for (const Case& c : cases) {
-    const auto tree = ParseStrict(c.input);
-    ASSERT_FALSE(tree) << c.input;
-    EXPECT_TRUE(testing_support::pointsAt(tree.error(), c.input, c.offset, c.pointed)) << c.input;
-  }
+  testing_support::expectErrorsPointAt(cases, [](std::string_view text) { return ParseStrict(text); });
   // The message is the same with or without the span.
   EXPECT_EQ(ParseStrict("  MIT OR FAKEYLICENSE").error().Message(), "invalid license identifier: FAKEYLICENSE");
 }

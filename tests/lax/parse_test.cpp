@@ -160,11 +160,7 @@ TEST(Parse, LicenseErrorCarriesTheUnmappedText) {
 // parser found them: the strict parser's position in the rewritten text is
 // mapped back to the words the rewritten piece came from.
 TEST(Parse, ErrorsPointAtTheWordsInTheCallersText) {
-  struct Case {
-    std::string input;
-    std::size_t offset;
-    std::string pointed;
-  } cases[] = {
+  const testing_support::SpanCase cases[] = {
       {"", 0, ""},
       {" \t", 0, " \t"},
       // The pre-pass's failures: the word no candidate starts from, or the
@@ -187,11 +183,7 @@ TEST(Parse, ErrorsPointAtTheWordsInTheCallersText) {
       {"+++", 3, ""},
       {"Apache License 2.0 (MIT)", 19, "("},
   };
-  for (const Case& c : cases) {
-    const auto tree = Parse(c.input);
-    ASSERT_FALSE(tree) << c.input;
-    EXPECT_TRUE(testing_support::pointsAt(tree.error(), c.input, c.offset, c.pointed)) << c.input;
-  }
+  testing_support::expectErrorsPointAt(cases, [](std::string_view text) { return Parse(text); });
   const auto license = Parse("  Apache 2 OR Zed Qqqq");
   EXPECT_EQ(license.error().AsLicenseError()->Where, (Span{18, 4}));
   EXPECT_EQ(license.error().Message(), "invalid license identifier: Qqqq");

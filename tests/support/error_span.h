@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include <spdxkit/spdxkit.h>
@@ -30,6 +32,27 @@ inline ::testing::AssertionResult pointsAt(const Error& error, std::string_view 
     return ::testing::AssertionFailure() << "points at '" << got << "', expected '" << pointed
                                          << "', on: " << error.Message();
   return ::testing::AssertionSuccess();
+}
+
+// A text that must fail, the offset its error starts at and the bytes it covers.
+struct SpanCase {
+  std::string input;
+  std::size_t offset;
+  std::string pointed;
+};
+
+// Checks that parse fails on every case, pointing where the case says; a
+// case that parses is reported and the rest still run.
+template <class Parse>
+void expectErrorsPointAt(std::span<const SpanCase> cases, Parse parse) {
+  for (const SpanCase& c : cases) {
+    const auto result = parse(c.input);
+    if (result) {
+      ADD_FAILURE() << "expected an error: " << c.input;
+      continue;
+    }
+    EXPECT_TRUE(pointsAt(result.error(), c.input, c.offset, c.pointed)) << c.input;
+  }
 }
 
 }  // namespace spdxkit::testing_support
