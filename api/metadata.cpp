@@ -11,15 +11,16 @@
 #include "expression/parser.h"
 #include "metadata/upgrade.h"
 #include "spdxkit/metadata.h"
+#include "unicode/ascii.h"
 
 namespace spdxkit {
 namespace {
 
-constexpr char asciiLower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
 bool foldedLess(std::string_view a, std::string_view b) noexcept {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return asciiLower(x) < asciiLower(y); });
+                                      [](char x, char y) {
+                                        return unicode::asciiLower(x) < unicode::asciiLower(y);
+                                      });
 }
 
 template <class Record>

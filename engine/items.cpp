@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "engine/items.h"
+#include "unicode/ascii.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ bool endsWithOrLater(std::string_view id) noexcept {
   if (id.size() < kOrLater.size()) return false;
   const std::string_view tail = id.substr(id.size() - kOrLater.size());
   return std::equal(tail.begin(), tail.end(), kOrLater.begin(), [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a + 32) : a) == b;
+    return unicode::asciiLower(a) == b;
   });
 }
 

@@ -5,20 +5,17 @@
 #include <vector>
 
 #include "catalogue/list_data.h"
+#include "unicode/ascii.h"
 
 namespace spdxkit::engine {
 namespace {
-
-constexpr unsigned char asciiLower(unsigned char c) noexcept {
-  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-}
 
 // FNV-1a over the lower-cased bytes of head and then tail.
 std::uint64_t foldedHash(std::string_view head, std::string_view tail) noexcept {
   std::uint64_t h = 1469598103934665603ull;
   for (const std::string_view piece : {head, tail}) {
     for (const char c : piece) {
-      h ^= asciiLower(static_cast<unsigned char>(c));
+      h ^= static_cast<unsigned char>(unicode::asciiLower(c));
       h *= 1099511628211ull;
     }
   }
@@ -29,7 +26,7 @@ bool foldedEquals(std::string_view id, std::string_view head, std::string_view t
   if (id.size() != head.size() + tail.size()) return false;
   for (std::size_t i = 0; i < id.size(); ++i) {
     const char c = i < head.size() ? head[i] : tail[i - head.size()];
-    if (asciiLower(static_cast<unsigned char>(id[i])) != asciiLower(static_cast<unsigned char>(c))) {
+    if (unicode::asciiLower(id[i]) != unicode::asciiLower(c)) {
       return false;
     }
   }

@@ -2,6 +2,7 @@
 #include "engine/tokenizer.h"
 
 #include "engine/lists.h"
+#include "unicode/ascii.h"
 
 namespace spdxkit::engine {
 namespace {
@@ -14,8 +15,7 @@ constexpr std::string_view kOrLater = "-or-later";
 bool isDelimiter(char c) noexcept { return c == ' ' || c == '(' || c == ')' || c == '+'; }
 
 bool isIdByte(char c) noexcept {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.';
+  return unicode::isAsciiAlnum(c) || c == '-' || c == '.';
 }
 
 // The end of the run of id bytes that starts at `from`.
@@ -28,8 +28,7 @@ bool endsWithIgnoringCase(std::string_view word, std::string_view lowerSuffix) n
   if (word.size() < lowerSuffix.size()) return false;
   const std::string_view tail = word.substr(word.size() - lowerSuffix.size());
   for (std::size_t i = 0; i < tail.size(); ++i) {
-    const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? static_cast<char>(tail[i] + 32) : tail[i];
-    if (c != lowerSuffix[i]) return false;
+    if (unicode::asciiLower(tail[i]) != lowerSuffix[i]) return false;
   }
   return true;
 }

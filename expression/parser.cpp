@@ -11,6 +11,7 @@
 #include "expression/small_stack.h"
 #include "expression/tree_access.h"
 #include "unicode/text.h"
+#include "unicode/ascii.h"
 
 namespace spdxkit {
 namespace expression {
@@ -38,9 +39,7 @@ std::size_t findLicenseRefSeparator(std::string_view rest) noexcept {
   for (std::size_t at = 0; at + kSeparator.size() <= rest.size(); ++at) {
     std::size_t i = 0;
     for (; i < kSeparator.size(); ++i) {
-      auto c = static_cast<unsigned char>(rest[at + i]);
-      if (c >= 'A' && c <= 'Z') c += 32;
-      if (c != static_cast<unsigned char>(kSeparator[i])) break;
+      if (unicode::asciiLower(rest[at + i]) != kSeparator[i]) break;
     }
     if (i == kSeparator.size()) return at;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "spdxkit/metadata.h"
+#include "unicode/ascii.h"
 
 namespace spdxkit::policy {
 namespace {
@@ -24,7 +25,6 @@ constexpr KnownFamily kKnownFamilies[] = {
     {"Unicode-DFS-2016", "Unicode-DFS", "2016"},        // Unicode License Agreement - Data Files and Software (2016)
 };
 
-bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // A part counts as a version only with a dot in it: "BSD-3-Clause" names no
 // third version of anything.
@@ -79,9 +79,9 @@ bool parseVersion(std::string_view text, Version& version) noexcept {
   version = Version{};
   std::size_t i = 0;
   while (true) {
-    if (i >= text.size() || !isDigit(text[i]) || version.count == version.parts.size()) return false;
+    if (i >= text.size() || !unicode::isAsciiDigit(text[i]) || version.count == version.parts.size()) return false;
     std::uint64_t value = 0;
-    while (i < text.size() && isDigit(text[i])) {
+    while (i < text.size() && unicode::isAsciiDigit(text[i])) {
       value = value * 10 + static_cast<std::uint64_t>(text[i++] - '0');
       if (value > 0xFFFF'FFFFu) return false;
     }
@@ -91,7 +91,7 @@ bool parseVersion(std::string_view text, Version& version) noexcept {
       ++i;
       continue;
     }
-    if (i + 1 == text.size() && text[i] >= 'a' && text[i] <= 'z') {
+    if (i + 1 == text.size() && unicode::isAsciiLower(text[i])) {
       version.letter = text[i];
       return true;
     }

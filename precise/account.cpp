@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "precise/account.h"
+#include "unicode/ascii.h"
 
 #include <string>
 
@@ -40,7 +41,7 @@ std::string licenseRefOf(std::string_view words) {
   std::string out = "LicenseRef-";
   const std::size_t start = out.size();
   for (const char c : words) {
-    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.';
+    const bool kept = unicode::isAsciiAlnum(c) || c == '.';
     if (kept) {
       out += c;
     } else if (out.size() > start && out.back() != '-') {

@@ -10,6 +10,7 @@
 #include "catalogue/list_data.h"
 #include "precise/table_data.h"
 #include "unicode/text.h"
+#include "unicode/ascii.h"
 
 namespace spdxkit::precise {
 namespace {
@@ -39,7 +40,7 @@ const std::vector<std::string>& versionedStems() {
       const std::vector<std::string_view> words = dashWords(r.ID);
       if (words.size() < 2 || !isVersion(words[1])) continue;
       const std::string stem = lower(words[0]);
-      if (std::all_of(stem.begin(), stem.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+      if (std::all_of(stem.begin(), stem.end(), [](char c) { return unicode::isAsciiLower(c); })) {
         out.insert(stem);
       }
     }
@@ -48,7 +49,7 @@ const std::vector<std::string>& versionedStems() {
       const std::size_t blank = row.alias.find_first_of(" -");
       if (blank == std::string_view::npos || !isVersion(row.alias.substr(blank + 1))) continue;
       const std::string stem = lower(row.alias.substr(0, blank));
-      if (std::all_of(stem.begin(), stem.end(), [](char c) { return c >= 'a' && c <= 'z'; })) out.insert(stem);
+      if (std::all_of(stem.begin(), stem.end(), [](char c) { return unicode::isAsciiLower(c); })) out.insert(stem);
     }
     std::vector<std::string> sorted(out.begin(), out.end());
     std::sort(sorted.begin(), sorted.end());

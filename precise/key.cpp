@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "unicode/text.h"
+#include "unicode/ascii.h"
 
 namespace spdxkit::precise {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return c >= 'a' && c <= 'z'; }
+// Keys are lower-cased before they are split, so a letter here is a lower-case one.
+bool isDigit(char c) { return unicode::isAsciiDigit(c); }
+bool isLetter(char c) { return unicode::isAsciiLower(c); }
 
 bool isSeparator(char c) {
   return c == ' ' || c == '-' || c == '_' || c == ',' || c == '/' || c == '~' || c == ':' ||
@@ -61,7 +63,7 @@ void splitWords(std::string_view name, std::string& lower, Words& words) {
     lower = unicode::toLower(name);
   }
   for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    c = unicode::asciiLower(c);
   }
   const std::string_view text = lower;
   std::size_t start = 0;

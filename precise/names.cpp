@@ -11,6 +11,7 @@
 #include "catalogue/list_data.h"
 #include "precise/index.h"
 #include "unicode/text.h"
+#include "unicode/ascii.h"
 
 namespace spdxkit::precise {
 namespace {
@@ -102,7 +103,7 @@ std::string lowerCase(std::string_view text) {
   if (!unicode::isAscii(text)) return unicode::toLower(text);
   std::string out(text);
   for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    c = unicode::asciiLower(c);
   }
   return out;
 }
@@ -110,8 +111,7 @@ std::string lowerCase(std::string_view text) {
 bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
   if (text.size() < lowerPrefix.size()) return false;
   for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
-    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
-    if (c != lowerPrefix[i]) return false;
+    if (unicode::asciiLower(text[i]) != lowerPrefix[i]) return false;
   }
   return true;
 }
@@ -145,8 +145,7 @@ bool abbreviates(std::string_view inner, std::string_view outer) {
   if (inner.size() < 2 || inner.size() > 10) return false;
   std::size_t at = 0;
   for (const char c : inner) {
-    if (c >= 'a' && c <= 'z') return false;
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    if (!unicode::isAsciiUpper(c) && !unicode::isAsciiDigit(c)) return false;
     while (at < outer.size() && (outer[at] & ~0x20) != c && outer[at] != c) ++at;
     if (at == outer.size()) return false;
     ++at;

@@ -9,6 +9,7 @@
 #include "spdxkit/spdxkit.h"
 #include "unicode/ascii.h"
 #include "unicode/text.h"
+#include "unicode/ascii.h"
 
 namespace spdxkit::precise {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::size_t kMaxNameBytes = 160;
 constexpr std::size_t kMaxJoinersInName = 6;
 
 bool isReferenceByte(char c) noexcept {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+  return unicode::isAsciiAlnum(c) || c == '.' || c == '-';
 }
 
 // "LicenseRef-x" or "DocumentRef-x:LicenseRef-y", as strict syntax spells them.

@@ -4,13 +4,10 @@
 #include <array>
 
 #include "unicode/text.h"
+#include "unicode/ascii.h"
 
 namespace spdxkit::precise {
 namespace {
-
-bool isMarkByte(char c) noexcept {
-  return c == '(' || c == ')' || c == ',' || c == '|' || c == '/';
-}
 
 // The ASCII bytes that end a word: the marks and the ASCII separators
 // (unicode::separatorLength's rule for bytes below 0x80).
@@ -23,9 +20,7 @@ constexpr auto kEndsWord = [] {
 bool asciiEqualsIgnoringCase(std::string_view text, std::string_view lower) noexcept {
   if (text.size() != lower.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
+    if (unicode::asciiLower(text[i]) != lower[i]) return false;
   }
   return true;
 }
@@ -47,8 +42,6 @@ std::size_t skipSeparators(std::string_view text, std::size_t pos) noexcept {
   return pos;
 }
 
-bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
 // R's version bound "(>= 2.1)" or "(== 2)" at `open`, the position of "(":
 // the token, or one of length 0 when the parenthesis holds anything else.
 Token readBound(std::string_view text, std::size_t open) noexcept {
@@ -66,9 +59,11 @@ Token readBound(std::string_view text, std::size_t open) noexcept {
   }
   pos = skipSeparators(text, pos);
   const std::size_t version = pos;
-  while (pos < text.size() && (isDigit(text[pos]) || text[pos] == '.')) ++pos;
+  while (pos < text.size() && (unicode::isAsciiDigit(text[pos]) || text[pos] == '.')) ++pos;
   // A version begins and ends with a digit: "2", "2.1", never "2." or ".".
-  if (pos == version || !isDigit(text[version]) || !isDigit(text[pos - 1])) return {Mark::AtLeast, open, 0};
+  if (pos == version || !unicode::isAsciiDigit(text[version]) || !unicode::isAsciiDigit(text[pos - 1])) {
+    return {Mark::AtLeast, open, 0};
+  }
   const std::size_t versionEnd = pos;
   pos = skipSeparators(text, pos);
   if (pos >= text.size() || text[pos] != ')') return {Mark::AtLeast, open, 0};
