@@ -106,17 +106,15 @@ void blankRuns(std::string_view text, Glue glue, std::string& out) {
   out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
-}  // namespace
-
-void deleteBlankRuns(std::string_view text, std::string& out) { blankRuns(text, Glue::kNothing, out); }
-void hyphenateBlankRuns(std::string_view text, std::string& out) { blankRuns(text, Glue::kHyphen, out); }
-
-void hyphenateDigits(std::string_view text, std::string& out) {
+// Every match of `find` (",?\s*" and what follows it) becomes a hyphen and
+// the match's digit; the bytes between matches stay as they are.
+template <Match (*find)(std::string_view, std::size_t, std::size_t&)>
+void hyphenateEach(std::string_view text, std::string& out) {
   out.clear();
   std::size_t copied = 0;
   for (std::size_t p = 0; p < text.size();) {
     std::size_t next;
-    if (const Match m = optionalCommaBlanksThenDigit(text, p, next)) {
+    if (const Match m = find(text, p, next)) {
       out.append(text, copied, p - copied);
       appendHyphenDigit(out, m.digit, "");
       copied = p = m.end;
@@ -125,6 +123,15 @@ void hyphenateDigits(std::string_view text, std::string& out) {
     }
   }
   out.append(text, copied);
+}
+
+}  // namespace
+
+void deleteBlankRuns(std::string_view text, std::string& out) { blankRuns(text, Glue::kNothing, out); }
+void hyphenateBlankRuns(std::string_view text, std::string& out) { blankRuns(text, Glue::kHyphen, out); }
+
+void hyphenateDigits(std::string_view text, std::string& out) {
+  hyphenateEach<optionalCommaBlanksThenDigit>(text, out);
 }
 
 void hyphenateFinalDigit(std::string_view text, std::string& out) {
@@ -140,19 +147,7 @@ void hyphenateFinalDigit(std::string_view text, std::string& out) {
 }
 
 void hyphenateVersions(std::string_view text, std::string& out) {
-  out.clear();
-  std::size_t copied = 0;
-  for (std::size_t p = 0; p < text.size();) {
-    std::size_t next;
-    if (const Match m = optionalCommaBlanksThenVersion(text, p, next)) {
-      out.append(text, copied, p - copied);
-      appendHyphenDigit(out, m.digit, "");
-      copied = p = m.end;
-    } else {
-      p = next;
-    }
-  }
-  out.append(text, copied);
+  hyphenateEach<optionalCommaBlanksThenVersion>(text, out);
 }
 
 void hyphenateFinalVersion(std::string_view text, std::string& out) {
