@@ -8,6 +8,7 @@ namespace spdxkit::engine {
 namespace {
 
 // In the order of the enumeration; "%s" is the word, "%d" the offset.
+// clang-format off
 constexpr std::array<std::pair<Problem, std::string_view>, 20> kTexts{{
     {Problem::EmptyText,                  "parse error - cannot parse empty string"},
     {Problem::NoTokens,                   "no tokens to parse"},
@@ -30,6 +31,7 @@ constexpr std::array<std::pair<Problem, std::string_view>, 20> kTexts{{
     {Problem::MissingOperator,            "licenses or expressions are not separated by an operator"},
     {Problem::SyntaxError,                "syntax error"},
 }};
+// clang-format on
 
 constexpr bool inEnumerationOrder() {
   for (std::size_t i = 0; i < kTexts.size(); ++i) {

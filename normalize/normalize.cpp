@@ -24,6 +24,7 @@ struct Upgrade {
 
 // The old, unqualified GNU identifiers: a bare 1.0, 2.0 or 2.1 means "only",
 // a bare 3.0 and any "+" mean "or later".
+// clang-format off
 constexpr Upgrade kGnuUpgrades[] = {
     {"GPL-1.0", "GPL-1.0-only"},
     {"GPL-2.0", "GPL-2.0-only"},
@@ -42,6 +43,7 @@ constexpr Upgrade kGnuUpgrades[] = {
     {"LGPL-2.1+", "LGPL-2.1-or-later"},
     {"LGPL-3.0+", "LGPL-3.0-or-later"},
 };
+// clang-format on
 
 // The GNU upgrade of an identifier, or empty when it has none.
 std::string_view gnuUpgradeOf(std::string_view license) {

@@ -17,6 +17,7 @@
 namespace spdxkit::normalize {
 namespace {
 
+// clang-format off
 constexpr SubstitutionRow kSubstitutions[] = {
     // from                                        to
     {"The Apache Software License, Version 2.0",  "Apache-2.0"},
@@ -155,6 +156,7 @@ constexpr KeywordRow kKeywords[] = {
     {"WXWINDOWS",                          "wxWindows"},
     {"WXWIDGETS",                          "wxWindows"},
 };
+// clang-format on
 
 // The key scan keeps one bit per row and one byte per bucket of keys.
 static_assert(std::size(kSubstitutions) <= 64);
