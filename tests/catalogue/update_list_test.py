@@ -7,11 +7,12 @@ entries of it.
 """
 
 import contextlib
-import importlib.util
 import io
 import json
+import runpy
 import shutil
 import tempfile
+import types
 import unittest
 from pathlib import Path
 
@@ -19,9 +20,8 @@ ROOT = Path(__file__).resolve().parents[2]
 DATA = ROOT / "catalogue" / "data"
 HEADER = ROOT / "api" / "include" / "spdxkit" / "version.h"
 
-spec = importlib.util.spec_from_file_location("update_list", ROOT / "scripts" / "update-license-list.py")
-update_list = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(update_list)
+# The script's file name holds hyphens, so it is loaded by its path.
+update_list = types.SimpleNamespace(**runpy.run_path(str(ROOT / "scripts" / "update-license-list.py")))
 
 
 def rows(name):

@@ -28,4 +28,17 @@ void WriteExplanation(JsonWriter& json, const Result<Explanation>& explanation) 
   json.EndObject();
 }
 
+void WriteLicensesAndError(JsonWriter& json, const Result<std::vector<std::string>>& licenses) {
+  json.Key("licenses");
+  if (licenses) {
+    json.BeginArray();
+    for (const std::string& license : *licenses) json.String(license);
+    json.EndArray();
+  } else {
+    json.Null();
+  }
+  json.Key("error");
+  licenses ? json.Null() : json.String(licenses.error().Message());
+}
+
 }  // namespace spdxkit::tools

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-// The account of a mapping (how each license was found) as JSON, shared by
-// normalize, explain and inspect.
+// The JSON pieces that more than one subcommand writes: the account of a
+// mapping (how each license was found), shared by normalize, explain and
+// inspect, and an extraction's licenses, shared by extract and inspect.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include <spdxkit/spdxkit.h>
 
@@ -14,5 +18,8 @@ void WriteAccounts(JsonWriter& json, const std::vector<Account>& accounts);
 
 // {"ok": b, "render": s|null, "error": s|null, "how": [...]|null}
 void WriteExplanation(JsonWriter& json, const Result<Explanation>& explanation);
+
+// "licenses": [s, ...]|null, "error": s|null, as keys of the object being written
+void WriteLicensesAndError(JsonWriter& json, const Result<std::vector<std::string>>& licenses);
 
 }  // namespace spdxkit::tools

@@ -6,6 +6,7 @@
 
 #include <spdxkit/spdxkit.h>
 
+#include "tools/commands/accounts.h"
 #include "tools/commands/commands.h"
 #include "tools/io/json.h"
 #include "tools/io/tsv.h"
@@ -35,16 +36,8 @@ class ExtractTask final : public Task {
       return;
     }
     JsonWriter json(outcome.text);
-    json.BeginObject().Key("input").String(input).Key("licenses");
-    if (licenses) {
-      json.BeginArray();
-      for (const std::string& license : *licenses) json.String(license);
-      json.EndArray();
-    } else {
-      json.Null();
-    }
-    json.Key("error");
-    licenses ? json.Null() : json.String(licenses.error().Message());
+    json.BeginObject().Key("input").String(input);
+    WriteLicensesAndError(json, licenses);
     json.EndObject();
   }
 

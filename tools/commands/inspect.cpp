@@ -31,16 +31,8 @@ void writeNormalize(JsonWriter& json, const Result<std::string>& id) {
 }
 
 void writeExtract(JsonWriter& json, const Result<std::vector<std::string>>& licenses) {
-  json.BeginObject().Key("ok").Bool(licenses.has_value()).Key("licenses");
-  if (licenses) {
-    json.BeginArray();
-    for (const std::string& license : *licenses) json.String(license);
-    json.EndArray();
-  } else {
-    json.Null();
-  }
-  json.Key("error");
-  licenses ? json.Null() : json.String(licenses.error().Message());
+  json.BeginObject().Key("ok").Bool(licenses.has_value());
+  WriteLicensesAndError(json, licenses);
   json.EndObject();
 }
 
