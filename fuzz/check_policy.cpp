@@ -12,6 +12,7 @@
 #include <spdxkit/policy.h>
 
 #include "fuzz/checks.h"
+#include "unicode/text.h"
 
 namespace spdxkit::checks {
 namespace {
@@ -62,8 +63,14 @@ std::string checkPolicy(std::string_view input) {
   }
 
   // Lists from the input's own items, chosen by its bytes, and their complements.
+  // An item that ends in a White_Space character which separates nothing
+  // (U+2028, ...) cannot be written as a text of its own, since a parse trims
+  // it; the properties below compare items through their texts.
   std::vector<std::string> items;
   for (const Choice& c : *choices) items.insert(items.end(), c.begin(), c.end());
+  for (const std::string& item : items) {
+    if (unicode::trimSpace(item) != item) return {};
+  }
   std::sort(items.begin(), items.end());
   items.erase(std::unique(items.begin(), items.end()), items.end());
   const std::size_t seed = std::hash<std::string_view>{}(input);
