@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Large trees: random valid expressions of one to eight operands, joined into
-// texts of 1 KiB to 16 MiB. Parsing is reported per input byte, and so is
-// destruction; heap_per_byte is the heap a parsed tree holds (as the
+// texts of 1 KiB to 16 MiB. Parsing is reported per input byte, and so are
+// rendering and destruction; heap_per_byte is the heap a parsed tree holds (as the
 // allocator counts it, its overhead included) per byte of its text.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -69,6 +69,25 @@ void BM_TreeParse(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TreeParse)->Arg(1)->Arg(64)->Arg(1024)->Arg(16384)->Unit(benchmark::kMicrosecond);
+
+// Arg 0 renders one group of a few operands, the size of everyday metadata.
+void BM_TreeString(benchmark::State& state) {
+  const std::size_t target = state.range(0) == 0 ? 32 : static_cast<std::size_t>(state.range(0)) << 10;
+  const spdxkit::Result<spdxkit::Expression> tree = spdxkit::ParseStrict(randomText(target));
+  if (!tree) {
+    state.SkipWithError("the random text does not parse");
+    return;
+  }
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const std::string text = tree->String();
+    size = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["ns_per_byte"] = benchmark::Counter(static_cast<double>(state.iterations() * size),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TreeString)->Arg(0)->Arg(1)->Arg(1024)->Arg(16384)->Unit(benchmark::kMicrosecond);
 
 void BM_TreeDestroy(benchmark::State& state) {
   const std::string text = randomText(static_cast<std::size_t>(state.range(0)) << 10);

@@ -31,30 +31,38 @@ Children childrenOf(const Expression& e) noexcept {
   return {};
 }
 
-void appendLicenseRef(std::string& out, const LicenseRef& ref) {
+// The text of a leaf as the pieces `put` receives, left to right, so that
+// measuring and writing a rendering share one definition of it.
+template <class Put>
+void licenseRefPieces(const LicenseRef& ref, Put&& put) {
   if (!ref.DocumentRef.empty()) {
-    out += "DocumentRef-";
-    out += ref.DocumentRef;
-    out += ":LicenseRef-";
+    put("DocumentRef-");
+    put(ref.DocumentRef);
+    put(":LicenseRef-");
   } else {
-    out += "LicenseRef-";
+    put("LicenseRef-");
   }
-  out += ref.LicenseRef;
+  put(ref.LicenseRef);
 }
 
-void appendLeaf(std::string& out, const Expression& e) {
+template <class Put>
+void leafPieces(const Expression& e, Put&& put) {
   if (const auto* l = e.As<License>()) {
-    out += l->ID;
-    if (l->Plus) out += '+';
+    put(l->ID);
+    if (l->Plus) put("+");
     if (!l->Exception.empty()) {
-      out += " WITH ";
-      out += l->Exception;
+      put(" WITH ");
+      put(l->Exception);
     }
   } else if (const auto* r = e.As<LicenseRef>()) {
-    appendLicenseRef(out, *r);
+    licenseRefPieces(*r, put);
   } else if (const auto* s = e.As<SpecialValue>()) {
-    out += s->Value;
+    put(s->Value);
   }
+}
+
+void appendLicenseRef(std::string& out, const LicenseRef& ref) {
+  licenseRefPieces(ref, [&](std::string_view piece) { out += piece; });
 }
 
 // Under AND an OR child is enclosed; under OR an AND child and a license with
@@ -260,37 +268,134 @@ Expression& Expression::operator=(const Expression& other) {
 }
 
 
-std::string Expression::String() const {
-  // Work items: an expression to render, or literal text.
-  struct Item {
-    const Expression* node;
-    std::string_view text;
-  };
-  std::string out;
-  std::vector<Item> todo{{this, {}}};
-  while (!todo.empty()) {
-    const Item item = todo.back();
-    todo.pop_back();
-    if (!item.node) {
-      out += item.text;
+namespace {
+
+constexpr std::string_view operatorText(bool isAnd) noexcept { return isAnd ? " AND " : " OR "; }
+
+std::size_t leafSize(const Expression& e) {
+  std::size_t size = 0;
+  leafPieces(e, [&](std::string_view piece) { size += piece.size(); });
+  return size;
+}
+
+// A leaf on either side is counted at once and the walk goes on into the
+// other side, so chains leaning either way take no stack; only a branch with
+// branches on both sides sets its left side aside.
+std::size_t renderedSize(const Expression& root) {
+  std::size_t size = 0;
+  expression::SmallStack<const Expression*, 16> later;
+  const Expression* node = &root;
+  for (;;) {
+    const Children children = childrenOf(*node);
+    if (!children) {
+      size += leafSize(*node);
+      if (later.empty()) return size;
+      node = later.pop();
       continue;
     }
-    const Children children = childrenOf(*item.node);
+    size += operatorText(children.isAnd).size();
+    if (enclosedUnder(children.isAnd, *children.left)) size += 2;
+    if (enclosedUnder(children.isAnd, *children.right)) size += 2;
+    if (!childrenOf(*children.right)) {
+      size += leafSize(*children.right);
+      node = children.left;
+    } else if (!childrenOf(*children.left)) {
+      size += leafSize(*children.left);
+      node = children.right;
+    } else {
+      later.push(children.left);
+      node = children.right;
+    }
+  }
+}
+
+// Writes the rendering of `root`, `size` bytes, into `out`. The walk
+// knows where the current node's text ends, and mostly where it begins: a
+// leaf on either side is then written in its place and the walk goes on into
+// the other side, so chains leaning either way take no stack. A branch with
+// branches on both sides sets itself aside until its right side is written;
+// below it, where the text begins is known only once it is written.
+void writeRendering(const Expression& root, char* out, std::size_t size) {
+  constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+  struct Pending {
+    const Expression* branch;  // null: the "(" of a left side whose start was unknown
+    std::size_t begin;
+  };
+  expression::SmallStack<Pending, 16> pending;
+  std::size_t begin = 0, end = size;
+  const auto before = [&](std::string_view piece) {
+    end -= piece.size();
+    piece.copy(out + end, piece.size());
+  };
+  const auto after = [&](std::string_view piece) { begin += piece.copy(out + begin, piece.size()); };
+  const auto leafBefore = [&](const Expression& e) {
+    end -= leafSize(e);
+    std::size_t at = end;
+    leafPieces(e, [&](std::string_view piece) { at += piece.copy(out + at, piece.size()); });
+  };
+  // What precedes a branch's written right side: the operator and the left
+  // side; then the walk goes into the left side.
+  const auto goLeft = [&](const Expression*& node, std::size_t branchBegin) {
+    const Children children = childrenOf(*node);
+    if (enclosedUnder(children.isAnd, *children.right)) before("(");
+    before(operatorText(children.isAnd));
+    begin = branchBegin;
+    if (enclosedUnder(children.isAnd, *children.left)) {
+      before(")");
+      if (begin != kUnknown) {
+        after("(");
+      } else {
+        pending.push({nullptr, kUnknown});
+      }
+    }
+    node = children.left;
+  };
+  const Expression* node = &root;
+  for (;;) {
+    const Children children = childrenOf(*node);
     if (!children) {
-      appendLeaf(out, *item.node);
+      leafBefore(*node);
+      node = nullptr;
+      while (node == nullptr && !pending.empty()) {
+        const Pending next = pending.pop();
+        if (next.branch == nullptr) {
+          before("(");
+        } else {
+          node = next.branch;
+          goLeft(node, next.begin);
+        }
+      }
+      if (node == nullptr) return;
       continue;
     }
     const bool wrapLeft = enclosedUnder(children.isAnd, *children.left);
     const bool wrapRight = enclosedUnder(children.isAnd, *children.right);
-    // Pushed in reverse: the left side is rendered first.
-    if (wrapRight) todo.push_back({nullptr, ")"});
-    todo.push_back({children.right, {}});
-    if (wrapRight) todo.push_back({nullptr, "("});
-    todo.push_back({nullptr, children.isAnd ? " AND " : " OR "});
-    if (wrapLeft) todo.push_back({nullptr, ")"});
-    todo.push_back({children.left, {}});
-    if (wrapLeft) todo.push_back({nullptr, "("});
+    if (wrapRight) before(")");
+    if (!childrenOf(*children.right)) {
+      leafBefore(*children.right);
+      goLeft(node, begin);
+    } else if (begin != kUnknown && !childrenOf(*children.left)) {
+      if (wrapLeft) after("(");
+      leafPieces(*children.left, after);
+      if (wrapLeft) after(")");
+      after(operatorText(children.isAnd));
+      if (wrapRight) after("(");
+      node = children.right;
+    } else {
+      pending.push({node, begin});
+      begin = kUnknown;
+      node = children.right;
+    }
   }
+}
+
+}  // namespace
+
+std::string Expression::String() const {
+  // Measured first, then written in place: the result is allocated once, at
+  // its size, and nothing else grows with a chain.
+  std::string out(renderedSize(*this), '\0');
+  writeRendering(*this, out.data(), out.size());
   return out;
 }
 

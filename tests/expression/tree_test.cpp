@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -40,6 +41,39 @@ TEST(Tree, ParenthesisesOnlyWhereGroupingNeedsIt) {
             "(GPL-2.0-only WITH Classpath-exception-2.0) OR MIT");
   EXPECT_EQ(Expression(AndExpression{gplWith, mit}).String(),
             "GPL-2.0-only WITH Classpath-exception-2.0 AND MIT");
+}
+
+// The rendering as a recursive reading of the grouping rules states it, for
+// the small random trees below.
+std::string referenceRendering(const Expression& e) {
+  const auto side = [](const Expression& child, bool underAnd) {
+    const bool enclosed = underAnd ? child.GetKind() == Expression::Kind::Or
+                                   : child.GetKind() == Expression::Kind::And ||
+                                         (child.As<License>() && !child.As<License>()->Exception.empty());
+    return enclosed ? "(" + referenceRendering(child) + ")" : referenceRendering(child);
+  };
+  if (const auto* a = e.As<AndExpression>()) return side(a->Left, true) + " AND " + side(a->Right, true);
+  if (const auto* o = e.As<OrExpression>()) return side(o->Left, false) + " OR " + side(o->Right, false);
+  return e.String();
+}
+
+// Trees of every shape: leaves of each kind on either side, branches on
+// one side or both, at every depth.
+TEST(Tree, RendersEveryShapeAsTheGroupingRulesSay) {
+  const Expression leaves[] = {License{"MIT"}, License{"GPL-2.0-only", true, "Classpath-exception-2.0"},
+                               LicenseRef{"doc", "x"}, SpecialValue{"NONE"}};
+  std::mt19937 random(7);
+  const auto grow = [&](auto& self, int depth) -> Expression {
+    if (depth == 0 || random() % 4 == 0) return leaves[random() % 4];
+    Expression left = self(self, depth - 1);
+    Expression right = self(self, depth - 1);
+    if (random() % 2 == 0) return AndExpression{std::move(left), std::move(right)};
+    return OrExpression{std::move(left), std::move(right)};
+  };
+  for (int i = 0; i < 2000; ++i) {
+    const Expression tree = grow(grow, 1 + i % 9);
+    ASSERT_EQ(tree.String(), referenceRendering(tree));
+  }
 }
 
 TEST(Tree, ListsLicensesLeftToRight) {
