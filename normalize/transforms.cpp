@@ -11,6 +11,7 @@
 #include "normalize/normalize.h"
 #include "normalize/patterns.h"
 #include "normalize/text_facts.h"
+#include "normalize/transform_screen.h"
 #include "unicode/ascii.h"
 #include "unicode/text.h"
 
@@ -197,6 +198,49 @@ constexpr BlankTaker kBeforeDigits[] = {kBeforeDigit};
 
 constexpr std::string_view kBsd = "BSD";  // the keyword every BSD wording holds
 
+// The bytes at which the rewrites may begin to change a text.
+constexpr std::string_view kPatternSpace = " \t\n\f\r";  // what "\s" matches
+constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+constexpr std::string_view kDigits = "0123456789";
+constexpr std::string_view kCommaBlankOrDigit = ", \t\n\f\r0123456789";
+constexpr std::string_view kCommaBlankOrV = ", \t\n\f\rVv";
+constexpr std::string_view kHyphenOrBlank = "- \t\n\f\r";
+constexpr std::string_view kHyphenBlankOrDigit = "- \t\n\f\r0123456789";
+
+// "BSD" in any case, the long s counting as an "s" as the patterns fold it:
+// every BSD wording holds it, and where it is missing they change nothing.
+bool holdsBsd(std::string_view x) {
+  const auto is = [&](std::size_t i, char lower) { return (x[i] | 0x20) == lower; };
+  for (std::size_t i = 2; i < x.size(); ++i) {
+    if (!is(i, 'd')) continue;
+    if (is(i - 1, 's') && is(i - 2, 'b')) return true;
+    if (i >= 3 && x[i - 1] == '\xBF' && x[i - 2] == '\xC5' && is(i - 3, 'b')) return true;
+  }
+  return false;
+}
+
+// Transform 23 puts "CC-" in front of what it changes.
+bool beginsWithBy(std::string_view x) { return unicode::upperStartsWith(x, "BY-"); }
+
+// Transform 24 puts "CC-" in front of whatever it changes, and it changes a
+// text only through one of its words, which begin with a capital letter, or
+// through a blank before a digit or before "International".
+bool mayBeCreativeCommons(std::string_view x) {
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const char c = x[i];
+    if (unicode::isPatternSpace(c)) {
+      if (i + 1 < x.size() && unicode::isAsciiDigit(x[i + 1])) return true;
+      if (x.substr(i).starts_with(kInternational.text)) return true;
+    } else if (unicode::isAsciiUpper(c)) {
+      const std::string_view rest = x.substr(i);
+      for (const CreativeCommonsWord& word : kCreativeCommonsWords) {
+        if (rest.starts_with(word.text)) return true;
+      }
+    }
+  }
+  return false;
+}
+
 const Patterns& re() { return patterns(); }
 
 // The transforms in list order; row i is transform i + 1.
@@ -204,12 +248,12 @@ constexpr Transform kTransforms[] = {
     {"upper-case",
      [](std::string_view x, std::string& out) { out.clear(); unicode::appendUpper(out, x); },
      [](const Facts& f, std::size_t longest) { return keepsBlanks(f, longest); },
-     {.caseOnly = CaseOnly::kOnAsciiText}},
+     {.caseOnly = CaseOnly::kOnAsciiText, .changesNonAscii = true}},
     {"trim white space",
      [](std::string_view x, std::string& out) { out.assign(unicode::trimSpace(x)); },
      // Its output is the trimmed input, judged as such.
      [](const Facts&, std::size_t) { return Verdict::kUnchanged; },
-     {}},
+     {.changesFrom = kWhiteSpace, .changesNonAscii = true}},
     {"delete dots",
      [](std::string_view x, std::string& out) {
        out.clear();
@@ -223,7 +267,7 @@ constexpr Transform kTransforms[] = {
                   ? Verdict::kNoIdentifier
                   : Verdict::kRun;
      },
-     {.deletes = "."}},
+     {.deletes = ".", .changesFrom = "."}},
     {"delete white space",
      [](std::string_view x, std::string& out) {
        deleteBlankRuns(x, out);
@@ -232,7 +276,7 @@ constexpr Transform kTransforms[] = {
        if (f.reSpaces == 0) return Verdict::kUnchanged;
        return tooLong(f, longest, 0) ? Verdict::kNoIdentifier : Verdict::kRun;
      },
-     {.joinsWords = true}},
+     {.joinsWords = true, .changesFrom = kPatternSpace}},
     {"white space runs to \"-\"",
      [](std::string_view x, std::string& out) {
        hyphenateBlankRuns(x, out);
@@ -241,7 +285,7 @@ constexpr Transform kTransforms[] = {
        if (f.reSpaces == 0) return Verdict::kUnchanged;
        return tooLong(f, longest, 0) ? Verdict::kNoIdentifier : Verdict::kRun;
      },
-     {.joinsWords = true, .inserts = "-"}},
+     {.joinsWords = true, .inserts = "-", .changesFrom = kPatternSpace}},
     {"first \"v\" to \"-\"",
      [](std::string_view x, std::string& out) {
        out.assign(x);
@@ -250,7 +294,7 @@ constexpr Transform kTransforms[] = {
      [](const Facts& f, std::size_t longest) {
        return f.count('v') == 0 ? Verdict::kUnchanged : keepsBlanks(f, longest);
      },
-     {.inserts = "-"}},
+     {.inserts = "-", .changesFrom = "v"}},
     {"\", 2\" to \"-2\"",
      [](std::string_view x, std::string& out) {
        hyphenateDigits(x, out);
@@ -258,7 +302,7 @@ constexpr Transform kTransforms[] = {
      [](const Facts& f, std::size_t longest) {
        return f.digits == 0 ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
      },
-     {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-"}},
+     {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-", .changesFrom = kCommaBlankOrDigit}},
     {"final \", 2\" to \"-2.0\"",
      [](std::string_view x, std::string& out) {
        hyphenateFinalDigit(x, out);
@@ -266,7 +310,7 @@ constexpr Transform kTransforms[] = {
      [](const Facts& f, std::size_t longest) {
        return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
      },
-     {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-.0"}},
+     {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-.0", .changesFrom = kCommaBlankOrDigit}},
     {"\", version 2\" to \"-2\"",
      [](std::string_view x, std::string& out) {
        hyphenateVersions(x, out);
@@ -280,7 +324,7 @@ constexpr Transform kTransforms[] = {
                   ? Verdict::kNoIdentifier
                   : Verdict::kRun;
      },
-     {.takesBlankBefore = kBeforeVersionWords, .deletes = ",.", .inserts = "-"}},
+     {.takesBlankBefore = kBeforeVersionWords, .deletes = ",.", .inserts = "-", .changesFrom = kCommaBlankOrV}},
     {"final \", version 2\" to \"-2.0\"",
      [](std::string_view x, std::string& out) {
        hyphenateFinalVersion(x, out);
@@ -291,7 +335,7 @@ constexpr Transform kTransforms[] = {
                   ? Verdict::kNoIdentifier
                   : Verdict::kRun;
      },
-     {.takesBlankBefore = kBeforeVersionWords, .deletes = ",.", .inserts = "-.0"}},
+     {.takesBlankBefore = kBeforeVersionWords, .deletes = ",.", .inserts = "-.0", .changesFrom = kCommaBlankOrV}},
     {"first letter upper-cased",
      [](std::string_view x, std::string& out) {
        out.assign(x);
@@ -313,7 +357,7 @@ constexpr Transform kTransforms[] = {
      [](const Facts& f, std::size_t longest) {
        return f.count('/') == 0 ? Verdict::kUnchanged : keepsBlanks(f, longest);
      },
-     {.deletes = "/", .inserts = "-"}},
+     {.deletes = "/", .inserts = "-", .changesFrom = "/"}},
     {"append \"-only\", or \"-or-later\" after a 3.0",
      [](std::string_view x, std::string& out) {
        out.assign(x);
@@ -337,7 +381,7 @@ constexpr Transform kTransforms[] = {
      [](const Facts& f, std::size_t longest) {
        return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanks(f, longest);
      },
-     {.inserts = "-.0"}},
+     {.inserts = "-.0", .changesFrom = kDigits}},
     {"final \"BSD 3\" to \"BSD-3-Clause\"",
      [](std::string_view x, std::string& out) {
        clauseFinalDigit(x, out);
@@ -345,7 +389,7 @@ constexpr Transform kTransforms[] = {
      [](const Facts& f, std::size_t longest) {
        return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
      },
-     {.takesBlankBefore = kBeforeDigits, .deletes = "-", .inserts = "-Clause"}},
+     {.takesBlankBefore = kBeforeDigits, .deletes = "-", .inserts = "-Clause", .changesFrom = kHyphenBlankOrDigit}},
     {"\" clause 3\" to \"-3-Clause\"",
      [](std::string_view x, std::string& out) {
        hyphenateClauses(x, out);
@@ -355,7 +399,7 @@ constexpr Transform kTransforms[] = {
        if (f.digits == 0 || !f.mayContainFolded("CLAUSE")) return Verdict::kUnchanged;
        return Verdict::kRun;
      },
-     {.takesBlankBefore = kBeforeClause, .deletes = "-", .inserts = "-Clause"}},
+     {.takesBlankBefore = kBeforeClause, .deletes = "-", .inserts = "-Clause", .changesFrom = kHyphenOrBlank}},
     {"\"New BSD\" to \"BSD-3-Clause\"",
      [](std::string_view x, std::string& out) {
        replaceMatches(re().reNewBSD, x, "BSD-3-Clause", Matches::kAll, out);
@@ -363,7 +407,7 @@ constexpr Transform kTransforms[] = {
      [](const Facts& f, std::size_t longest) {
        return bsdWording(f, longest, 0, kNewBSDDeletes);
      },
-     {.onlyWithKeyword = kBsd}},
+     {.onlyWithKeyword = kBsd, .mayChangeStart = holdsBsd}},
     {"\"Simplified BSD\" to \"BSD-2-Clause\"",
      [](std::string_view x, std::string& out) {
        replaceMatches(re().reSimplifiedBSD, x, "BSD-2-Clause", Matches::kAll, out);
@@ -371,14 +415,14 @@ constexpr Transform kTransforms[] = {
      [](const Facts& f, std::size_t longest) {
        return bsdWording(f, longest, 1, kSimplifiedBSDDeletes);
      },
-     {.onlyWithKeyword = kBsd}},
+     {.onlyWithKeyword = kBsd, .mayChangeStart = holdsBsd}},
     {"\"FreeBSD\" to \"BSD-2-Clause-FreeBSD\"",
      [](std::string_view x, std::string& out) { freeNetBSD(x, out); },
      // Its output is short whatever the input's length.
      [](const Facts& f, std::size_t) {
        return holdsBsdWording(f, 2) ? Verdict::kRun : Verdict::kUnchanged;
      },
-     {.onlyWithKeyword = kBsd}},
+     {.onlyWithKeyword = kBsd, .mayChangeStart = holdsBsd}},
     {"\"Clear BSD\" to \"BSD-3-Clause-Clear\"",
      [](std::string_view x, std::string& out) {
        replaceMatches(re().reClearBSD, x, "BSD-3-Clause-Clear", Matches::kAll, out);
@@ -387,7 +431,7 @@ constexpr Transform kTransforms[] = {
        if (tooLong(f, longest, 0)) return Verdict::kNoIdentifier;
        return holdsBsdWording(f, 3) ? Verdict::kRun : Verdict::kUnchanged;
      },
-     {.onlyWithKeyword = kBsd}},
+     {.onlyWithKeyword = kBsd, .mayChangeStart = holdsBsd}},
     {"\"Old BSD\" to \"BSD-4-Clause\"",
      [](std::string_view x, std::string& out) {
        replaceMatches(re().reOldBSD, x, "BSD-4-Clause", Matches::kAll, out);
@@ -395,7 +439,7 @@ constexpr Transform kTransforms[] = {
      [](const Facts& f, std::size_t longest) {
        return bsdWording(f, longest, 4, kOldBSDDeletes);
      },
-     {.onlyWithKeyword = kBsd}},
+     {.onlyWithKeyword = kBsd, .mayChangeStart = holdsBsd}},
     {"\"BY-\" takes \"CC-\"",
      [](std::string_view x, std::string& out) {
        out.clear();
@@ -406,11 +450,11 @@ constexpr Transform kTransforms[] = {
        return !unicode::upperStartsWith(f.text, "BY-") ? Verdict::kUnchanged
                                                         : keepsBlanks(f, longest);
      },
-     {.inserts = "-"}},
+     {.inserts = "-", .mayChangeStart = beginsWithBy}},
     {"Creative Commons wordings to \"CC-BY-...\"",
      [](std::string_view x, std::string& out) { creativeCommons(x, out); },
      [](const Facts& f, std::size_t longest) { return judgeCreativeCommons(f, longest); },
-     {.takesBlankBefore = kBeforeCreativeCommons, .inserts = "-.04"}},
+     {.takesBlankBefore = kBeforeCreativeCommons, .inserts = "-.04", .mayChangeStart = mayBeCreativeCommons}},
 };
 static_assert(std::size(kTransforms) == kTransformCount);
 
@@ -517,6 +561,7 @@ class Attempt {
 }  // namespace
 
 bool findByTransform(std::string_view s, NameAccount& account, LookedUp known) {
+  if (transformsCannotFind(s)) return false;
   const std::size_t longest = catalogue::longestLicenseLength();
   const bool hasPlus = s.ends_with('+');
   Attempt name(s, longest, known != LookedUp::kNothing);

@@ -88,6 +88,14 @@ struct TransformFacts {
   // It changes only texts that hold this keyword.
   std::string_view onlyWithKeyword{};
   CaseOnly caseOnly = CaseOnly::kNever;
+
+  // Where it may begin to change a text, letter case aside: at the first of
+  // the ASCII bytes `changesFrom`, at the first byte outside ASCII when
+  // `changesNonAscii`, or by appending at the end. Everything before stays,
+  // unless `mayChangeStart` holds for the text (null: it never does).
+  std::string_view changesFrom{};
+  bool changesNonAscii = false;
+  bool (*mayChangeStart)(std::string_view text) = nullptr;
 };
 
 // One transform: its rewrite, and what can be known of its output from the

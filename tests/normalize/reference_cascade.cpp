@@ -115,6 +115,8 @@ std::string fuzzyStages(std::string_view s) {
 
 }  // namespace
 
+std::string tryTransforms(std::string_view s) { return transforms(s); }
+
 std::string normalizeName(std::string_view license) {
   const std::string_view s = unicode::trimSpace(license);
   if (s.empty()) return {};

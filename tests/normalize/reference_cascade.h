@@ -10,4 +10,7 @@ namespace spdxkit::normalize::reference {
 
 std::string normalizeName(std::string_view license);
 
+// The transform stage alone: every transform, on the text and on its base.
+std::string tryTransforms(std::string_view s);
+
 }  // namespace spdxkit::normalize::reference
