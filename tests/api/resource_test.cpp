@@ -149,6 +149,8 @@ TEST(ResourceExhaustion, EveryOperationReportsItAndNothingThrows) {
   const auto items = [](const Result<std::vector<std::string>>& r) { return judge(r, renderList); };
   const auto truth = [](const Result<bool>& r) { return judge(r, [](bool b) { return std::string(b ? "yes" : "no"); }); };
   const auto allowed = LicenseSet::Of({"GPL-3.0-only", "ISC", "LicenseRef-a"});
+  // One operation a row, however long.
+  // clang-format off
   const Operation operations[] = {
       operation("ParseStrict", [] { return ParseStrict(" MIT OR (Apache-2.0 AND GPL-2.0-only WITH Classpath-exception-2.0)"); }, tree),
       operation("ParseStrict chain", [&] { return ParseStrict(chain); }, tree),
@@ -196,6 +198,7 @@ TEST(ResourceExhaustion, EveryOperationReportsItAndNothingThrows) {
                   return Outcome{wellFormed, "malformed failure"};
                 }),
   };
+  // clang-format on
   // Everything built once, as a program's first calls do: the catalogue and
   // the fixed tables, which later calls only read.
   for (const Operation& op : operations) op.run(-1);

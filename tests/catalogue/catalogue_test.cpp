@@ -57,8 +57,11 @@ TEST(Catalogue, LooksUpWithoutRegardToCase) {
     EXPECT_EQ(lookupLicense(c.text), c.license) << c.text;
     EXPECT_EQ(lookupException(c.text), c.exception) << c.text;
   }
+  // clang-format would break apart the literals split after an escape.
+  // clang-format off
   EXPECT_EQ(lookupLicense("zp\xE2\x84\xAA" "-2.1"), "");  // Kelvin sign is no "l"
   EXPECT_EQ(lookupException("\xE2\x84\xAA" "iCad-libraries-exception"), "KiCad-libraries-exception");
+  // clang-format on
 }
 
 }  // namespace

@@ -103,20 +103,25 @@ TEST(RecordReader, AReadErrorEndsTheInputAfterTheWholeRecords) {
 // The decoder accepts exactly what a JSON parser accepts as one string, and
 // decodes it to the same bytes; lone surrogates are malformed.
 TEST(JsonString, DecodesAsAJsonParserDoes) {
+  // Laid out by hand; clang-format would give each text a line of its own.
+  // clang-format off
   const std::string accepted[] = {
       R"("MIT")", R"("")", R"(  "a b"  )", "\t\"x\"\r", R"("\"\\\/\b\f\n\r\t")", R"("\u00e9\u20AC")",
       R"("\ud83d\ude00")", "\"\xC3\xA9\"", "\xEF\xBB\xBF\"bom\"", R"("\u0000")",
   };
+  // clang-format on
   for (const std::string& text : accepted) {
     std::string decoded;
     EXPECT_FALSE(DecodeJsonString(text, decoded)) << text;
     EXPECT_EQ(decoded, nlohmann::json::parse(text).get<std::string>()) << text;
   }
+  // clang-format off
   const std::string rejected[] = {
       "", "\"", R"("abc)", R"("a" "b")", R"("a" x)", R"(["a"])", "null", "1", "'a'", R"("\x")", R"("\u12")",
       R"("\u12G4")", R"("\ud800")", R"("\udc00")", R"("\ud800\u0041")", R"("\ud800x")", "\"a\tb\"", "\"\x01\"",
       "\"\xC0\xAF\"", "\"\xE2\x82\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"",
   };
+  // clang-format on
   for (const std::string& text : rejected) {
     std::string decoded;
     const auto problem = DecodeJsonString(text, decoded);
@@ -145,8 +150,11 @@ TEST(JsonString, WritesValidUtf8WithOneReplacementPerMaximalBadSequence) {
     std::string text, json;
   } cases[] = {
       {"MIT", R"("MIT")"},
+      // clang-format would break apart the literals split after an escape.
+      // clang-format off
       {"a\"b\\c\n\x01\x7F", R"("a\"b\\c\n\u0001)" "\x7F\""},
       {"\xE2\x82" "A", "\"\xEF\xBF\xBD" "A\""},
+      // clang-format on
       {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {"\xC3\xA9\xF0\x9F\x98\x80", "\"\xC3\xA9\xF0\x9F\x98\x80\""},
       {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},

@@ -42,14 +42,19 @@ TEST(ParseStrict, AcceptsAndRendersCanonically) {
       {"DocumentRef-:LicenseRef-x", "LicenseRef-x"},
       // Prefixes matched by upper-casing ("ı" and "ſ" are two-byte I and S)
       // are cut whole.
+      // clang-format would break apart the literals split after an escape.
+      // clang-format off
       {"l\xC4\xB1" "censeref-x", "LicenseRef-x"},
       {"licen\xC5\xBF" "eref-\xC3\xA0", "LicenseRef-\xC3\xA0"},
+      // clang-format on
       {"none", "NONE"},
       {"MIT OR NOASSERTION", "MIT OR NOASSERTION"},
       {"(MIT) WITH Classpath-exception-2.0", "MIT WITH Classpath-exception-2.0"},
       {"(MIT WITH Classpath-exception-2.0) WITH LLVM-exception", "MIT WITH LLVM-exception"},
       {"\xC2\xA0 MIT\xE2\x80\x83", "MIT"},
+      // clang-format off
       {"MIT\xC2\xA0OR\xC2\x85" "Apache-2.0", "MIT OR Apache-2.0"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     const auto tree = ParseStrict(c.input);
@@ -121,7 +126,9 @@ TEST(ParseStrict, ReportsTheFirstErrorWithItsDetail) {
       {"LicenseRef-x+", "unexpected token: +", ErrUnexpectedToken},
       {"+", "unexpected token: +", ErrUnexpectedToken},
       // A no-break space separates words; the characters around it stay whole.
+      // clang-format off
       {"MIT\xC2\xA0" "Apache-2.0", "unexpected token: Apache-2.0", ErrUnexpectedToken},
+      // clang-format on
       {"MIT\xC3\xA0 OR ISC", "invalid license identifier: MIT\xC3\xA0", ErrInvalidLicenseID},
       {"MIT \xD0\xA0\xD1\x85", "unexpected token: \xD0\xA0\xD1\x85", ErrUnexpectedToken},
       {"MIT\xA0OR ISC\x85", "", ErrUnexpectedToken},  // stray bytes separate: accepted
@@ -170,6 +177,8 @@ TEST(ParseStrict, ErrorsPointAtTheFailingToken) {
 // Valid answers without building a tree; it must agree with ParseStrict on
 // every text, WITH after groups above all.
 TEST(ParseStrict, ValidAgreesWithTheParse) {
+  // Laid out by hand; clang-format would give each text a line of its own.
+  // clang-format off
   const std::string fixed[] = {
       "(MIT) WITH Classpath-exception-2.0", "((MIT)) WITH LLVM-exception", "((MIT) WITH LLVM-exception)",
       "((MIT) WITH LLVM-exception) WITH Classpath-exception-2.0", "(MIT OR ISC) WITH LLVM-exception",
@@ -178,6 +187,7 @@ TEST(ParseStrict, ValidAgreesWithTheParse) {
       "((MIT) WITH LLVM-exception WITH LLVM-exception)", "(MIT) (ISC)", "MIT+ WITH LLVM-exception", "(MIT+) WITH LLVM-exception",
       "NONE+", "(", ")", "()", "MIT AND", "AND MIT", "MIT WITH", "((((MIT))))", "((((MIT)))", "MIT OR (ISC AND (Zlib))",
   };
+  // clang-format on
   for (const std::string& text : fixed) EXPECT_EQ(Valid(text), ParseStrict(text).has_value()) << text;
   // Groups nested past a machine word, with the one operator at each depth.
   for (std::size_t depth : {63u, 64u, 65u, 130u}) {

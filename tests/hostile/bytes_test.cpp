@@ -38,9 +38,12 @@ const StrictCase kStrictCases[] = {
     {"LicenseRef-a\0b"s, "LicenseRef-a\0b"s},
     // U+00A0 and U+0085 separate and are trimmed, as characters and as
     // stray bytes.
+    // clang-format would break apart the literals split after an escape.
+    // clang-format off
     {"MIT\xC2\xA0OR\xC2\xA0" "Apache-2.0", "MIT OR Apache-2.0"},
     {"MIT\xC2\x85" "AND\xC2\x85ISC", "MIT AND ISC"},
     {"MIT\xA0OR\x85" "Apache-2.0", "MIT OR Apache-2.0"},
+    // clang-format on
     {"\xC2\xA0\xC2\x85MIT\xC2\xA0", "MIT"},
     {"\xE3\x80\x80MIT\xE2\x80\xA8", "MIT"},  // White_Space at the ends only
     {"MIT\xE3\x80\x80OR ISC", "", ErrInvalidLicenseID, "MIT\xE3\x80\x80OR"},
@@ -102,11 +105,15 @@ struct TokenCase {
 
 const TokenCase kTokenCases[] = {
     {"MIT\0OR+"s, {"MIT\0OR"sv, "+"}},
+    // clang-format off
     {"\xC2\xA0" "a\xC2\x85" "b\x85" "c\xA0", {"a", "b", "c"}},
+    // clang-format on
     {"\xC3\xA0\xC3\x85(\xD0\xA0\xD1\x85)", {"\xC3\xA0\xC3\x85", "(", "\xD0\xA0\xD1\x85", ")"}},
     {"x\xE2\xA0y", {"x\xE2", "y"}},
     {"\xC2\xC2\xA0z", {"\xC2", "z"}},  // the first C2 is stray, the pair a no-break space
+    // clang-format off
     {"a\xED\xA0\x80" "b", {"a\xED", "\x80" "b"}},
+    // clang-format on
     {"gpl w\xC4\xB1th x", {"gpl", "WITH", "x"}},
 };
 
@@ -126,7 +133,9 @@ TEST(HostileBytes, Tokenizer) {
 // Normalize trims whole White_Space characters, and the reference engine
 // separates at blanks alone, quoting what it could not read byte for byte.
 TEST(HostileBytes, OtherOperations) {
+  // clang-format off
   const auto lax = Parse("MIT\xC2\xA0OR\xC2\xA0" "Apache 2\xC2\x85");
+  // clang-format on
   ASSERT_TRUE(lax) << lax.error().Message();
   EXPECT_EQ(lax->String(), "MIT OR Apache-2.0");
 

@@ -88,6 +88,8 @@ TEST(Grouping, LongestCandidateFirstThenTheRest) {
 TEST(Grouping, RunsOfUpTo32WordsMatchThePlainGrouping) {
   const std::vector<std::string> names = {"Zed",  "Vim",   "NTP",   "Xnet", "W3C",    "Ruby", "Libpng",
                                           "Zed+", "ZED",   "Cube",  "Intel", "VSL-1.0", "IJG", "Crossword"};
+  // Laid out by hand; clang-format would give each word a line of its own.
+  // clang-format off
   const std::vector<std::string> pieces = {
       "License", "LICENSE",  "license", "-License", "2",      "2.0",       "1.1",     "v2",   "v3+",
       "+",       "Version",  ",",       "International", "Attribution", "NonCommercial", "CC", "BY",
@@ -98,6 +100,7 @@ TEST(Grouping, RunsOfUpTo32WordsMatchThePlainGrouping) {
       "V2",      "v.2",      "Version2", "VERSION",  "ver\xC5\xBFion", "clause-3", "CLAUSE", "cla\xC5\xBF" "e",
       "International", "Internationally", "Interna", "Vi",
   };
+  // clang-format on
   const std::vector<std::string> keywords = {"GPL", "MIT", "BSD", "Apache", "GNU", "LGPL", "Zlib", "GUN"};
   std::mt19937 random(20240601);
   std::uniform_int_distribution<std::size_t> length(1, kMaxCandidateWords);

@@ -58,7 +58,10 @@ TEST(Tokenizer, SplitsWordsOperatorsParenthesesAndPlusMarks) {
       // U+0085 and U+00A0 separate, whole; so do stray 0x85 and 0xA0 bytes.
       {"MIT\xC2\xA0OR\xC2\x85ISC", {"MIT", "&OR", "ISC"}},
       {"MIT\xA0OR\x85ISC", {"MIT", "&OR", "ISC"}},
+      // clang-format would break apart the literals split after an escape.
+      // clang-format off
       {"\xC3\xA0" "1\xA0\xC3", {"\xC3\xA0" "1", "\xC3"}},
+      // clang-format on
       // No valid character is split: a, Cyrillic Er and kha hold 0xA0 / 0x85.
       {"d\xC3\xA0 \xD0\xA0\xD1\x85 \xC3\x85", {"d\xC3\xA0", "\xD0\xA0\xD1\x85", "\xC3\x85"}},
       // Other White_Space characters (U+3000, U+2003) belong to words.

@@ -35,7 +35,10 @@ TEST(Metadata, FindsLicensesInAnyCase) {
        "GPL-2.0-or-later WITH WxWindows-exception-3.1"},
       {"Net-SNMP", "Net-SNMP", "Net-SNMP License", false, "3.25.0", ""},  // no single replacement
       {"3d-slicer-1.0", "3D-Slicer-1.0", "3D Slicer License v1.0", false, "", ""},
+      // clang-format would break apart the literals split after an escape.
+      // clang-format off
       {"\xE2\x84\xAA" "azlib", "Kazlib", "Kazlib License", false, "", ""},  // the Kelvin sign folds to k
+      // clang-format on
   };
   for (const Case& c : cases) {
     const LicenseInfo* info = FindLicense(c.query);

@@ -79,12 +79,15 @@ std::string replay(std::string_view name, const NameAccount& account) {
 // Replaying the rows an account names gives its identifier back: the row
 // numbers are the declared ones, whatever order the stages try them in.
 TEST(Account, ReplayingItsRowsGivesTheIdentifier) {
+  // Laid out by hand; clang-format would give each text a line of its own.
+  // clang-format off
   constexpr std::string_view kNames[] = {
       "Apache 2",      "GPL v3",        "LGPL 2.1+",      "BSD 3",        "New BSD License",
       "CC BY 4.0",     "GNU GPL v2",    "Mozilla Public License 1.1", "MIT License",  "APLv2",
       "Gnu public license v2.0",       "WTHPL v1.0.0",   "GLP",          "Boost",        "LGPLv1",
       "Zlib/libpng",   "ISD",          "GPL-2+",         "LGPLv2.1 +",           "BSD-3-Claude",   "GPL-2",        "Attribution-ShareAlike 3.0",
   };
+  // clang-format on
   for (const std::string_view name : kNames) {
     const NameAccount account = explainName(name);
     ASSERT_NE(account.rule, Rule::None) << name;

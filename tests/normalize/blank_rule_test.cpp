@@ -30,6 +30,8 @@ namespace {
 // Creative Commons words, phrases the rows replace, Unicode white space and
 // look-alikes.
 const std::vector<std::string>& vocabulary() {
+  // Laid out by hand; clang-format would give each word a line of its own.
+  // clang-format off
   static const std::vector<std::string> words = {
       "Zed",     "Vim",      "Info",     "ZIP",      "Sax",      "path",     "v",
       "V",       "v2",       "V.2",      "v.",       "Vi",       "vim",      "Version",
@@ -44,6 +46,7 @@ const std::vector<std::string>& vocabulary() {
       "The",     "Apache",   "Software", "GUN",      "WTH",      "ISD",      "Lesser",
       "General", "Public",   "Mozilla",  "Gnu",      "public",   "license",  "x",
   };
+  // clang-format on
   return words;
 }
 

@@ -20,6 +20,8 @@ namespace spdxkit::normalize {
 namespace {
 
 std::vector<std::string> fragments() {
+  // Laid out by hand; clang-format would give each word a line of its own.
+  // clang-format off
   std::vector<std::string> all = {
       " ", "  ", "\t", "\v", "\n", "\xC2\xA0", "\xE2\x80\x83", "-", "/", ",", ".", "+", "_",
       "0", "1", "2", "3", "2.0", "2.1", "3.0", "1.0.0", "v", "V", "v.", "Version", "version",
@@ -31,6 +33,7 @@ std::vector<std::string> fragments() {
       "\xC4\xB1", "\xC4\xB0",                        // dotless i, dotted capital I
       "\xFF", "\xE2\x84", "\xAA", "\xC3\xA9",
   };
+  // clang-format on
   for (const SubstitutionRow& row : declaredSubstitutions()) {
     all.emplace_back(row.from);
     all.emplace_back(row.to);

@@ -291,7 +291,10 @@ TEST(Normalize, HostileBytesAreNames) {
       {"\xFF\xFE", ""},
       {"MIT\xFF", "MIT"},           // keyword; the stray byte is kept out of the way
       {std::string_view("M\0T", 3), ""},
+      // clang-format would break apart the literals split after an escape.
+      // clang-format off
       {"\xE2\x84\xAA" "ISC", "ISC"},  // Kelvin sign before a keyword
+      // clang-format on
   });
 }
 

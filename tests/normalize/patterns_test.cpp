@@ -16,11 +16,14 @@
 namespace spdxkit::normalize {
 namespace {
 
+// Laid out by hand; clang-format would give each word a line of its own.
+// clang-format off
 constexpr std::string_view kPieces[] = {
     "2", "0", ".", ",", "-", " ", "\t", "\n", "\f", "\r", "\v", "\xC2\xA0", "\xE3\x80\x80",
     "v", "V", "x", "version", "VERSION", "ver\xC5\xBFion", "vers\xC4\xB1on", "clause", "CLAU\xC5\xBF" "E",
     "cl\xC3\xA0use", "\xEF\xBC\x92", "\xD9\xA3", "\xC5", "Attribution", "ShareAlike", " International", "BY",
 };
+// clang-format on
 
 int transformsCompared() {
   int n = 0;

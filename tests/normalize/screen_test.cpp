@@ -18,6 +18,8 @@ namespace {
 // a keyword ("GP LicenseL"), white space that is no separator, and a few
 // keywords.
 const std::vector<std::string>& vocabulary() {
+  // Laid out by hand; clang-format would give each word a line of its own.
+  // clang-format off
   static const std::vector<std::string> words = {
       "Zed",      "Vim",     "NTP",     "Xnet",    "W3C",     "Cube",     "Intel",     "IJG",
       "VSL-1.0",  "Info",    "ZIP",     "Sax",     "path",    "Net",      "SNMP",      "Zed+",
@@ -30,6 +32,7 @@ const std::vector<std::string>& vocabulary() {
       "MIT",      "BSD",     "Apache",  "\xC3",    "\xA9",    "K\xE2\x84\xAA", "Vim.",  "..",
       "3D-Slicer-1.0", ".Zed",  "Version.", "a,",
   };
+  // clang-format on
   return words;
 }
 

@@ -70,7 +70,10 @@ TEST(Correction, AppliesInExactCaseOrUpperCased) {
   const SubstitutionRow license{" License", ""};
   EXPECT_TRUE(applies("MIT License", license));
   EXPECT_TRUE(applies("MIT LICENSE", license));
+  // clang-format would break apart the literals split after an escape.
+  // clang-format off
   EXPECT_TRUE(applies("MIT licen\xC5\xBF" "e", license));  // long s upper-cases to S
+  // clang-format on
   EXPECT_FALSE(applies("MIT-License", license));
   EXPECT_FALSE(applies("MITLicense", license));
 }
@@ -99,10 +102,12 @@ TEST(Correction, CaseFoldedReplacementIsLiteralLeftToRightWithoutOverlap) {
       {"GNUGnUgnu", "gnu", "GPL", "GPLGPLGPL"},
       {"aaaa", "aa", "b", "bb"},
       {"aaa", "aa", "b", "ba"},
+      // clang-format off
       {"\xE2\x84\xAA" "ISS", "kiss", "!", "!"},   // Kelvin sign folds to k
       {"LICEN\xC5\xBF" "E", "license", "-", "-"},  // long s folds to s
       {"L\xC4\xB0" "CENSE", "license", "-", "L\xC4\xB0" "CENSE"},  // dotted I does not fold to i
       {"\xFF" "AB\xFF", "ab", "x", "\xFFx\xFF"},  // stray bytes never match, stay as they are
+      // clang-format on
       {"GNU\xE2\x84", "gnu", "x", "x\xE2\x84"},
       {"A.B", "a.b", "$1\\", "$1\\"},            // both sides literal
       {"a.b", "A+B", "x", "a.b"},

@@ -26,8 +26,11 @@ TEST(TransformDialect, WhiteSpaceIsTheFiveAsciiCharactersWithoutVerticalTab) {
   const ReferencePatterns& re = referencePatterns();
   EXPECT_EQ(replaceAll(re.reWhitespace, "a b\tc\nd\fe\rf", ""), "abcdef");
   EXPECT_FALSE(found(re.reWhitespace, "a\vb"));
+  // clang-format would break apart the literals split after an escape.
+  // clang-format off
   EXPECT_FALSE(found(re.reWhitespace, "a\xC2\xA0" "b"));  // no-break space
   EXPECT_FALSE(found(re.reWhitespace, "a\xC2\x85" "b"));  // next line
+  // clang-format on
 }
 
 TEST(TransformDialect, DigitsAreAsciiOnly) {
@@ -57,8 +60,10 @@ TEST(TransformDialect, EndAnchorIsTheVeryEnd) {
 TEST(TransformDialect, CaseInsensitivityUsesSimpleCaseFolding) {
   const ReferencePatterns& re = referencePatterns();
   EXPECT_TRUE(found(re.reBSDClause, "BSD-CLAUSE-3"));
+  // clang-format off
   EXPECT_TRUE(found(re.reBSDClause, "BSD-clau\xC5\xBF" "e-3"));  // long s folds to s
   EXPECT_TRUE(found(patterns().reNewBSD, "nEw b\xC5\xBF" "d"));
+  // clang-format on
   EXPECT_FALSE(found(re.reBSDClause, "BSD-cl\xC3\xA0use-3"));
   // Dotless and dotted i are no simple case variants of i.
   EXPECT_FALSE(found(re.reVersion, "vers\xC4\xB1on 2"));

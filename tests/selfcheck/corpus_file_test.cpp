@@ -21,6 +21,8 @@ TEST(CorpusFile, DecodesTheNamesOfAFlatObjectOfIntegers) {
 }
 
 TEST(CorpusFile, RefusesAnythingElseAndSaysWhy) {
+  // Two tables of one row type, laid out by hand.
+  // clang-format off
   const struct {
     const char* json;
     const char* found;
@@ -38,6 +40,7 @@ TEST(CorpusFile, RefusesAnythingElseAndSaysWhy) {
       {"5", "a number"},
       {R"("MIT")", "a string"},
   };
+  // clang-format on
   for (const auto& c : members) {
     const auto names = decodeCorpus(c.json);
     ASSERT_FALSE(names) << c.json;

@@ -38,7 +38,10 @@ TEST(Quote, EscapesWhatCannotBeSeen) {
       {"\xC2\xA0", R"("\u00a0")"},
       {"\xC2\x85", R"("\u0085")"},
       {"\xE2\x80\x8B", R"("\u200b")"},
+      // clang-format would break apart the literals split after an escape.
+      // clang-format off
       {"\xEF\xBB\xBF" "MIT", R"("\ufeffMIT")"},
+      // clang-format on
       {"\xEE\x80\x80", R"("\ue000")"},
       {"\xF3\xA0\x80\x81", R"("\U000e0001")"},
       {"\xF4\x8F\xBF\xBF", R"("\U0010ffff")"},

@@ -37,7 +37,10 @@ TEST(Unicode, SimpleCaseMappingPerCodePoint) {
   EXPECT_EQ(toUpper("mit-ß"), "MIT-ß");  // simple mapping: ß has no single upper case
   EXPECT_EQ(toLower("\xE2\x84\xAA"), "k");  // Kelvin sign
   EXPECT_EQ(toLower("\xC4\xB0"), "i");  // capital I with dot above
+  // clang-format would break apart the literals split after an escape.
+  // clang-format off
   EXPECT_EQ(toUpper("a\xFF" "b"), "A\xEF\xBF\xBD" "B");  // stray byte becomes U+FFFD
+  // clang-format on
   EXPECT_TRUE(upperEquals("w\xC4\xB1th", "WITH"));  // dotless i upper-cases to I
   EXPECT_TRUE(upperStartsWith("licenseref-x", "LICENSEREF-"));
   EXPECT_FALSE(upperEquals("ORR", "OR"));
