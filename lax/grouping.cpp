@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "normalize/normalize.h"
 #include "unicode/text.h"
 
 namespace spdxkit::lax {
@@ -24,8 +25,6 @@ std::string_view specialWord(std::string_view word) {
   return {};
 }
 
-}  // namespace
-
 // Longest match first: from each position, the longest run of words that
 // normalizes is one license, and the next position follows it.
 //
@@ -40,14 +39,8 @@ std::string_view specialWord(std::string_view word) {
 // normalizations of texts of length n; with it, about ten per word. Within
 // the bound the candidate screen (normalize/candidates.h) spares the
 // normalizations that it proves would find nothing, and so changes no result.
-Result<std::string> normalizeLicenseWords(const WordRun& words, std::vector<WordRange>* ranges) {
-  if (words.size() == 1) {
-    if (const std::string_view special = specialWord(words.word(0)); !special.empty()) {
-      if (ranges) ranges->push_back({0, 1, special.size()});
-      return std::string(special);
-    }
-  }
-  std::string results;
+tl::expected<void, Error> appendGroupedWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges) {
+  const std::size_t start = out.size();
   normalize::CandidateNames names(words);
   const std::size_t span = words.size() <= kMaxCandidateWords ? kMaxCandidateWords : kMaxCandidateWordsInLongRuns;
   for (std::size_t first = 0; first < words.size();) {
@@ -58,14 +51,41 @@ Result<std::string> normalizeLicenseWords(const WordRun& words, std::vector<Word
       if (!id.empty()) break;
     }
     if (last == first) {
+      out.resize(start);
       const std::string_view word = words.word(first);
       const Span where{static_cast<std::size_t>(word.data() - words.joined().data()), word.size()};
       return tl::unexpected(Error::FromLicenseError({std::string(word), ErrInvalidLicenseID, where}));
     }
-    if (!results.empty()) results.push_back(' ');
-    results += id;
-    if (ranges) ranges->push_back({first, last, results.size()});
+    if (out.size() != start) out.push_back(' ');
+    out += id;
+    if (ranges) ranges->push_back({first, last, out.size() - start});
     first = last;
+  }
+  return {};
+}
+
+}  // namespace
+
+tl::expected<void, Error> appendLicenseWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges) {
+  const std::size_t start = out.size();
+  if (words.size() == 1) {
+    const std::string_view word = words.word(0);
+    if (const std::string_view special = specialWord(word); !special.empty()) {
+      out += special;
+    } else if (!normalize::appendListedIdentifier(word, out)) {
+      return appendGroupedWords(words, out, ranges);
+    }
+    // A listed identifier, the usual one-word run, needs no candidates.
+    if (ranges) ranges->push_back({0, 1, out.size() - start});
+    return {};
+  }
+  return appendGroupedWords(words, out, ranges);
+}
+
+Result<std::string> normalizeLicenseWords(const WordRun& words, std::vector<WordRange>* ranges) {
+  std::string results;
+  if (auto appended = appendLicenseWords(words, results, ranges); !appended) {
+    return tl::unexpected(std::move(appended.error()));
   }
   return results;
 }

@@ -35,4 +35,9 @@ struct WordRange {
 // identifier was read from are appended there, in order.
 Result<std::string> normalizeLicenseWords(const WordRun& words, std::vector<WordRange>* ranges = nullptr);
 
+// The same identifiers appended to `out`, which a failure leaves as it was;
+// the ranges' ends count from where the run's identifiers begin in `out`.
+tl::expected<void, Error> appendLicenseWords(const WordRun& words, std::string& out,
+                                             std::vector<WordRange>* ranges = nullptr);
+
 }  // namespace spdxkit::lax

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "normalize/word_run.h"
 #include "spdxkit/spdxkit.h"
 
 namespace spdxkit::lax {
@@ -20,6 +21,23 @@ Result<Expression> parse(std::string_view expression);
 // The strict expression text for trimmed input, or the first LicenseError
 // (its Where counts bytes in `expression`).
 Result<std::string> normalizeExpressionString(std::string_view expression);
+
+// What one rewriting writes into. A caller that rewrites text after text
+// keeps one, so that its buffers are allocated once rather than per text.
+struct RewriteBuffers {
+  std::string text;  // the strict expression text, once rewritten
+  normalize::WordRun pending;
+
+  void clear() noexcept {
+    text.clear();
+    pending.clear();
+  }
+  // Gives back what a long text made the buffers grow to.
+  void trim() noexcept;
+};
+
+// The same rewriting into `buffers.text`, which it clears first.
+tl::expected<void, Error> rewriteInto(std::string_view expression, RewriteBuffers& buffers);
 
 // The words of `expression` that a strict-parse error at `where` in its
 // rewritten text points at; an error at the end points at the end. Rewrites

@@ -30,20 +30,51 @@ std::optional<Span> shifted(std::optional<Span> where, std::size_t offset) {
   return where;
 }
 
+// Each thread rewrites into buffers of its own that outlive the call, so
+// that a parse allocates nothing for the text it writes: an allocation per
+// call is work, and on many threads contention in the allocator. The
+// buffers hold no result from one call to the next.
+class ThreadBuffers {
+ public:
+  ThreadBuffers() : buffers_(kept.inUse ? own_ : kept.buffers) {
+    if (&buffers_ == &kept.buffers) kept.inUse = true;
+  }
+  ~ThreadBuffers() {
+    buffers_.clear();
+    buffers_.trim();
+    if (&buffers_ == &kept.buffers) kept.inUse = false;
+  }
+  ThreadBuffers(const ThreadBuffers&) = delete;
+  ThreadBuffers& operator=(const ThreadBuffers&) = delete;
+
+  RewriteBuffers& get() noexcept { return buffers_; }
+
+ private:
+  struct Kept {
+    RewriteBuffers buffers;
+    bool inUse = false;  // a parse within a parse gets buffers of its own
+  };
+  static thread_local Kept kept;
+  RewriteBuffers own_;
+  RewriteBuffers& buffers_;
+};
+
+thread_local ThreadBuffers::Kept ThreadBuffers::kept;
+
 }  // namespace
 
 Result<Expression> parse(std::string_view expression) {
   const std::string_view trimmed = unicode::trimSpace(expression);
   if (trimmed.empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression, Span{0, expression.size()}));
   const auto offset = static_cast<std::size_t>(trimmed.data() - expression.data());
-  Result<std::string> normalized = normalizeExpressionString(trimmed);
-  if (!normalized) {
-    const Error& error = normalized.error();
+  ThreadBuffers buffers;
+  if (const auto rewritten = rewriteInto(trimmed, buffers.get()); !rewritten) {
+    const Error& error = rewritten.error();
     return tl::unexpected(movedTo(error, shifted(error.Where(), offset)));
   }
   // Only plus marks leave no text; the strict parser reports the missing
   // operand.
-  Result<Expression> tree = expression::parseTrimmed(*normalized, 0);
+  Result<Expression> tree = expression::parseTrimmed(buffers.get().text, 0);
   if (!tree) {
     // The strict parser points into the rewritten text; the caller needs
     // the words it was written from.

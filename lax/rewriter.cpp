@@ -25,16 +25,21 @@ using Status = tl::expected<void, Error>;
 // What it holds is bounded; past the bound runs are simply grouped again.
 class GroupedRuns {
  public:
-  Result<std::string> group(const WordRun& words) {
+  // Appends the run's identifiers to `out`, as appendLicenseWords does.
+  Status group(const WordRun& words, std::string& out) {
     // A run of up to three words costs at most six normalizations, and
     // mostly one: less than keeping it.
-    if (words.size() <= kLongestUncachedRun) return normalizeLicenseWords(words);
-    if (const auto found = runs_.find(words.joined()); found != runs_.end()) return found->second;
-    Result<std::string> grouped = normalizeLicenseWords(words);
-    const std::size_t cost = words.joined().size() + (grouped ? grouped->size() : 0) + kEntryOverhead;
+    if (words.size() <= kLongestUncachedRun) return appendLicenseWords(words, out);
+    if (const auto found = runs_.find(words.joined()); found != runs_.end()) {
+      out += found->second;
+      return {};
+    }
+    const std::size_t start = out.size();
+    Status grouped = appendLicenseWords(words, out);
+    const std::size_t cost = words.joined().size() + (out.size() - start) + kEntryOverhead;
     if (grouped && bytes_ + cost <= kBudget) {
       bytes_ += cost;
-      runs_.emplace(words.joined(), *grouped);
+      runs_.emplace(words.joined(), out.substr(start));
     }
     return grouped;
   }
@@ -70,9 +75,12 @@ struct SourceMap {
 // exception. Any operator or parenthesis first flushes them by that state.
 class Rewriter {
  public:
-  explicit Rewriter(std::string_view text, SourceMap* map = nullptr) : text_(text), map_(map) {
-    // One allocation each for most texts: a run is never longer than the
-    // text, and the rewritten text seldom much longer.
+  Rewriter(std::string_view text, RewriteBuffers& buffers, SourceMap* map = nullptr)
+      : text_(text), map_(map), result_(buffers.text), pending_(buffers.pending) {
+    buffers.clear();
+    // One allocation each for most texts, and none once the buffers have
+    // grown: a run is never longer than the text, and the rewritten text
+    // seldom much longer.
     constexpr std::size_t kWordsReserved = 8;
     pending_.reserve(text.size(), kWordsReserved);
     result_.reserve(2 * text.size());
@@ -108,8 +116,8 @@ class Rewriter {
     return true;
   }
 
-  // After the last token.
-  Result<std::string> finish() {
+  // After the last token; the text is then in the buffers.
+  Status finish() {
     if (failure_ || !flush()) return tl::unexpected(std::move(*failure_));
     // An operator that opens the text leaves a blank at its start.
     const std::string_view trimmed = unicode::trimSpace(result_);
@@ -122,7 +130,7 @@ class Rewriter {
     }
     result_.resize(lead + trimmed.size());
     result_.erase(0, lead);
-    return std::move(result_);
+    return {};
   }
 
  private:
@@ -134,15 +142,16 @@ class Rewriter {
     return flushed.has_value();
   }
 
+  // The identifiers go straight into the result; a failure ends the
+  // rewriting, so what it leaves there does not matter.
   Status flushLicense() {
     if (pending_.empty()) return {};
-    std::vector<WordRange> ranges;
-    Result<std::string> normalized =
-        map_ ? normalizeLicenseWords(pending_, &ranges) : groupedRuns_.group(pending_);
-    if (!normalized) return tl::unexpected(locateWordsError(normalized.error()));
     writeBlankIfNeeded();
-    if (map_) recordIdentifiers(*normalized, ranges);
-    result_ += *normalized;
+    const std::size_t base = result_.size();
+    std::vector<WordRange> ranges;
+    Status normalized = map_ ? appendLicenseWords(pending_, result_, &ranges) : groupedRuns_.group(pending_, result_);
+    if (!normalized) return tl::unexpected(locateWordsError(normalized.error()));
+    if (map_) recordIdentifiers(base, ranges);
     pending_.clear();
     return {};
   }
@@ -213,8 +222,8 @@ class Rewriter {
   // One piece for each identifier of a run, pointing at its words; a plus
   // mark written in the text and kept in the identifier gets a piece of its
   // own, since the strict parser may reject it alone.
-  void recordIdentifiers(std::string_view normalized, const std::vector<WordRange>& ranges) {
-    const std::size_t base = result_.size();
+  void recordIdentifiers(std::size_t base, const std::vector<WordRange>& ranges) {
+    const std::string_view normalized = std::string_view(result_).substr(base);
     std::size_t begin = 0;
     for (const WordRange& range : ranges) {
       const Span source = sourceOfWords(range.first, range.last - 1);
@@ -232,8 +241,8 @@ class Rewriter {
 
   std::string_view text_;
   SourceMap* map_;
-  std::string result_;
-  WordRun pending_;
+  std::string& result_;
+  WordRun& pending_;
   const char* pendingBegin_ = nullptr;  // the first pending word, in text_
   bool expectException_ = false;
   std::optional<Error> failure_;
@@ -242,20 +251,36 @@ class Rewriter {
 
 }  // namespace
 
+void RewriteBuffers::trim() noexcept {
+  // Enough for any real license field; a longer text's buffers go.
+  constexpr std::size_t kKeptBytes = std::size_t{16} << 10;
+  if (text.capacity() > kKeptBytes) std::string().swap(text);
+  if (pending.capacity() > kKeptBytes) pending = WordRun();
+}
+
 // The tokens go straight from the tokenizer to the rewriter; no list is built.
-Result<std::string> normalizeExpressionString(std::string_view expression) {
-  Rewriter rewriter(expression);
+tl::expected<void, Error> rewriteInto(std::string_view expression, RewriteBuffers& buffers) {
+  Rewriter rewriter(expression, buffers);
   forEachToken(expression, [&](const TokenForNorm& token) { return rewriter.take(token); });
   return rewriter.finish();
 }
 
+Result<std::string> normalizeExpressionString(std::string_view expression) {
+  RewriteBuffers buffers;
+  if (Status rewritten = rewriteInto(expression, buffers); !rewritten) {
+    return tl::unexpected(std::move(rewritten.error()));
+  }
+  return std::move(buffers.text);
+}
+
 std::optional<Span> sourceOfRewritten(std::string_view expression, Span where) {
   SourceMap map;
-  Rewriter rewriter(expression, &map);
+  RewriteBuffers buffers;
+  Rewriter rewriter(expression, buffers, &map);
   forEachToken(expression, [&](const TokenForNorm& token) { return rewriter.take(token); });
-  const Result<std::string> rewritten = rewriter.finish();
-  if (!rewritten) return std::nullopt;
-  if (where.Offset >= rewritten->size()) return Span{expression.size(), 0};  // the end
+  if (!rewriter.finish()) return std::nullopt;
+  const std::string_view rewritten = buffers.text;
+  if (where.Offset >= rewritten.size()) return Span{expression.size(), 0};  // the end
   for (const SourceMap::Piece& piece : map.pieces) {
     if (piece.begin <= where.Offset && where.Offset < piece.end) return piece.source;
   }
@@ -265,7 +290,8 @@ std::optional<Span> sourceOfRewritten(std::string_view expression, Span where) {
 std::vector<LicenseSource> rewrittenLicenses(std::string_view expression) {
   SourceMap map;
   map.keepLicenses = true;
-  Rewriter rewriter(expression, &map);
+  RewriteBuffers buffers;
+  Rewriter rewriter(expression, buffers, &map);
   forEachToken(expression, [&](const TokenForNorm& token) { return rewriter.take(token); });
   if (!rewriter.finish()) return {};
   return std::move(map.licenses);

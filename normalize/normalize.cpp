@@ -53,6 +53,16 @@ std::string_view gnuUpgradeOf(std::string_view license) {
   return {};
 }
 
+// The same for the identifier followed by a "+", without joining them.
+std::string_view gnuUpgradeOfPlus(std::string_view license) {
+  for (const Upgrade& row : kGnuUpgrades) {
+    if (row.from.size() == license.size() + 1 && row.from.ends_with('+') && row.from.starts_with(license)) {
+      return row.to;
+    }
+  }
+  return {};
+}
+
 // A trailing "+" says "or later"; a fuzzy stage that reads past it ("GPL-2+"
 // through the keyword "GPL-2") must not turn it into "-only".
 void keepOrLater(std::string_view name, NameAccount& account) {
@@ -130,6 +140,26 @@ void settle(NameAccount& account, std::string_view found, FoundFor foundFor) {
 std::string upgradeGPL(std::string_view license) {
   const std::string_view upgraded = gnuUpgradeOf(license);
   return std::string(upgraded.empty() ? license : upgraded);
+}
+
+// The first two steps of runCascade, and settle's result for them.
+bool appendListedIdentifier(std::string_view license, std::string& out) {
+  const std::string_view name = unicode::trimSpace(license);
+  if (const std::string_view id = catalogue::lookupLicense(name); !id.empty()) {
+    const std::string_view upgraded = gnuUpgradeOf(id);
+    out += upgraded.empty() ? id : upgraded;
+    return true;
+  }
+  if (!name.ends_with('+')) return false;
+  const std::string_view id = catalogue::lookupLicense(name.substr(0, name.size() - 1));
+  if (id.empty()) return false;
+  if (const std::string_view upgraded = gnuUpgradeOfPlus(id); !upgraded.empty()) {
+    out += upgraded;
+  } else {
+    out += id;
+    out += '+';
+  }
+  return true;
 }
 
 std::string normalizeName(std::string_view license) {

@@ -19,6 +19,13 @@ std::string normalizeName(std::string_view license);
 // and the row that step used. normalizeName(x) == explainName(x).id.
 NameAccount explainName(std::string_view license);
 
+// The cascade's exact look-ups alone, for callers that meet listed
+// identifiers most of the time: when `license` is a listed identifier, with
+// or without a final "+", appends what normalizeName gives it to `out`,
+// without allocating a string of its own, and returns true. Otherwise leaves
+// `out` as it was and returns false; the name may still normalize.
+bool appendListedIdentifier(std::string_view license, std::string& out);
+
 // Rewrites the unqualified GNU identifiers ("GPL-2.0", "LGPL-2.1+", ...) to
 // their "-only" / "-or-later" forms; anything else comes back unchanged.
 std::string upgradeGPL(std::string_view license);

@@ -32,6 +32,9 @@ class WordRun {
     ends_.clear();
   }
 
+  // The bytes its buffers hold, in use or not.
+  std::size_t capacity() const noexcept { return text_.capacity() + ends_.capacity() * sizeof(std::size_t); }
+
   bool empty() const noexcept { return ends_.empty(); }
   std::size_t size() const noexcept { return ends_.size(); }
   std::string_view word(std::size_t i) const noexcept { return words(i, i + 1); }

@@ -3,6 +3,7 @@
 // each stage is there for.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -284,6 +285,36 @@ TEST(Normalize, FullNamesOfTheList) {
     ASSERT_TRUE(id.has_value()) << r.Name;
     EXPECT_EQ(*id, r.ID) << r.Name;
   }
+}
+
+// The look-ups without the rest of the cascade answer exactly as the cascade
+// for every listed identifier, in any case, with a "+", with white space;
+// and they answer nothing for names only the fuzzy stages know.
+TEST(Normalize, ListedIdentifiersAloneAgreeWithTheCascade) {
+  std::vector<std::string> names = {"Apache 2", "GPL-2+", "MIT License", "NONE", "+", "", " ", "GPL-2.0 +",
+                                    "LicenseRef-x", "\xE2\x84\xAA" "azlib"};
+  for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+    const std::string id(r.ID);
+    std::string lower = id;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& name : {id, lower, id + "+", lower + "+", id + "++", " " + id + "+\xC2\xA0"}) {
+      names.push_back(name);
+    }
+  }
+  int listed = 0;
+  for (const std::string& name : names) {
+    std::string out = "kept ";
+    if (normalize::appendListedIdentifier(name, out)) {
+      ++listed;
+      EXPECT_EQ(out, "kept " + normalize::normalizeName(name)) << name;
+    } else {
+      EXPECT_EQ(out, "kept ") << name;
+      const normalize::Rule rule = normalize::explainName(name).rule;
+      EXPECT_NE(rule, normalize::Rule::Identifier) << name;
+      EXPECT_NE(rule, normalize::Rule::DeprecatedIdentifier) << name;
+    }
+  }
+  EXPECT_GT(listed, 4 * static_cast<int>(catalogue::licenseRecords().size()));
 }
 
 TEST(Normalize, HostileBytesAreNames) {
