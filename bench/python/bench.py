@@ -14,14 +14,22 @@ batch: normalize_many over the corpus repeated to 1,000,000 strings against
 dask:  normalize_series on a LocalCluster of 4 worker processes (one thread
        each) over 4,000,000 rows, the frame built on the client with
        from_pandas, its transfer and the return of the normalized column
-       counted, against normalize_many(threads=1) in this process; target at
-       least 2.5 times as fast.
+       counted, against normalize_many(threads=1) in this process over the
+       same column; target at least 2.5 times as fast. --frame says how the
+       column holds its strings: "csv" as pandas.read_csv gives it (repeated
+       values share one str object, so pickle sends each once), "distinct"
+       one str object per row (a column built from Python strings: the client
+       pickles every one), "categorical" the distinct column turned into a
+       categorical inside the timing (it then travels as codes). Every row is
+       normalized on the workers in each case, and the results are checked
+       against the single process's.
 
 Each figure is the best of --repeat runs. The C++ loops come from the
 spdxkit_native_loops module built beside spdxkit in the build tree.
 """
 
 import argparse
+import io
 import json
 import os
 import sys
@@ -38,9 +46,25 @@ CORPUS = Path(__file__).resolve().parents[2] / "tests" / "data" / "real_licenses
 def corpus_of(size):
     with CORPUS.open(encoding="utf-8") as f:
         base = list(json.load(f))
-    # Fresh str objects, as a column read from a file would hold: no text
-    # shares its UTF-8 form with another.
+    # Fresh str objects, one per element: no text shares its UTF-8 form with
+    # another, the hardest case for the module's reading of its inputs.
     return [(base[i % len(base)] + " ")[:-1] for i in range(size)]
+
+
+def frame_of(size, kind):
+    import pandas as pd
+
+    texts = corpus_of(size)
+    if kind != "csv":
+        return pd.DataFrame({"license": texts})
+    # read_csv gives equal cells of a chunk one str object, as pandas does
+    # for any column it reads from a file.
+    buffer = io.StringIO()
+    pd.DataFrame({"license": texts}).to_csv(buffer, index=False)
+    buffer.seek(0)
+    df = pd.read_csv(buffer, dtype={"license": object}, keep_default_na=False)
+    assert df["license"].tolist() == texts
+    return df
 
 
 def best(run, repeat):
@@ -78,29 +102,33 @@ def bench_batch(args):
 
 def bench_dask(args):
     import dask.dataframe as dd
-    import pandas as pd
     from distributed import Client, LocalCluster
 
     import spdxkit.dask
 
     rows, workers = 4_000_000, 4
-    df = pd.DataFrame({"license": corpus_of(rows)})
+    df = frame_of(rows, args.frame)
+    expected = spdxkit.normalize_many(df["license"], threads=1)
     single = best(lambda: spdxkit.normalize_many(df["license"], threads=1), args.repeat)
     with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
                       dashboard_address=None) as cluster, Client(cluster) as client:
         runs = iter(range(1_000_000))
 
         def on_cluster():
+            frame = df.astype({"license": "category"}) if args.frame == "categorical" else df
             # A name of its own each run, so that no result of an earlier run
             # still held by the cluster is taken for this one's.
-            ddf = dd.from_pandas(df, npartitions=args.partitions, name=f"licenses-{next(runs)}")
+            ddf = dd.from_pandas(frame, npartitions=args.partitions, name=f"licenses-{next(runs)}")
             column = spdxkit.dask.normalize_series(ddf["license"], threads=args.partition_threads)
             return client.compute(column).result()
 
-        on_cluster()  # the workers import spdxkit and warm up
+        # The workers import spdxkit and warm up; the results are the single
+        # process's.
+        if on_cluster().tolist() != expected:
+            raise SystemExit("the cluster's results differ from normalize_many's")
         cluster_time = best(on_cluster, args.repeat)
-    print(f"dask, {rows:,} rows, {workers} worker processes, {args.partitions} partitions, "
-          f"{args.partition_threads} thread(s) per partition: "
+    print(f"dask, {rows:,} rows, {args.frame} frame, {workers} worker processes, "
+          f"{args.partitions} partitions, {args.partition_threads} thread(s) per partition: "
           f"{cluster_time:.2f} s with the transfer; normalize_many(threads=1) {single:.2f} s; "
           f"{single / cluster_time:.2f}x (target >= 2.5x)")
 
@@ -113,6 +141,8 @@ def main():
     parser.add_argument("--partitions", type=int, default=16)
     parser.add_argument("--partition-threads", type=int, default=1,
                         help="threads of normalize_series per partition (dask)")
+    parser.add_argument("--frame", choices=["csv", "distinct", "categorical"], default="csv",
+                        help="how the column holds its strings (dask; see above)")
     args = parser.parse_args()
     print(f"CPUs: {sorted(os.sched_getaffinity(0))}, Python {sys.version.split()[0]}")
     for what in args.what:

@@ -12,21 +12,25 @@ import spdxkit
 import spdxkit.dask
 
 
-def frame(corpus, rows, partitions):
+def frame(corpus, rows, partitions, dtype=object):
     licenses = (corpus * (rows // len(corpus) + 1))[:rows]
     df = pd.DataFrame({"license": licenses, "n": range(rows)}, index=pd.RangeIndex(rows) * 2)
+    df = df.astype({"license": dtype})
     return df, dd.from_pandas(df, npartitions=partitions)
 
 
-def test_series_on_the_local_scheduler(corpus):
-    df, ddf = frame(corpus, 5000, 4)
+# A categorical column, which the README recommends for shipping many
+# repeated values, is normalized row by row like an object one.
+@pytest.mark.parametrize("dtype", [object, "category"])
+def test_series_on_the_local_scheduler(corpus, dtype):
+    df, ddf = frame(corpus + [None], 5000, 4, dtype)
     column = spdxkit.dask.normalize_series(ddf["license"])
     assert column.dtype == object and column.name == "license"
     assert column.divisions == ddf.divisions
     ddf["license_spdx"] = column
     with dask.config.set(scheduler="sync"):
         got = ddf.compute()
-    expected = pd.Series(spdxkit.normalize_many(df["license"]), index=df.index, name="license_spdx")
+    expected = pd.Series(spdxkit.normalize_many(df["license"].tolist()), index=df.index, name="license_spdx")
     pd.testing.assert_series_equal(got["license_spdx"], expected)
     pd.testing.assert_frame_equal(got[["license", "n"]], df)
 

@@ -55,6 +55,8 @@ def normalize_series(
     leaves the parallelism to the workers' own threads, which run the
     partitions at once because the work releases the GIL. precise,
     refused_as_license_ref and errors are as for spdxkit.normalize_many.
+    A categorical column works too (each row is normalized) and travels as
+    codes, which suits a frame made on the client with many repeated values.
     """
     options = _options(precise, refused_as_license_ref, threads, errors)
     # An empty object Series on the input's own index type, so that dask's
