@@ -16,16 +16,29 @@
 namespace spdxkit::normalize {
 namespace {
 
+// A text of up to eight ASCII bytes, lower-cased, seven bits a byte, with
+// its length above them: one word that no other such text shares.
+constexpr std::size_t kShortStart = 8;
+std::uint64_t shortKey(std::string_view ascii) {
+  std::uint64_t key = std::uint64_t{ascii.size()} << 56;
+  for (std::size_t i = 0; i < ascii.size(); ++i) {
+    key |= std::uint64_t{static_cast<unsigned char>(unicode::asciiLower(ascii[i]))} << (7 * i);
+  }
+  return key;
+}
+
 struct StartFacts {
   // Bytes at which some transform, or the trimming of its output, may begin
   // to change a text.
   std::array<bool, 256> changes{};
   // The transforms' tests for texts they may change from the start, each once.
   std::vector<bool (*)(std::string_view)> changesStart;
-  // Every listed identifier, lower-cased, in byte order, and for each first
-  // byte where its identifiers start and end.
+  // Every listed identifier, lower-cased, in byte order.
   std::vector<std::string> identifiers;
-  std::array<std::uint16_t, 257> firstWithByte{};
+  // The keys of every beginning of up to eight bytes of an identifier, open
+  // addressed (0 is a free slot; no key is 0).
+  std::vector<std::uint64_t> shortStarts;
+  unsigned shortShift = 0;
 
   StartFacts() {
     for (const Transform& row : transforms()) {
@@ -44,10 +57,30 @@ struct StartFacts {
       identifiers.push_back(unicode::toLower(record.ID));
     }
     std::sort(identifiers.begin(), identifiers.end());
-    for (std::size_t byte = 0, i = 0; byte <= 256; ++byte) {
-      while (i < identifiers.size() && static_cast<unsigned char>(identifiers[i][0]) < byte) ++i;
-      firstWithByte[byte] = static_cast<std::uint16_t>(i);
+    std::vector<std::uint64_t> keys;
+    for (const std::string& id : identifiers) {
+      for (std::size_t n = 1; n <= std::min(id.size(), kShortStart); ++n) keys.push_back(shortKey(id.substr(0, n)));
     }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    unsigned bits = 4;
+    while ((std::size_t{1} << bits) < 2 * keys.size()) ++bits;
+    shortShift = 64 - bits;
+    shortStarts.assign(std::size_t{1} << bits, 0);
+    for (const std::uint64_t key : keys) {
+      std::size_t at = slotOf(key);
+      while (shortStarts[at] != 0) at = (at + 1) & (shortStarts.size() - 1);
+      shortStarts[at] = key;
+    }
+  }
+
+  std::size_t slotOf(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> shortShift; }
+
+  bool isShortStart(std::uint64_t key) const {
+    for (std::size_t at = slotOf(key); shortStarts[at] != 0; at = (at + 1) & (shortStarts.size() - 1)) {
+      if (shortStarts[at] == key) return true;
+    }
+    return false;
   }
 };
 
@@ -60,19 +93,19 @@ const StartFacts& startFacts() {
 
 bool beginsIdentifier(std::string_view asciiText) {
   if (asciiText.empty()) return true;
+  // Identifiers are ASCII: a text with another byte begins none.
+  if (!unicode::isAscii(asciiText)) return false;
   const StartFacts& facts = startFacts();
-  char lower[96];
-  if (asciiText.size() > sizeof lower || asciiText.size() > catalogue::longestLicenseLength()) return false;
-  for (std::size_t i = 0; i < asciiText.size(); ++i) lower[i] = unicode::asciiLower(asciiText[i]);
-  const std::string_view text(lower, asciiText.size());
+  // A text whose first eight bytes begin no identifier begins none, and most
+  // texts that begin none fail there.
+  if (!facts.isShortStart(shortKey(asciiText.substr(0, kShortStart)))) return false;
+  if (asciiText.size() <= kShortStart) return true;
+  if (asciiText.size() > catalogue::longestLicenseLength()) return false;
+  const std::string text = unicode::toLower(asciiText);
   // The identifiers that begin with the text follow one another in byte
   // order, from the first that is not less than it.
-  const auto first = static_cast<unsigned char>(text[0]);
-  const auto begin = facts.identifiers.begin() + facts.firstWithByte[first];
-  const auto end = facts.identifiers.begin() + facts.firstWithByte[first + 1];
-  const auto found =
-      std::lower_bound(begin, end, text, [](const std::string& id, std::string_view t) { return id < t; });
-  return found != end && std::string_view(*found).starts_with(text);
+  const auto found = std::lower_bound(facts.identifiers.begin(), facts.identifiers.end(), text);
+  return found != facts.identifiers.end() && found->starts_with(text);
 }
 
 bool transformsCannotFind(std::string_view text) {
