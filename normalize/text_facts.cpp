@@ -15,40 +15,59 @@ namespace {
 bool isDigit(char32_t c) { return c < 0x80 && unicode::isAsciiDigit(static_cast<char>(c)); }
 bool isReSpace(char32_t c) { return c < 0x80 && unicode::isPatternSpace(static_cast<char>(c)); }
 
+alignas(16) constexpr std::array<std::uint8_t, 128> kNoCounts{};
+
 }  // namespace
 
 TextFacts::TextFacts(std::string_view t, std::size_t longest) : text(t) {
-  std::size_t nonAscii = 0;
+  std::memcpy(ascii.data(), kNoCounts.data(), sizeof ascii);
   bool foldLead = false;  // a lead byte of the long s or the Kelvin sign
+  bool tooMany = false;
   for (const char byte : text) {
     const auto c = static_cast<unsigned char>(byte);
     if (c < 0x80) {
-      ++ascii[c];
+      tooMany |= ascii[c] == kTooMany - 1;
+      ascii[c] += ascii[c] != kTooMany;
     } else {
-      ++nonAscii;
+      ++nonAscii_;
       foldLead |= c == 0xC5 || c == 0xE2;
     }
   }
   foldsToAscii = foldLead && (text.find("\xC5\xBF") != std::string_view::npos ||
                               text.find("\xE2\x84\xAA") != std::string_view::npos);
-  derive(nonAscii, longest);
+  if (tooMany) {
+    countExactly();
+  } else {
+    for (char c = '0'; c <= '9'; ++c) digits += count(c);
+    reSpaces = count(' ') + count('\t') + count('\n') + count('\f') + count('\r');
+    verticalTabs_ = count('\v');
+  }
+  derive(longest);
 }
 
-// A final "+" takes part in no folded character and no BSD wording.
+// The counts the length bounds too loosely: what they derive must be exact.
+void TextFacts::countExactly() {
+  for (const char c : text) {
+    digits += unicode::isAsciiDigit(c);
+    reSpaces += unicode::isPatternSpace(c);
+    verticalTabs_ += c == '\v';
+  }
+}
+
+// A final "+" takes part in no folded character and no BSD wording, and is
+// neither a digit nor white space.
 TextFacts::TextFacts(const TextFacts& whole, std::string_view base, std::size_t longest)
-    : text(base), ascii(whole.ascii), foldsToAscii(whole.foldsToAscii),
-      bsdWordings_(whole.bsdWordings_) {
-  --ascii[static_cast<unsigned char>('+')];
-  std::size_t nonAscii = base.size();
-  for (const std::size_t n : ascii) nonAscii -= n;
-  derive(nonAscii, longest);
+    : digits(whole.digits), reSpaces(whole.reSpaces), text(base), ascii(whole.ascii),
+      foldsToAscii(whole.foldsToAscii), bsdWordings_(whole.bsdWordings_), nonAscii_(whole.nonAscii_),
+      verticalTabs_(whole.verticalTabs_) {
+  std::uint8_t& plus = ascii[static_cast<unsigned char>('+')];
+  if (plus != kTooMany) --plus;
+  derive(longest);
 }
 
-void TextFacts::derive(std::size_t nonAscii, std::size_t longest) {
-  asciiOnly = nonAscii == 0;
-  for (char c = '0'; c <= '9'; ++c) digits += count(c);
-  reSpaces = count(' ') + count('\t') + count('\n') + count('\f') + count('\r');
-  asciiSolid = text.size() - nonAscii - reSpaces - count('\v');
+void TextFacts::derive(std::size_t longest) {
+  asciiOnly = nonAscii_ == 0;
+  asciiSolid = text.size() - nonAscii_ - reSpaces - verticalTabs_;
   const std::size_t deletable =
       std::max({kMostDeletedByAVersionMatch, deletableByDots(), deletableByVersions(),
                 deletableByBSDWording(kMostDeletedByABsdWording)});

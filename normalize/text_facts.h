@@ -41,8 +41,12 @@ struct TextFacts {
   // The facts of `base`, which is `whole` without its final "+".
   TextFacts(const TextFacts& whole, std::string_view base, std::size_t longest);
 
+  // How often an ASCII byte occurs, or the text's length when that is too
+  // many to count: every use of a count is a bound from above or a test for
+  // zero, and the length bounds every count.
   std::size_t count(char asciiChar) const noexcept {
-    return ascii[static_cast<unsigned char>(asciiChar) & 0x7F];
+    const std::uint8_t n = ascii[static_cast<unsigned char>(asciiChar) & 0x7F];
+    return n == kTooMany ? text.size() : n;
   }
   std::size_t countBoth(char upperLetter) const noexcept {
     return count(upperLetter) + count(static_cast<char>(upperLetter + 32));
@@ -62,7 +66,11 @@ struct TextFacts {
 
 
   std::string_view text;
-  std::array<std::size_t, 128> ascii{};  // how often each ASCII byte occurs
+  // Each ASCII byte's count, up to kTooMany. A small table, cleared by a
+  // copy (a larger one, or a cleared member, costs a string instruction whose
+  // start-up is dearer than all the rest of the facts of a short name).
+  static constexpr std::uint8_t kTooMany = 255;
+  std::array<std::uint8_t, 128> ascii;
   std::size_t asciiSolid = 0;            // ASCII bytes that are not white space
   bool foldsToAscii = false;             // holds the long s or the Kelvin sign
   bool asciiOnly = false;
@@ -93,11 +101,14 @@ struct TextFacts {
   bool spaceBeforeDigit = false;
 
  private:
-  void derive(std::size_t nonAscii, std::size_t longest);
+  void countExactly();
+  void derive(std::size_t longest);
   void findShape();
 
   mutable int bsdWordings_ = -1;                 // unknown until asked
   mutable std::size_t creativeCommonsWords_ = 0;  // 0: not yet counted, else count + 1
+  std::size_t nonAscii_ = 0;      // bytes outside ASCII
+  std::size_t verticalTabs_ = 0;  // white space that "\s" does not match
 };
 
 }  // namespace spdxkit::normalize

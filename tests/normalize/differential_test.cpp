@@ -120,5 +120,29 @@ TEST(Differential, AgreesOnIdentifiersSpelledOutAtLength) {
   EXPECT_EQ(disagreements, 0);
 }
 
+// Names holding one character hundreds of times, past what the facts count
+// exactly: the deletions and blanks they bound must still be found.
+TEST(Differential, AgreesWhereOneCharacterRunsLong) {
+  const std::string many = std::string(300, '.');
+  const std::string blanks(300, ' ');
+  const std::string tabs(300, '\v');
+  const std::string names[] = {
+      "M" + many + "IT",
+      "M.I.T" + many,
+      "GPL" + blanks + "v3",
+      "GPL" + blanks + "3",
+      "Apache" + blanks + "2.0",
+      "GPL" + tabs + "v3",
+      "BSD" + std::string(300, '-') + "3",
+      "Apache-2.0" + std::string(300, '+'),
+      std::string(300, 'V') + "ersion 2",
+  };
+  int disagreements = 0;
+  for (const std::string& name : names) compare(name, disagreements);
+  EXPECT_EQ(disagreements, 0);
+  EXPECT_EQ(normalizeName("M" + many + "IT"), "MIT");
+  EXPECT_EQ(normalizeName("GPL" + blanks + "v3"), "GPL-3.0-or-later");
+}
+
 }  // namespace
 }  // namespace spdxkit::normalize
