@@ -213,11 +213,14 @@ bool endsWithFolded(std::string_view text, std::size_t end, std::string_view upp
 
 unsigned TextFacts::bsdWordings() const {
   if (bsdWordings_ >= 0) return static_cast<unsigned>(bsdWordings_);
+  // One row for each wording, as holdsBsdWording numbers them.
+  // clang-format off
   constexpr std::string_view kWords[5][3] = {{"MODIFIED", "NEW", "REVISED"},
                                              {"SIMPLIFIED"},
                                              {"FREE", "NET"},
                                              {"CLEAR"},
                                              {"OLD", "ORIGINAL"}};
+  // clang-format on
   unsigned found = 0;
   if (foldsToAscii) {
     found = 0x1F;

@@ -15,6 +15,8 @@ namespace {
 
 // Identifiers whose family or version the identifier itself does not show,
 // with the list's full name that tells it.
+// Laid out by hand, a column for each field.
+// clang-format off
 constexpr KnownFamily kKnownFamilies[] = {
     {"SISSL",            "SISSL",       "1.1"},         // Sun Industry Standards Source License v1.1
     {"SISSL-1.2",        "SISSL",       "1.2"},         // Sun Industry Standards Source License v1.2
@@ -24,6 +26,7 @@ constexpr KnownFamily kKnownFamilies[] = {
     {"Unicode-DFS-2015", "Unicode-DFS", "2015"},        // Unicode License Agreement - Data Files and Software (2015)
     {"Unicode-DFS-2016", "Unicode-DFS", "2016"},        // Unicode License Agreement - Data Files and Software (2016)
 };
+// clang-format on
 
 
 // A part counts as a version only with a dot in it: "BSD-3-Clause" names no
