@@ -118,6 +118,7 @@ class Parser {
           if (current_.type() != TokenType::Eof) return fail(ErrUnexpectedToken, current_.value());
           return std::nullopt;
         }
+        if (current_.type() == TokenType::Eof) return unclosedGroup();
         if (current_.type() != TokenType::CloseParen) return fail(ErrUnbalancedParens);
         advance();
         // The group is an atom of the enclosing level and may take WITH.
@@ -139,6 +140,23 @@ class Parser {
   [[gnu::cold]] Error fail(ErrorValue value) const { return Error::Bare(value, whereCurrent()); }
   [[gnu::cold]] Error fail(ErrorValue value, std::string_view detail) const {
     return Error::Wrapped(value, std::string(detail), whereCurrent());
+  }
+
+  // The text ended inside a group: the error points at the "(" that opened
+  // the innermost one, which is what the reader must close. Every "(" and ")"
+  // byte of a text lexed to its end is a token, so counting them back from
+  // the end finds it.
+  [[gnu::cold]] Error unclosedGroup() const {
+    std::size_t open = 0;
+    for (std::size_t at = text_.size(), depth = 0; at-- > 0;) {
+      if (text_[at] == ')') {
+        ++depth;
+      } else if (text_[at] == '(' && depth-- == 0) {
+        open = at;
+        break;
+      }
+    }
+    return Error::Bare(ErrUnbalancedParens, Span{offset_ + open, 1});
   }
 
   // Joins the operand at `at`, the level's destination, to the level by the

@@ -147,7 +147,8 @@ TEST(ParseStrict, ReportsTheFirstErrorWithItsDetail) {
 
 // Each error points at the bytes of the caller's text where the parse
 // stopped: the token it could not take, or the empty span at the end of the
-// trimmed text when more was expected.
+// trimmed text when more was expected; a group the text never closes, at
+// its "(".
 TEST(ParseStrict, ErrorsPointAtTheFailingToken) {
   const testing_support::SpanCase cases[] = {
       {"", 0, ""},
@@ -158,7 +159,9 @@ TEST(ParseStrict, ErrorsPointAtTheFailingToken) {
       {"\xE2\x80\x83MIT AND", 10, ""},  // an em space trimmed at the start
       {"MIT (MIT)", 4, "("},
       {"MIT or mit and or", 15, "or"},
-      {"((MIT)", 6, ""},
+      {"((MIT)", 0, "("},
+      {"(MIT OR (ISC) AND (0BSD", 18, "("},
+      {"  (MIT OR ISC  ", 2, "("},
       {"(MIT MIT)", 5, "MIT"},
       {"(MIT))", 5, ")"},
       {"MIT License", 4, "License"},

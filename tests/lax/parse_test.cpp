@@ -173,7 +173,7 @@ TEST(Parse, ErrorsPointAtTheWordsInTheCallersText) {
       {"Zed Vim", 4, "Vim"},
       {"gpl v2 or Zed Vim", 14, "Vim"},
       {"LGPLv1 OR MIT", 0, "LGPLv1"},
-      {"mit or ( apache 2", 17, ""},
+      {"mit or ( apache 2", 7, "("},
       {"(MIT))", 5, ")"},
       {"  and OR", 2, "and"},
       {"MIT with", 8, ""},

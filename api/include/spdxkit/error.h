@@ -25,7 +25,8 @@ namespace spdxkit {
 
 // Where an error arose: a range of bytes in the text the caller passed in
 // (counted before any trimming). An error where more text was expected has
-// Length 0 and Offset at the end of the trimmed text; an empty expression's
+// Length 0 and Offset at the end of the trimmed text, but for a group the
+// text never closes, whose error points at its "("; an empty expression's
 // error spans the whole text.
 struct Span {
   std::size_t Offset = 0;
