@@ -181,7 +181,7 @@ Index::Index() {
   std::unordered_map<std::string, NameResult> aliasKeys;
   for (const AliasRow& row : aliasRows()) {
     if (std::string_view(row.alias).ends_with(" *")) continue;
-    const std::string key = keyOf(row.alias).text;
+    const std::string key(keyOf(row.alias).text());
     if (key.empty()) continue;
     if (auto [it, fresh] = aliasKeys.emplace(key, aliasResult(row)); !fresh) merge(it->second, aliasResult(row));
   }
@@ -195,7 +195,7 @@ Index::Index() {
     for (std::string_view text : {r.ID, r.Name}) {
       const Key key = keyOf(text);
       if (key.wordsLength == 0) continue;
-      if (auto [it, fresh] = byKey.emplace(key.text, reading); !fresh) merge(it->second, reading);
+      if (auto [it, fresh] = byKey.emplace(key.text(), reading); !fresh) merge(it->second, reading);
       if (key.versions > 0) {
         std::vector<std::string>& ids = byStem[std::string(key.stem())];
         if (std::find(ids.begin(), ids.end(), r.ID) == ids.end()) ids.emplace_back(r.ID);

@@ -2,6 +2,7 @@
 #include "precise/key.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <string>
 #include <string_view>
@@ -17,11 +18,18 @@ namespace {
 bool isDigit(char c) { return unicode::isAsciiDigit(c); }
 bool isLetter(char c) { return unicode::isAsciiLower(c); }
 
-bool isSeparator(char c) {
-  return c == ' ' || c == '-' || c == '_' || c == ',' || c == '/' || c == '~' || c == ':' ||
-         c == ';' || c == '(' || c == ')' || c == '"' || c == '\'' || c == '[' || c == ']' ||
-         unicode::isAsciiSpace(static_cast<unsigned char>(c));
-}
+// The bytes that separate words, as a table: every byte of every lookup is
+// tested against it.
+constexpr auto kSeparators = [] {
+  std::array<bool, 256> table{};
+  for (const char c : {' ', '-', '_', ',', '/', '~', ':', ';', '(', ')', '"', '\'', '[', ']'}) {
+    table[static_cast<unsigned char>(c)] = true;
+  }
+  for (unsigned c = 0; c < 0x80; ++c) table[c] = table[c] || unicode::isAsciiSpace(static_cast<unsigned char>(c));
+  return table;
+}();
+
+bool isSeparator(char c) { return kSeparators[static_cast<unsigned char>(c)]; }
 
 // Words as views, in a fixed space: a name of more words than any listed
 // name has cannot be one, so the key of such text is left empty.
@@ -56,16 +64,8 @@ class Words {
 };
 
 // The lower-cased words of a name; they view `lower`.
-void splitWords(std::string_view name, std::string& lower, Words& words) {
-  if (unicode::isAscii(name)) {
-    lower.assign(name);
-  } else {
-    lower = unicode::toLower(name);
-  }
-  for (char& c : lower) {
-    c = unicode::asciiLower(c);
-  }
-  const std::string_view text = lower;
+void splitWords(const LowerText& lower, Words& words) {
+  const std::string_view text = lower.view();
   std::size_t start = 0;
   const auto flush = [&](std::size_t end) {
     // A trailing dot ends a sentence or an abbreviation ("v.", "Inc."): it
@@ -168,14 +168,25 @@ bool isVersion(std::string_view w) {
 
 std::string normalVersion(std::string_view digits) { return std::string(trimmedVersion(digits)); }
 
+LowerText::LowerText(std::string_view text) {
+  if (text.size() <= kShort && unicode::isAscii(text)) {
+    for (std::size_t i = 0; i < text.size(); ++i) short_[i] = unicode::asciiLower(text[i]);
+    view_ = std::string_view(short_, text.size());
+    return;
+  }
+  long_ = unicode::isAscii(text) ? std::string(text) : unicode::toLower(text);
+  for (char& c : long_) c = unicode::asciiLower(c);
+  view_ = long_;
+}
+
 Key makeKey(std::string_view name, StemTest isVersionedStem) {
   Key key;
-  std::string lower;
+  const LowerText lower(name);
   Words split;
   Words raw;
   Words words;
   Words versions;
-  splitWords(name, lower, split);
+  splitWords(lower, split);
   shortenCreativeCommons(split, raw);
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const std::string_view w = raw[i];
@@ -241,25 +252,25 @@ Key makeKey(std::string_view name, StemTest isVersionedStem) {
   std::sort(versions.begin(), versions.end());
   versions.truncate(std::unique(versions.begin(), versions.end()));
   key.versions = static_cast<int>(versions.size());
-  std::size_t length = 6;  // room for the qualifier
+  std::size_t length = 5;  // room for the qualifier
   for (const std::string_view w : words) length += w.size() + 1;
   for (const std::string_view v : versions) length += v.size() + 1;
-  std::string& text = key.text;
-  text.reserve(length);
-  for (const std::string_view v : versions) {
-    if (!text.empty()) text += ' ';
-    text += v;
+  if (length > kMaxKeyBytes) return Key{};
+  char* const begin = key.bytes;
+  char* out = begin;
+  const auto append = [&](std::string_view w) {
+    if (out != begin) *out++ = ' ';
+    out = std::copy(w.begin(), w.end(), out);
+  };
+  for (const std::string_view v : versions) append(v);
+  key.stemOffset = static_cast<std::size_t>(out - begin) + (out != begin && words.size() > 0 ? 1 : 0);
+  for (const std::string_view w : words) append(w);
+  key.wordsLength = static_cast<std::size_t>(out - begin);
+  if (key.wordsLength > 0) {
+    if (key.qualifier == Qualifier::Only) append("only");
+    if (key.qualifier == Qualifier::OrLater) append("+");
   }
-  if (!text.empty() && words.size() > 0) text += ' ';
-  key.stemOffset = text.size();
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) text += ' ';
-    text += words[i];
-  }
-  key.wordsLength = text.size();
-  if (key.wordsLength == 0) return key;
-  if (key.qualifier == Qualifier::Only) text += " only";
-  if (key.qualifier == Qualifier::OrLater) text += " +";
+  key.length = static_cast<std::size_t>(out - begin);
   return key;
 }
 

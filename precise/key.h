@@ -30,15 +30,23 @@ namespace spdxkit::precise {
 
 enum class Qualifier : std::uint8_t { None, Only, OrLater };
 
+// A key is made on every lookup, so it lives in a fixed buffer. No listed
+// name, alias or exception has a key near this long (tested), so text whose
+// key would not fit names none of them and gets the empty key.
+inline constexpr std::size_t kMaxKeyBytes = 192;
+
 struct Key {
-  std::string text;  // the words, then " only" or " +" for the qualifier: as the index stores them
+  std::size_t length = 0;  // of the text: the words, then " only" or " +" for the qualifier
   std::size_t wordsLength = 0;
   std::size_t stemOffset = 0;
   Qualifier qualifier = Qualifier::None;
   int versions = 0;  // how many version words there are
+  char bytes[kMaxKeyBytes];  // left uninitialised: only `length` bytes are ever read
 
+  // As the index stores it.
+  std::string_view text() const { return std::string_view(bytes, length); }
   // Sorted and blank-separated, the versions first, without the qualifier.
-  std::string_view words() const { return std::string_view(text).substr(0, wordsLength); }
+  std::string_view words() const { return std::string_view(bytes, wordsLength); }
   // The words without their versions.
   std::string_view stem() const { return words().substr(stemOffset); }
 };
@@ -48,6 +56,22 @@ struct Key {
 using StemTest = bool (*)(std::string_view stem);
 
 Key makeKey(std::string_view name, StemTest isVersionedStem);
+
+// Text in lower case by the simple mapping, held in a fixed buffer when it
+// is short ASCII, the common case, so that a lookup allocates nothing.
+class LowerText {
+ public:
+  explicit LowerText(std::string_view text);
+  LowerText(const LowerText&) = delete;
+  LowerText& operator=(const LowerText&) = delete;
+  std::string_view view() const { return view_; }
+
+ private:
+  static constexpr std::size_t kShort = 256;
+  char short_[kShort];
+  std::string long_;
+  std::string_view view_;
+};
 
 // The version form used in keys: "2.0" -> "2", "1.0.0" -> "1", "2.1" stays.
 std::string normalVersion(std::string_view digits);

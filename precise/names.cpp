@@ -81,7 +81,7 @@ bool shortVersion(std::string_view name, NameResult& out) {
   return true;
 }
 
-bool aliasRow(const std::string& folded, NameResult& out) {
+bool aliasRow(std::string_view folded, NameResult& out) {
   const Index& t = tables();
   if (const auto it = t.aliasExact.find(folded); it != t.aliasExact.end()) {
     out = it->second;
@@ -97,16 +97,6 @@ bool aliasRow(const std::string& folded, NameResult& out) {
 }
 
 NameResult resolve(std::string_view name, bool whole);
-
-// Lower case by the simple mapping; ASCII text byte by byte.
-std::string lowerCase(std::string_view text) {
-  if (!unicode::isAscii(text)) return unicode::toLower(text);
-  std::string out(text);
-  for (char& c : out) {
-    c = unicode::asciiLower(c);
-  }
-  return out;
-}
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
   if (text.size() < lowerPrefix.size()) return false;
@@ -201,9 +191,9 @@ bool parenthesised(std::string_view name, NameResult& out) {
 // the SPDX list's and the OSI's pages by identifier, the Apache Software
 // Foundation's by version. Other addresses (a project's own LICENSE file)
 // say nothing about which license it is.
-bool licenseUrl(const std::string& lower, NameResult& out) {
-  if (lower.find("licenses/") == std::string::npos) return false;
-  std::string url = lower;
+bool licenseUrl(std::string_view lower, NameResult& out) {
+  if (lower.find("licenses/") == std::string_view::npos) return false;
+  std::string url(lower);
   for (std::string_view scheme : {"https://", "http://"}) {
     if (url.starts_with(scheme)) url.erase(0, scheme.size());
   }
@@ -233,7 +223,7 @@ bool isWordSeparator(char c) { return c == '-' || c == '_' || c == ' '; }
 // A license joined to its exception in one word: "GPL-2+-autoconf-exception",
 // "GPL-3+-WITH-BISON-EXCEPTION", "APACHE-2-LLVM-EXCEPTIONS". The license is
 // the shortest leading part that resolves on its own.
-bool joinedException(std::string_view name, const std::string& lower, NameResult& out) {
+bool joinedException(std::string_view name, std::string_view lower, NameResult& out) {
   constexpr std::size_t kLongest = 160;  // keeps the split search small
   if (name.size() > kLongest) return false;
   if (!lower.ends_with("exception") && !lower.ends_with("exceptions")) return false;
@@ -258,7 +248,7 @@ NameResult byKey(std::string_view name) {
   const Index& t = tables();
   const Key key = keyOf(name);
   if (key.wordsLength == 0) return unknown();
-  if (const auto it = t.byKey.find(key.text); it != t.byKey.end()) return it->second;
+  if (const auto it = t.byKey.find(key.text()); it != t.byKey.end()) return it->second;
   // A license outside the GNU family taken "or later", or said "only".
   if (key.qualifier != Qualifier::None) {
     if (const auto it = t.byKey.find(key.words()); it != t.byKey.end() && it->second) {
@@ -299,7 +289,8 @@ NameResult resolve(std::string_view name, bool whole) {
     reading.how = How::FullName;
     return reading;
   }
-  const std::string lower = lowerCase(name);
+  const LowerText folded(name);
+  const std::string_view lower = folded.view();
   if (aliasRow(lower, out)) return out;
   if (shortVersion(name, out)) return out;
   if (whole && classifier(name, out)) return out;

@@ -3,6 +3,7 @@
 // every row is reached by its own text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,36 @@ TEST(AliasTable, EveryRowIsReachedByItsOwnText) {
       EXPECT_EQ(r->how, How::Alias) << row.alias;
     }
   }
+}
+
+// Keys live in a fixed buffer, and text whose key would not fit is taken to
+// name nothing: that holds only while every key the tables are built from
+// fits with room to spare (a name's key plus a qualifier).
+TEST(Keys, EveryTableKeyFitsTheFixedBuffer) {
+  std::size_t longest = 0;
+  const auto measure = [&](std::string_view text) {
+    const Key key = keyOf(text);
+    EXPECT_GT(key.length, 0u) << text;
+    longest = std::max(longest, key.length);
+  };
+  for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+    measure(r.ID);
+    measure(r.Name);
+  }
+  for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
+    measure(r.ID);
+    measure(r.Name);
+  }
+  for (const AliasRow& row : aliasRows()) measure(row.alias);
+  EXPECT_LT(longest + 8, kMaxKeyBytes / 2);
+
+  // Past the buffer the key is empty, and the name is refused as unknown.
+  std::string many;
+  for (int i = 0; many.size() < 2 * kMaxKeyBytes; ++i) many += "word" + std::to_string(i) + "x ";
+  EXPECT_EQ(keyOf(many).length, 0u);
+  const NameResult r = resolveName(many);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().doubt, Doubt::Unknown);
 }
 
 }  // namespace
