@@ -19,7 +19,11 @@ namespace spdxkit {
 namespace {
 
 std::string describe(const Refusal& refusal, bool withGuess) {
-  std::string out = refusal.Why == Refusal::Reason::Ambiguous ? "ambiguous \"" : "unknown \"";
+  std::size_t size = refusal.Words.size() + 64;  // the fixed words and the two numbers
+  for (const std::string& c : refusal.Candidates) size += c.size() + 1;
+  std::string out;
+  out.reserve(size);
+  out += refusal.Why == Refusal::Reason::Ambiguous ? "ambiguous \"" : "unknown \"";
   out += refusal.Words;
   out += "\" at ";
   out += std::to_string(refusal.Offset);
@@ -58,7 +62,11 @@ Error Error::Refused(std::vector<Refusal> refusals) {
   // The detail leaves out the guesses: they are worked out only on request.
   std::string text;
   for (const Refusal& r : refusals) {
-    if (!text.empty()) text += "; ";
+    if (text.empty()) {
+      text = describe(r, false);  // a single refusal, the common case, is not copied
+      continue;
+    }
+    text += "; ";
     text += describe(r, false);
   }
   // Where() is the first refused run, as for the other errors of a parse.
@@ -112,7 +120,7 @@ auto readPrecise(std::string_view license, const Options& options, Found found)
     -> decltype(found(std::declval<const precise::Reading&>(), std::size_t{}, std::size_t{})) {
   const std::string_view name = unicode::trimSpace(license);
   const auto [offset, length] = spanOf(license, name);
-  const precise::NameResult reading = precise::resolveName(name);
+  precise::NameResult reading = precise::resolveName(name);
   if (reading) return found(*reading, offset, length);
   if (name.empty()) return tl::unexpected(Error::Bare(ErrInvalidLicense));
   if (options.refusedAsLicenseRef) {
@@ -120,7 +128,10 @@ auto readPrecise(std::string_view license, const Options& options, Found found)
     ref.license.ID = precise::licenseRefOf(name);
     return found(ref, offset, length);
   }
-  return tl::unexpected(Error::Refused({precise::refusalOf(reading.error(), license, offset, length)}));
+  // Built in place: an initializer list would copy the refusal.
+  std::vector<Refusal> refusals;
+  refusals.push_back(precise::refusalOf(std::move(reading.error()), license, offset, length));
+  return tl::unexpected(Error::Refused(std::move(refusals)));
 }
 
 Result<Account> explainPrecise(std::string_view license, const Options& options) {

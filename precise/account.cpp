@@ -3,6 +3,7 @@
 #include "unicode/ascii.h"
 
 #include <string>
+#include <utility>
 
 
 namespace spdxkit::precise {
@@ -25,7 +26,7 @@ Account accountOf(const Reading& reading, std::size_t offset, std::size_t length
   return account;
 }
 
-spdxkit::Refusal refusalOf(const precise::Refusal& refusal, std::string_view text,
+spdxkit::Refusal refusalOf(precise::Refusal&& refusal, std::string_view text,
                            std::size_t offset, std::size_t length) {
   spdxkit::Refusal out;
   out.Why = refusal.doubt == Doubt::Ambiguous ? spdxkit::Refusal::Reason::Ambiguous
@@ -33,7 +34,7 @@ spdxkit::Refusal refusalOf(const precise::Refusal& refusal, std::string_view tex
   out.Words = std::string(text.substr(offset, length));
   out.Offset = offset;
   out.Length = length;
-  out.Candidates = refusal.candidates;
+  out.Candidates = std::move(refusal.candidates);
   return out;
 }
 

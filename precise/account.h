@@ -14,8 +14,9 @@ namespace spdxkit::precise {
 // The account of a reading of the words at [offset, offset + length).
 Account accountOf(const Reading& reading, std::size_t offset, std::size_t length);
 
-// The public refusal of the words at [offset, offset + length) of text.
-spdxkit::Refusal refusalOf(const precise::Refusal& refusal, std::string_view text,
+// The public refusal of the words at [offset, offset + length) of text; it
+// takes the candidates over.
+spdxkit::Refusal refusalOf(precise::Refusal&& refusal, std::string_view text,
                            std::size_t offset, std::size_t length);
 
 // "LicenseRef-" and the words, every character outside letters, digits, "."
