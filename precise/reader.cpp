@@ -147,7 +147,10 @@ class Reader {
         terms_(scratch.terms),
         termAt_(scratch.termAt) {}
 
-  ExpressionReading read() {
+  // `wholeName`: the reading of the whole text as one name, when the caller
+  // has read it already.
+  ExpressionReading read(std::optional<NameResult> wholeName) {
+    knownWhole_ = std::move(wholeName);
     tokenize(text_, tokens_);
     if (tokens_.empty()) {
       reading_.noWords = true;
@@ -303,10 +306,13 @@ class Reader {
   const NameResult& termName(std::size_t t) {
     Term& term = terms_[t];
     if (!term.name) {
-      term.name = readName_(slice(spanOf(term.first, term.last)));
-      if (term.first == 0 && term.last + 1 == tokens_.size()) {
-        whole_ = &*term.name;
+      const bool all = term.first == 0 && term.last + 1 == tokens_.size();
+      if (all && knownWhole_) {
+        term.name = std::move(knownWhole_);
+      } else {
+        term.name = readName_(slice(spanOf(term.first, term.last)));
       }
+      if (all) whole_ = &*term.name;
     }
     return *term.name;
   }
@@ -824,6 +830,7 @@ class Reader {
   const NameResult* whole_ = nullptr;
   bool wholeRuledOut_ = false;  // the rules above say the whole text is no one name
   std::optional<NameResult> wholeStore_;
+  std::optional<NameResult> knownWhole_;  // the caller's reading of the whole text, until taken
   std::string_view grammarError_;
   ExpressionReading reading_;
 };
@@ -836,6 +843,22 @@ ExpressionReading readExpression(std::string_view text, NameReader readName, Exc
     ExpressionReading reading;
     reading.refusals.push_back({{0, text.size()}, Doubt::Unknown, "the text is too long to be a license field", {}});
     return reading;
+  }
+  // One word, the common license field, that reads as a name is that name:
+  // no operator, parenthesis, bound or joined form can be in it. A refused
+  // word goes to the reader, which works out what the refusal is.
+  std::optional<NameResult> word;
+  const std::string_view trimmed = unicode::trimSpace(text);
+  if (unicode::isAscii(text) && isOneAsciiWord(trimmed) && !isStrictReference(trimmed) && trimmed != "NONE" &&
+      trimmed != "NOASSERTION") {
+    word.emplace(readName(trimmed));
+    if (*word) {
+      ExpressionReading reading;
+      const Span span{static_cast<std::size_t>(trimmed.data() - text.data()), trimmed.size()};
+      reading.mappings.push_back({span, std::move(**word), {}});
+      reading.answer = Expression(reading.mappings.back().reading.license);
+      return reading;
+    }
   }
   thread_local Scratch kept;
   // A name reader that reads an expression itself gets lists of its own.
@@ -851,7 +874,7 @@ ExpressionReading readExpression(std::string_view text, NameReader readName, Exc
       s.inUse = false;
     }
   } release{scratch};
-  return Reader(text, readName, readException, options, scratch).read();
+  return Reader(text, readName, readException, options, scratch).read(std::move(word));
 }
 
 }  // namespace spdxkit::precise

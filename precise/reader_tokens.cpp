@@ -95,6 +95,15 @@ void joinCompounds(std::string_view text, std::vector<Token>& tokens) {
 
 }  // namespace
 
+bool isOneAsciiWord(std::string_view text) noexcept {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80 || kEndsWord[b]) return false;
+  }
+  return classifyWord(text) == Mark::Word;
+}
+
 void tokenize(std::string_view text, std::vector<Token>& tokens) {
   tokens.clear();
   std::size_t pos = 0;

@@ -49,6 +49,10 @@ constexpr bool isJoiner(Mark mark) noexcept {
          mark == Mark::Slash || mark == Mark::Pipe || mark == Mark::AndOr;
 }
 
+// Whether ASCII text, already trimmed, is one word that tokenize would make
+// a single Word token of: the common license field ("GPL-2+", "Apache-2.0").
+bool isOneAsciiWord(std::string_view text) noexcept;
+
 // Cuts the text into `tokens`, which it clears first. Never fails: bytes it
 // does not understand stay in words.
 void tokenize(std::string_view text, std::vector<Token>& tokens);
