@@ -271,6 +271,25 @@ TEST(PreciseTokens, AsciiBytesEndWordsAsTheSeparatorRuleSays) {
   }
 }
 
+// Expressions of one word skip the reader's lists: the test for one word
+// must agree with the tokenizer on every byte and on the operator words.
+TEST(PreciseTokens, OneWordIsOneWordToken) {
+  std::vector<Token> tokens;
+  const auto oneWordToken = [&](std::string_view text) {
+    tokenize(text, tokens);
+    return tokens.size() == 1 && tokens[0].mark == Mark::Word && tokens[0].length == text.size();
+  };
+  for (int b = 0; b < 128; ++b) {
+    const std::string text = std::string("a") + static_cast<char>(b) + "b";
+    EXPECT_EQ(isOneAsciiWord(text), oneWordToken(text)) << "byte " << b;
+  }
+  for (const std::string_view text : {"GPL-2+", "LGPL-2.1+_or_MPL-1.1", "and", "OR", "With", "+", "andor", "ors"}) {
+    EXPECT_EQ(isOneAsciiWord(text), oneWordToken(text)) << text;
+  }
+  EXPECT_FALSE(isOneAsciiWord(""));
+  EXPECT_FALSE(isOneAsciiWord("caf\xC3\xA9"));  // ASCII only
+}
+
 TEST(PreciseExpression, HostileTextStaysBounded) {
   std::string many;
   for (int i = 0; i < 20000; ++i) many += "(MIT or Expat and ";
