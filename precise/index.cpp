@@ -127,19 +127,33 @@ bool readingOf(std::string_view expression, Reading& out) {
 
 Key keyOf(std::string_view name) { return makeKey(name, isVersionedStem); }
 
-void exceptionWords(std::string_view text, std::vector<std::string>& words, std::string& version) {
-  const Key key = keyOf(text);
+std::uint64_t wordBit(std::string_view word) noexcept {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return std::uint64_t{1} << (hash >> 26);
+}
+
+void exceptionWords(const Key& key, WrittenWords& out) {
   std::string_view rest = key.words();
   while (!rest.empty()) {
     const std::size_t end = std::min(rest.find(' '), rest.size());
     const std::string_view w = rest.substr(0, end);
     if (isVersion(w)) {
-      version = std::string(w);
-    } else if (w != "exception" && w != "exceptions" && w != "with") {
-      words.emplace_back(w);
+      out.version = w;
+    } else if (w != "exception" && w != "exceptions" && w != "with" && out.count < std::size(out.words)) {
+      out.words[out.count++] = w;
+      out.bits |= wordBit(w);
     }
     rest.remove_prefix(std::min(end + 1, rest.size()));
   }
+}
+
+void exceptionWords(std::string_view text, std::vector<std::string>& words, std::string& version) {
+  const Key key = keyOf(text);
+  WrittenWords written;
+  exceptionWords(key, written);
+  words.insert(words.end(), written.words, written.words + written.count);
+  if (!written.version.empty()) version = std::string(written.version);
 }
 
 Index::Index() {
@@ -223,6 +237,8 @@ Index::Index() {
     exceptionWords(r.ID, words.required, words.version);
     exceptionWords(r.Name, words.allowed, nameVersion);
     words.allowed.insert(words.allowed.end(), words.required.begin(), words.required.end());
+    for (const std::string& w : words.required) words.requiredBits |= wordBit(w);
+    for (const std::string& w : words.allowed) words.allowedBits |= wordBit(w);
     exceptions.push_back(std::move(words));
   }
 }

@@ -5,6 +5,7 @@
 // and the license-exception pairings of the deprecated identifiers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,10 @@
 
 namespace spdxkit::precise {
 
+// One bit per word: whether some words can all be among others is first
+// told by one integer test, before any text is compared.
+std::uint64_t wordBit(std::string_view word) noexcept;
+
 // One exception of the list, as words: those of its identifier must all be
 // written, any of its full name may be.
 struct ExceptionWords {
@@ -22,7 +27,19 @@ struct ExceptionWords {
   std::vector<std::string> required;
   std::vector<std::string> allowed;
   std::string version;  // normalised, or empty
+  std::uint64_t requiredBits = 0;  // the wordBit of every required word
+  std::uint64_t allowedBits = 0;   // and of every allowed one
 };
+
+// The words of an exception's text, as views of its key: sorted, without
+// its versions and without "exception(s)" and "with".
+struct WrittenWords {
+  std::string_view words[2 * 48];  // a key holds at most 48 words and 48 versions
+  std::size_t count = 0;
+  std::string_view version;  // the last of its versions, or empty
+  std::uint64_t bits = 0;    // the wordBit of every word
+};
+void exceptionWords(const Key& key, WrittenWords& out);
 
 // A pairing the list uses in a deprecated identifier: GPL-2.0 with
 // Autoconf-exception-2.0.

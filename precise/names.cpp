@@ -4,6 +4,7 @@
 #include "precise/names.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -315,20 +316,25 @@ tl::expected<std::string, Refusal> resolveException(std::string_view raw, std::s
     }
     return std::string(id);
   }
-  std::vector<std::string> words;
-  std::string version;
-  exceptionWords(text, words, version);
+  const Key key = keyOf(text);
+  WrittenWords written;
+  exceptionWords(key, written);
+  const std::string_view version = written.version;
   // "exception" alone names none: every exception would fit it.
-  if (words.empty() && version.empty()) return unknown();
-  std::sort(words.begin(), words.end());
+  if (written.count == 0 && version.empty()) return unknown();
+  const std::span<const std::string_view> words(written.words, written.count);  // sorted, as the key is
   std::vector<std::string_view> fits;
   for (const ExceptionWords& e : tables().exceptions) {
     if (!version.empty() && version != e.version) continue;
-    const auto written = [&](const std::string& w) { return std::binary_search(words.begin(), words.end(), w); };
-    const auto allowed = [&](const std::string& w) {
+    // Words are compared only where their bits allow a fit.
+    if ((e.requiredBits & ~written.bits) != 0 || (written.bits & ~e.allowedBits) != 0) continue;
+    const auto isWritten = [&](const std::string& w) {
+      return std::binary_search(words.begin(), words.end(), std::string_view(w));
+    };
+    const auto allowed = [&](std::string_view w) {
       return std::find(e.allowed.begin(), e.allowed.end(), w) != e.allowed.end();
     };
-    if (std::all_of(e.required.begin(), e.required.end(), written) &&
+    if (std::all_of(e.required.begin(), e.required.end(), isWritten) &&
         std::all_of(words.begin(), words.end(), allowed)) {
       fits.push_back(e.id);
     }
