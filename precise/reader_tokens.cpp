@@ -79,16 +79,27 @@ void joinCompounds(std::string_view text, std::vector<Token>& tokens) {
   };
   std::size_t out = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    Token t = tokens[i];
-    if (t.mark == Mark::And && i + 2 < tokens.size() && tokens[i + 1].mark == Mark::Slash &&
+    // Tokens are changed in place, field by field: a whole token built aside
+    // and copied in is read back before its bytes are all written.
+    const std::size_t first = i;
+    Mark joined = Mark::Word;
+    if (tokens[i].mark == Mark::And && i + 2 < tokens.size() && tokens[i + 1].mark == Mark::Slash &&
         tokens[i + 2].mark == Mark::Or) {
-      t = {Mark::AndOr, t.offset, tokens[i + 2].end() - t.offset, 0, 0, t.spacedBefore};
+      joined = Mark::AndOr;
       i += 2;
     } else if (wordIs(i, "+") && wordIs(i + 1, "file") && i + 2 < tokens.size() && tokens[i + 2].mark == Mark::Word) {
-      t = {Mark::FileClause, t.offset, tokens[i + 2].end() - t.offset, 0, 0, t.spacedBefore};
+      joined = Mark::FileClause;
       i += 2;
     }
-    tokens[out++] = t;
+    if (out != first) tokens[out] = tokens[first];
+    if (first != i) {
+      Token& t = tokens[out];
+      t.mark = joined;
+      t.length = tokens[i].end() - t.offset;
+      t.versionOffset = 0;
+      t.versionLength = 0;
+    }
+    ++out;
   }
   tokens.resize(out);
 }
@@ -115,18 +126,24 @@ void tokenize(std::string_view text, std::vector<Token>& tokens) {
       continue;
     }
     const char c = text[pos];
-    Token token{Mark::Word, pos, 1};
+    Mark mark = Mark::Word;
+    std::size_t length = 1;
+    std::size_t versionOffset = 0;
+    std::size_t versionLength = 0;
     if (c == '(') {
       const Token bound = readBound(text, pos);
-      token = bound.length ? bound : Token{Mark::Open, pos, 1};
+      mark = bound.length ? bound.mark : Mark::Open;
+      length = bound.length ? bound.length : 1;
+      versionOffset = bound.versionOffset;
+      versionLength = bound.versionLength;
     } else if (c == ')') {
-      token.mark = Mark::Close;
+      mark = Mark::Close;
     } else if (c == ',') {
-      token.mark = Mark::Comma;
+      mark = Mark::Comma;
     } else if (c == '|') {
-      token.mark = Mark::Pipe;
+      mark = Mark::Pipe;
     } else if (c == '/') {
-      token.mark = Mark::Slash;
+      mark = Mark::Slash;
     } else {
       std::size_t end = pos;
       bool ascii = true;
@@ -149,12 +166,19 @@ void tokenize(std::string_view text, std::vector<Token>& tokens) {
         spaced = true;
         continue;
       }
-      token = {classifyWord(text.substr(pos, end - pos)), pos, end - pos};
+      mark = classifyWord(text.substr(pos, end - pos));
+      length = end - pos;
     }
+    // Written in place, field by field, for the reason joinCompounds gives.
+    Token& token = tokens.emplace_back();
+    token.mark = mark;
+    token.offset = pos;
+    token.length = length;
+    token.versionOffset = versionOffset;
+    token.versionLength = versionLength;
     token.spacedBefore = spaced;
     spaced = false;
-    pos = token.end();
-    tokens.push_back(token);
+    pos += length;
   }
   joinCompounds(text, tokens);
 }
