@@ -127,11 +127,35 @@ bool readingOf(std::string_view expression, Reading& out) {
 
 Key keyOf(std::string_view name) { return makeKey(name, isVersionedStem); }
 
-std::uint64_t wordBit(std::string_view word) noexcept {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return std::uint64_t{1} << (hash >> 26);
+Key lookupKeyOf(std::string_view name) {
+  return makeKey(name, isVersionedStem, [](std::string_view w) { return tables().keyWords.mayHold(w); });
 }
+
+namespace {
+
+// FNV-1a: two probes from one pass over the word.
+std::uint32_t hashOf(std::string_view word) noexcept {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+}  // namespace
+
+void WordBloom::add(std::string_view word) noexcept {
+  const std::uint32_t h = hashOf(word);
+  for (const std::uint32_t probe : {h % kBits, (h >> 15) % kBits}) bits_[probe / 64] |= std::uint64_t{1} << (probe % 64);
+}
+
+bool WordBloom::mayHold(std::string_view word) const noexcept {
+  const std::uint32_t h = hashOf(word);
+  for (const std::uint32_t probe : {h % kBits, (h >> 15) % kBits}) {
+    if ((bits_[probe / 64] & (std::uint64_t{1} << (probe % 64))) == 0) return false;
+  }
+  return true;
+}
+
+std::uint64_t wordBit(std::string_view word) noexcept { return std::uint64_t{1} << (hashOf(word) >> 26); }
 
 void exceptionWords(const Key& key, WrittenWords& out) {
   std::string_view rest = key.words();
@@ -241,6 +265,21 @@ Index::Index() {
     for (const std::string& w : words.allowed) words.allowedBits |= wordBit(w);
     exceptions.push_back(std::move(words));
   }
+
+  const auto addWords = [&](std::string_view key) {
+    while (!key.empty()) {
+      const std::size_t end = std::min(key.find(' '), key.size());
+      keyWords.add(key.substr(0, end));
+      key.remove_prefix(std::min(end + 1, key.size()));
+    }
+  };
+  for (const auto& [key, result] : byKey) addWords(key);
+  for (const auto& [stem, ids] : byStem) addWords(stem);
+  for (const ExceptionWords& e : exceptions) {
+    for (const std::string& w : e.allowed) keyWords.add(w);  // the required ones among them
+  }
+  // The words an exception's text may hold beside its own.
+  for (const std::string_view w : {"exception", "exceptions", "with"}) keyWords.add(w);
 }
 
 const Index& tables() {

@@ -56,6 +56,18 @@ struct TextHash {
 template <class Value>
 using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
 
+// A set of words that may hold a few more than were added (about one in a
+// hundred): it answers "surely not" in a few instructions.
+class WordBloom {
+ public:
+  void add(std::string_view word) noexcept;
+  bool mayHold(std::string_view word) const noexcept;
+
+ private:
+  static constexpr std::size_t kBits = std::size_t{1} << 15;
+  std::uint64_t bits_[kBits / 64] = {};
+};
+
 struct Index {
   Index();
 
@@ -75,12 +87,19 @@ struct Index {
   std::vector<ExceptionWords> exceptions;
   std::vector<Pairing> pairings;
   std::unordered_map<std::string, bool> versionedStems;
+  // Every word of a key above and of an exception: a name with another word
+  // matches no key, and an exception text with one fits no exception.
+  WordBloom keyWords;
 };
 
 const Index& tables();
 
 // The key of a name, with glued versions split by the list's own stems.
 Key keyOf(std::string_view name);
+
+// The key of a name for a lookup in the tables: empty where a word of it is
+// in no key of the tables, which no lookup could then find.
+Key lookupKeyOf(std::string_view name);
 
 // Lower-cased words of an exception's text, without "exception(s)".
 void exceptionWords(std::string_view text, std::vector<std::string>& words,

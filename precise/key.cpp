@@ -179,7 +179,7 @@ LowerText::LowerText(std::string_view text) {
   view_ = long_;
 }
 
-Key makeKey(std::string_view name, StemTest isVersionedStem) {
+Key makeKey(std::string_view name, StemTest isVersionedStem, WordFilter mayBeKeyWord) {
   Key key;
   const LowerText lower(name);
   Words split;
@@ -188,6 +188,16 @@ Key makeKey(std::string_view name, StemTest isVersionedStem) {
   Words versions;
   splitWords(lower, split);
   shortenCreativeCommons(split, raw);
+  // Adds a word as the key spells it; false where the key can match nothing.
+  const auto spell = [&](std::string_view w) {
+    const std::size_t before = words.size();
+    addSpelledOut(words, w);
+    if (mayBeKeyWord == nullptr) return true;
+    for (std::size_t k = before; k < words.size(); ++k) {
+      if (!mayBeKeyWord(words[k])) return false;
+    }
+    return true;
+  };
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const std::string_view w = raw[i];
     const bool last = i + 1 == raw.size();
@@ -238,12 +248,12 @@ Key makeKey(std::string_view name, StemTest isVersionedStem) {
         stem.remove_suffix(1);
       }
       if (isVersionedStem(stem)) {
-        addSpelledOut(words, stem);
+        if (!spell(stem)) return Key{};
         versions.push(trimmedVersion(w.substr(digitsAt)));
         continue;
       }
     }
-    addSpelledOut(words, w);
+    if (!spell(w)) return Key{};
   }
   if (split.overflowed() || raw.overflowed() || words.overflowed() || versions.overflowed()) return Key{};
   std::sort(words.begin(), words.end());

@@ -55,7 +55,12 @@ struct Key {
 // the stems of listed identifiers that take a version are ("cc0" stays).
 using StemTest = bool (*)(std::string_view stem);
 
-Key makeKey(std::string_view name, StemTest isVersionedStem);
+// Whether a word may be in some key a lookup can find. Where a word (not a
+// version) of a name fails it, the name's key can match none, and the key is
+// left empty before it is sorted and spelled out. Null: every word may be.
+using WordFilter = bool (*)(std::string_view word);
+
+Key makeKey(std::string_view name, StemTest isVersionedStem, WordFilter mayBeKeyWord = nullptr);
 
 // Text in lower case by the simple mapping, held in a fixed buffer when it
 // is short ASCII, the common case, so that a lookup allocates nothing.

@@ -247,7 +247,7 @@ bool joinedException(std::string_view name, std::string_view lower, NameResult& 
 
 NameResult byKey(std::string_view name) {
   const Index& t = tables();
-  const Key key = keyOf(name);
+  const Key key = lookupKeyOf(name);
   if (key.wordsLength == 0) return unknown();
   if (const auto it = t.byKey.find(key.text()); it != t.byKey.end()) return it->second;
   // A license outside the GNU family taken "or later", or said "only".
@@ -316,7 +316,7 @@ tl::expected<std::string, Refusal> resolveException(std::string_view raw, std::s
     }
     return std::string(id);
   }
-  const Key key = keyOf(text);
+  const Key key = lookupKeyOf(text);
   WrittenWords written;
   exceptionWords(key, written);
   const std::string_view version = written.version;
