@@ -2,6 +2,7 @@
 #include "precise/index.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -58,7 +59,25 @@ const std::vector<std::string>& versionedStems() {
   return stems;
 }
 
+// The stems' first two letters, as a table: most words that end in digits
+// ("cc0", "x11") are rejected without a search.
+const std::array<bool, 26 * 26>& versionedStemStarts() {
+  static const std::array<bool, 26 * 26> starts = [] {
+    std::array<bool, 26 * 26> out{};
+    for (const std::string& stem : versionedStems()) {
+      if (stem.size() >= 2) out[(stem[0] - 'a') * 26 + (stem[1] - 'a')] = true;
+    }
+    return out;
+  }();
+  return starts;
+}
+
 bool isVersionedStem(std::string_view stem) {
+  // Stems are two or more lower-case letters.
+  if (stem.size() < 2 || !unicode::isAsciiLower(stem[0]) || !unicode::isAsciiLower(stem[1]) ||
+      !versionedStemStarts()[(stem[0] - 'a') * 26 + (stem[1] - 'a')]) {
+    return false;
+  }
   const std::vector<std::string>& stems = versionedStems();
   return std::binary_search(stems.begin(), stems.end(), stem, std::less<>{});
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <string_view>
@@ -30,6 +31,19 @@ constexpr auto kSeparators = [] {
 }();
 
 bool isSeparator(char c) { return kSeparators[static_cast<unsigned char>(c)]; }
+
+// The first letters of the words a test below looks for, as a mask: a word
+// that begins with none of them is not compared with each.
+constexpr std::uint32_t firstLetters(std::string_view letters) {
+  std::uint32_t mask = 0;
+  for (const char c : letters) mask |= std::uint32_t{1} << (c - 'a');
+  return mask;
+}
+
+bool beginsWithOneOf(std::string_view w, std::uint32_t mask) {
+  const auto c = static_cast<unsigned char>(w.empty() ? 0 : w.front());
+  return c >= 'a' && c <= 'z' && (mask & (std::uint32_t{1} << (c - 'a'))) != 0;
+}
 
 // Words as views, in a fixed space: a name of more words than any listed
 // name has cannot be one, so the key of such text is left empty.
@@ -92,6 +106,11 @@ void splitWords(const LowerText& lower, Words& words) {
 void shortenCreativeCommons(const Words& in, Words& out) {
   for (std::size_t i = 0; i < in.size(); ++i) {
     const std::string_view w = in[i];
+    constexpr std::uint32_t kFirst = firstLetters("casn");
+    if (!beginsWithOneOf(w, kFirst)) {
+      out.push(w);
+      continue;
+    }
     const std::string_view next = i + 1 < in.size() ? in[i + 1] : std::string_view{};
     if (w == "creative" && next == "commons") {
       out.push("cc");
@@ -115,7 +134,10 @@ void shortenCreativeCommons(const Words& in, Words& out) {
 
 // The GNU names are written out or abbreviated; both spell one key.
 void addSpelledOut(Words& out, std::string_view w) {
-  if (w == "gpl") {
+  constexpr std::uint32_t kFirst = firstLetters("glafnio");
+  if (!beginsWithOneOf(w, kFirst)) {
+    out.push(w);
+  } else if (w == "gpl") {
     out.push("general");
     out.push("public");
   } else if (w == "lgpl") {
@@ -152,6 +174,8 @@ bool isDropped(std::string_view w) {
   // "Unported" is the international text every port of a Creative Commons
   // license is measured against, and every Creative Commons 4.0 license is
   // "International": neither word tells one identifier from another.
+  constexpr std::uint32_t kFirst = firstLetters("lvgui");
+  if (!beginsWithOneOf(w, kFirst)) return false;
   return w == "license" || w == "licence" || w == "licenses" || w == "licences" || w == "version" ||
          w == "ver" || w == "v" || w == "gnu" || w == "unported" || w == "international";
 }
@@ -229,7 +253,10 @@ Key makeKey(std::string_view name, StemTest isVersionedStem, WordFilter mayBeKey
     // "Zero-Clause BSD", "Three-clause BSD": a clause count spelled out.
     constexpr std::string_view kCounts[] = {"zero", "one", "two", "three", "four"};
     constexpr std::string_view kDigits[] = {"0", "1", "2", "3", "4"};
-    if (const auto* count = std::find(std::begin(kCounts), std::end(kCounts), w); count != std::end(kCounts)) {
+    constexpr std::uint32_t kCountsFirst = firstLetters("zotf");
+    if (const auto* count = beginsWithOneOf(w, kCountsFirst) ? std::find(std::begin(kCounts), std::end(kCounts), w)
+                                                             : std::end(kCounts);
+        count != std::end(kCounts)) {
       versions.push(kDigits[count - std::begin(kCounts)]);
       continue;
     }
