@@ -146,9 +146,13 @@ bool readingOf(std::string_view expression, Reading& out) {
 
 Key keyOf(std::string_view name) { return makeKey(name, isVersionedStem); }
 
-Key lookupKeyOf(std::string_view name) {
-  return makeKey(name, isVersionedStem, [](std::string_view w) { return tables().keyWords.mayHold(w); });
-}
+namespace {
+bool mayBeKeyWord(std::string_view w) { return tables().keyWords.mayHold(w); }
+}  // namespace
+
+Key lookupKeyOf(std::string_view name) { return makeKey(name, isVersionedStem, mayBeKeyWord); }
+
+Key lookupKeyOf(const LowerText& lower) { return makeKey(lower, isVersionedStem, mayBeKeyWord); }
 
 namespace {
 

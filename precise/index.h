@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,10 +49,29 @@ struct Pairing {
   std::string_view exception;
 };
 
-// Maps looked up by a view of the text, without a copy.
+// Maps looked up by a view of the text, without a copy. Keys are short, so
+// the hash takes eight bytes at a time.
 struct TextHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+  std::size_t operator()(std::string_view text) const noexcept {
+    std::uint64_t hash = 0x9E3779B97F4A7C15u ^ text.size();
+    const auto mix = [&](std::uint64_t word) {
+      hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+      hash ^= hash >> 32;
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + at, 8);
+      mix(word);
+    }
+    if (at < text.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + at, text.size() - at);
+      mix(word);
+    }
+    return static_cast<std::size_t>(hash);
+  }
 };
 template <class Value>
 using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
@@ -72,7 +92,7 @@ struct Index {
   Index();
 
   // Deprecated identifier (canonical) -> its reading today.
-  std::unordered_map<std::string_view, Reading> deprecated;
+  std::unordered_map<std::string_view, Reading, TextHash> deprecated;
   // Deprecated exception identifier -> its current successor.
   std::unordered_map<std::string_view, std::string_view> deprecatedExceptions;
   // Alias text, folded to lower case -> its result.
@@ -100,6 +120,7 @@ Key keyOf(std::string_view name);
 // The key of a name for a lookup in the tables: empty where a word of it is
 // in no key of the tables, which no lookup could then find.
 Key lookupKeyOf(std::string_view name);
+Key lookupKeyOf(const LowerText& lower);  // of the name `lower` holds in lower case
 
 // Lower-cased words of an exception's text, without "exception(s)".
 void exceptionWords(std::string_view text, std::vector<std::string>& words,

@@ -204,8 +204,12 @@ LowerText::LowerText(std::string_view text) {
 }
 
 Key makeKey(std::string_view name, StemTest isVersionedStem, WordFilter mayBeKeyWord) {
-  Key key;
   const LowerText lower(name);
+  return makeKey(lower, isVersionedStem, mayBeKeyWord);
+}
+
+Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKeyWord) {
+  Key key;
   Words split;
   Words raw;
   Words words;

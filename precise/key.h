@@ -62,6 +62,11 @@ using WordFilter = bool (*)(std::string_view word);
 
 Key makeKey(std::string_view name, StemTest isVersionedStem, WordFilter mayBeKeyWord = nullptr);
 
+class LowerText;
+// The key of the name that `lower` holds in lower case, for a caller that has
+// lower-cased it already.
+Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKeyWord = nullptr);
+
 // Text in lower case by the simple mapping, held in a fixed buffer when it
 // is short ASCII, the common case, so that a lookup allocates nothing.
 class LowerText {

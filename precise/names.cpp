@@ -245,9 +245,10 @@ bool joinedException(std::string_view name, std::string_view lower, NameResult& 
   return false;
 }
 
-NameResult byKey(std::string_view name) {
+// `lower`: the name in lower case.
+NameResult byKey(const LowerText& lower) {
   const Index& t = tables();
-  const Key key = lookupKeyOf(name);
+  const Key key = lookupKeyOf(lower);
   if (key.wordsLength == 0) return unknown();
   if (const auto it = t.byKey.find(key.text()); it != t.byKey.end()) return it->second;
   // A license outside the GNU family taken "or later", or said "only".
@@ -298,7 +299,7 @@ NameResult resolve(std::string_view name, bool whole) {
   if (whole && licenseUrl(lower, out)) return out;
   if (whole && joinedException(name, lower, out)) return out;
   if (whole && parenthesised(name, out)) return out;
-  return byKey(name);
+  return byKey(folded);
 }
 
 }  // namespace
