@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: Apache-2.0
 # Lays out every tracked C and C++ source as .clang-format says, in place.
 # With --check it changes nothing: it lists the files whose layout differs and
-# exits non-zero if there are any. CLANG_FORMAT names the binary to use; the
-# style is tuned to clang-format 14 (Debian bookworm), and other versions lay
-# out some lines differently.
+# exits non-zero if there are any. The style is tuned to clang-format 14
+# (Debian bookworm), taken first; other versions lay out some lines
+# differently. CLANG_FORMAT names another binary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +15,7 @@ case "${1-}" in
   *) echo "usage: $0 [--check]" >&2; exit 2 ;;
 esac
 
-clang_format=${CLANG_FORMAT:-clang-format}
+clang_format=${CLANG_FORMAT:-$(command -v clang-format-14 || echo clang-format)}
 if ! command -v "$clang_format" >/dev/null; then
   echo "$0: $clang_format not found (scripts/install-deps installs it)" >&2
   exit 2
