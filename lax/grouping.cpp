@@ -39,7 +39,7 @@ std::string_view specialWord(std::string_view word) {
 // normalizations of texts of length n; with it, about ten per word. Within
 // the bound the candidate screen (normalize/candidates.h) spares the
 // normalizations that it proves would find nothing, and so changes no result.
-tl::expected<void, Error> appendGroupedWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges) {
+Failure appendGroupedWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges) {
   const std::size_t start = out.size();
   normalize::CandidateNames names(words);
   const std::size_t span = words.size() <= kMaxCandidateWords ? kMaxCandidateWords : kMaxCandidateWordsInLongRuns;
@@ -54,19 +54,19 @@ tl::expected<void, Error> appendGroupedWords(const WordRun& words, std::string& 
       out.resize(start);
       const std::string_view word = words.word(first);
       const Span where{static_cast<std::size_t>(word.data() - words.joined().data()), word.size()};
-      return tl::unexpected(Error::FromLicenseError({std::string(word), ErrInvalidLicenseID, where}));
+      return Error::FromLicenseError({std::string(word), ErrInvalidLicenseID, where});
     }
     if (out.size() != start) out.push_back(' ');
     out += id;
     if (ranges) ranges->push_back({first, last, out.size() - start});
     first = last;
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
 
-tl::expected<void, Error> appendLicenseWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges) {
+Failure appendLicenseWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges) {
   const std::size_t start = out.size();
   if (words.size() == 1) {
     const std::string_view word = words.word(0);
@@ -77,16 +77,14 @@ tl::expected<void, Error> appendLicenseWords(const WordRun& words, std::string& 
     }
     // A listed identifier, the usual one-word run, needs no candidates.
     if (ranges) ranges->push_back({0, 1, out.size() - start});
-    return {};
+    return std::nullopt;
   }
   return appendGroupedWords(words, out, ranges);
 }
 
 Result<std::string> normalizeLicenseWords(const WordRun& words, std::vector<WordRange>* ranges) {
   std::string results;
-  if (auto appended = appendLicenseWords(words, results, ranges); !appended) {
-    return tl::unexpected(std::move(appended.error()));
-  }
+  if (Failure failure = appendLicenseWords(words, results, ranges)) return tl::unexpected(std::move(*failure));
   return results;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,11 @@
 namespace spdxkit::lax {
 
 using normalize::WordRun;
+// What a step that writes into a buffer returns: nothing when it succeeded,
+// else its error. A tl::expected<void, Error> would say the same, but every
+// success of one is built by zeroing a whole Error first, and these steps
+// run for every run of words.
+using Failure = std::optional<Error>;
 
 // Runs of up to this many words are grouped with every candidate; no real
 // license name is longer.
@@ -37,7 +43,6 @@ Result<std::string> normalizeLicenseWords(const WordRun& words, std::vector<Word
 
 // The same identifiers appended to `out`, which a failure leaves as it was;
 // the ranges' ends count from where the run's identifiers begin in `out`.
-tl::expected<void, Error> appendLicenseWords(const WordRun& words, std::string& out,
-                                             std::vector<WordRange>* ranges = nullptr);
+[[nodiscard]] Failure appendLicenseWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges = nullptr);
 
 }  // namespace spdxkit::lax

@@ -36,8 +36,9 @@ struct RewriteBuffers {
   void trim() noexcept;
 };
 
-// The same rewriting into `buffers.text`, which it clears first.
-tl::expected<void, Error> rewriteInto(std::string_view expression, RewriteBuffers& buffers);
+// The same rewriting into `buffers.text`, which it clears first; the error,
+// or nothing when the text was rewritten.
+[[nodiscard]] std::optional<Error> rewriteInto(std::string_view expression, RewriteBuffers& buffers);
 
 // The words of `expression` that a strict-parse error at `where` in its
 // rewritten text points at; an error at the end points at the end. Rewrites

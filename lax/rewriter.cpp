@@ -18,30 +18,28 @@
 namespace spdxkit::lax {
 namespace {
 
-using Status = tl::expected<void, Error>;
-
 // The groupings of the runs of several words met so far in one text, by the
 // run's words: metadata that repeats a long name pays for its grouping once.
 // What it holds is bounded; past the bound runs are simply grouped again.
 class GroupedRuns {
  public:
   // Appends the run's identifiers to `out`, as appendLicenseWords does.
-  Status group(const WordRun& words, std::string& out) {
+  Failure group(const WordRun& words, std::string& out) {
     // A run of up to three words costs at most six normalizations, and
     // mostly one: less than keeping it.
     if (words.size() <= kLongestUncachedRun) return appendLicenseWords(words, out);
     if (const auto found = runs_.find(words.joined()); found != runs_.end()) {
       out += found->second;
-      return {};
+      return std::nullopt;
     }
     const std::size_t start = out.size();
-    Status grouped = appendLicenseWords(words, out);
+    Failure failure = appendLicenseWords(words, out);
     const std::size_t cost = words.joined().size() + (out.size() - start) + kEntryOverhead;
-    if (grouped && bytes_ + cost <= kBudget) {
+    if (!failure && bytes_ + cost <= kBudget) {
       bytes_ += cost;
       runs_.emplace(words.joined(), out.substr(start));
     }
-    return grouped;
+    return failure;
   }
 
  private:
@@ -117,8 +115,8 @@ class Rewriter {
   }
 
   // After the last token; the text is then in the buffers.
-  Status finish() {
-    if (failure_ || !flush()) return tl::unexpected(std::move(*failure_));
+  Failure finish() {
+    if (failure_ || !flush()) return std::move(failure_);
     // An operator that opens the text leaves a blank at its start.
     const std::string_view trimmed = unicode::trimSpace(result_);
     const auto lead = static_cast<std::size_t>(trimmed.data() - result_.data());
@@ -130,53 +128,63 @@ class Rewriter {
     }
     result_.resize(lead + trimmed.size());
     result_.erase(0, lead);
-    return {};
+    return std::nullopt;
   }
 
  private:
-  // Flushes the pending words by the state; the error, if any, is kept.
+  // Flushes the pending words by the state; false with the error kept in
+  // failure_. The steps answer with a bool, not a Status: this runs for
+  // every run of words, and only the last one can fail.
   bool flush() {
-    Status flushed = expectException_ ? flushException() : flushLicense();
+    const bool flushed = expectException_ ? flushException() : flushLicense();
     expectException_ = false;
-    if (!flushed) failure_ = std::move(flushed.error());
-    return flushed.has_value();
+    return flushed;
+  }
+
+  bool fail(Error error) {
+    failure_ = std::move(error);
+    return false;
   }
 
   // The identifiers go straight into the result; a failure ends the
   // rewriting, so what it leaves there does not matter.
-  Status flushLicense() {
-    if (pending_.empty()) return {};
+  bool flushLicense() {
+    if (pending_.empty()) return true;
     writeBlankIfNeeded();
     const std::size_t base = result_.size();
     std::vector<WordRange> ranges;
-    Status normalized = map_ ? appendLicenseWords(pending_, result_, &ranges) : groupedRuns_.group(pending_, result_);
-    if (!normalized) return tl::unexpected(locateWordsError(normalized.error()));
+    if (Failure failure = map_ ? appendLicenseWords(pending_, result_, &ranges) : groupedRuns_.group(pending_, result_)) {
+      return fail(locateWordsError(*failure));
+    }
     if (map_) recordIdentifiers(base, ranges);
     pending_.clear();
-    return {};
+    return true;
   }
 
   // With no words after WITH nothing is written, and the strict parser
   // reports the missing exception.
-  Status flushException() {
-    if (pending_.empty()) return {};
-    std::string hyphenated(pending_.joined());
-    for (char& c : hyphenated) {
-      if (c == ' ') c = '-';  // the joining blanks: words hold no blank
+  bool flushException() {
+    if (pending_.empty()) return true;
+    // The words joined with "-" are looked up where the identifier is then
+    // written, in place of it: no string of their own.
+    result_.push_back(' ');
+    const std::size_t begin = result_.size();
+    result_ += pending_.joined();
+    for (std::size_t i = begin; i < result_.size(); ++i) {
+      if (result_[i] == ' ') result_[i] = '-';  // the joining blanks: words hold no blank
     }
-    const std::string_view exception = catalogue::lookupException(hyphenated);
+    const std::string_view exception = catalogue::lookupException(std::string_view(result_).substr(begin));
     if (exception.empty()) {
-      return tl::unexpected(Error::FromLicenseError(
+      return fail(Error::FromLicenseError(
           {std::string(pending_.joined()), ErrInvalidException, sourceOfWords(0, pending_.size() - 1)}));
     }
-    result_.push_back(' ');
+    result_.resize(begin);
     if (map_) {
-      map_->pieces.push_back(
-          {result_.size(), result_.size() + exception.size(), sourceOfWords(0, pending_.size() - 1)});
+      map_->pieces.push_back({begin, begin + exception.size(), sourceOfWords(0, pending_.size() - 1)});
     }
     result_ += exception;
     pending_.clear();
-    return {};
+    return true;
   }
 
   void writeBlankIfNeeded() {
@@ -245,7 +253,7 @@ class Rewriter {
   WordRun& pending_;
   const char* pendingBegin_ = nullptr;  // the first pending word, in text_
   bool expectException_ = false;
-  std::optional<Error> failure_;
+  Failure failure_;
   GroupedRuns groupedRuns_;
 };
 
@@ -259,7 +267,7 @@ void RewriteBuffers::trim() noexcept {
 }
 
 // The tokens go straight from the tokenizer to the rewriter; no list is built.
-tl::expected<void, Error> rewriteInto(std::string_view expression, RewriteBuffers& buffers) {
+std::optional<Error> rewriteInto(std::string_view expression, RewriteBuffers& buffers) {
   Rewriter rewriter(expression, buffers);
   forEachToken(expression, [&](const TokenForNorm& token) { return rewriter.take(token); });
   return rewriter.finish();
@@ -267,9 +275,7 @@ tl::expected<void, Error> rewriteInto(std::string_view expression, RewriteBuffer
 
 Result<std::string> normalizeExpressionString(std::string_view expression) {
   RewriteBuffers buffers;
-  if (Status rewritten = rewriteInto(expression, buffers); !rewritten) {
-    return tl::unexpected(std::move(rewritten.error()));
-  }
+  if (Failure failure = rewriteInto(expression, buffers)) return tl::unexpected(std::move(*failure));
   return std::move(buffers.text);
 }
 
@@ -278,7 +284,7 @@ std::optional<Span> sourceOfRewritten(std::string_view expression, Span where) {
   RewriteBuffers buffers;
   Rewriter rewriter(expression, buffers, &map);
   forEachToken(expression, [&](const TokenForNorm& token) { return rewriter.take(token); });
-  if (!rewriter.finish()) return std::nullopt;
+  if (rewriter.finish()) return std::nullopt;
   const std::string_view rewritten = buffers.text;
   if (where.Offset >= rewritten.size()) return Span{expression.size(), 0};  // the end
   for (const SourceMap::Piece& piece : map.pieces) {
@@ -293,7 +299,7 @@ std::vector<LicenseSource> rewrittenLicenses(std::string_view expression) {
   RewriteBuffers buffers;
   Rewriter rewriter(expression, buffers, &map);
   forEachToken(expression, [&](const TokenForNorm& token) { return rewriter.take(token); });
-  if (!rewriter.finish()) return {};
+  if (rewriter.finish()) return {};
   return std::move(map.licenses);
 }
 
