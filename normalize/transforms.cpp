@@ -2,7 +2,6 @@
 #include "normalize/transforms.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -560,17 +559,15 @@ class Attempt {
 
 }  // namespace
 
-bool findByTransform(std::string_view s, NameAccount& account, LookedUp known) {
-  if (transformsCannotFind(s)) return false;
-  const std::size_t longest = catalogue::longestLicenseLength();
-  const bool hasPlus = s.ends_with('+');
-  Attempt name(s, longest, known != LookedUp::kNothing);
-  std::optional<Attempt> base;
-  if (hasPlus) base.emplace(name, s.substr(0, s.size() - 1), longest, known == LookedUp::kTextAndBase);
+namespace {
+
+// The transforms in list order, each on the name and then, if there is one,
+// on its base; the first that finds an identifier is settled.
+bool runTransforms(Attempt& name, Attempt* base, NameAccount& account) {
   std::string out;
   for (int number = 1; number <= kTransformCount; ++number) {
     std::string_view id = name.run(number, out);
-    const bool withoutPlus = id.empty() && hasPlus;
+    const bool withoutPlus = id.empty() && base != nullptr;
     if (withoutPlus) id = base->run(number, out);
     if (id.empty()) continue;
     settle(account, id, withoutPlus ? FoundFor::kNameWithoutPlus : FoundFor::kName);
@@ -579,6 +576,18 @@ bool findByTransform(std::string_view s, NameAccount& account, LookedUp known) {
     return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool findByTransform(std::string_view s, NameAccount& account, LookedUp known) {
+  if (transformsCannotFind(s)) return false;
+  const std::size_t longest = catalogue::longestLicenseLength();
+  Attempt name(s, longest, known != LookedUp::kNothing);
+  if (!s.ends_with('+')) return runTransforms(name, nullptr, account);
+  // Only a name with a final "+" has a base to try, and the facts of one.
+  Attempt base(name, s.substr(0, s.size() - 1), longest, known == LookedUp::kTextAndBase);
+  return runTransforms(name, &base, account);
 }
 
 std::string tryTransforms(std::string_view s) {
