@@ -222,15 +222,21 @@ bool holdsBsd(std::string_view x) {
 bool beginsWithBy(std::string_view x) { return unicode::upperStartsWith(x, "BY-"); }
 
 // Transform 24 puts "CC-" in front of whatever it changes, and it changes a
-// text only through one of its words, which begin with a capital letter, or
-// through a blank before a digit or before "International".
+// text only through one of its words, which begin with a capital A, N or S,
+// or through a blank before a digit or before "International".
+static_assert(std::all_of(std::begin(kCreativeCommonsWords), std::end(kCreativeCommonsWords),
+                          [](const CreativeCommonsWord& word) {
+                            return word.text[0] == 'A' || word.text[0] == 'N' || word.text[0] == 'S';
+                          }));
 bool mayBeCreativeCommons(std::string_view x) {
   for (std::size_t i = 0; i < x.size(); ++i) {
     const char c = x[i];
+    // Most bytes are none of these: one or two comparisons each.
+    if (static_cast<unsigned char>(c) > 'S' || (c > ' ' && c < 'A')) continue;
     if (unicode::isPatternSpace(c)) {
       if (i + 1 < x.size() && unicode::isAsciiDigit(x[i + 1])) return true;
       if (x.substr(i).starts_with(kInternational.text)) return true;
-    } else if (unicode::isAsciiUpper(c)) {
+    } else if (c == 'A' || c == 'N' || c == 'S') {
       const std::string_view rest = x.substr(i);
       for (const CreativeCommonsWord& word : kCreativeCommonsWords) {
         if (rest.starts_with(word.text)) return true;
