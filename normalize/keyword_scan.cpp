@@ -112,9 +112,24 @@ int firstKeyword(std::string_view upper) {
 std::size_t findLiteral(std::string_view text, std::string_view word, std::size_t from) {
   if (from > text.size()) return std::string_view::npos;
   if (word.empty()) return from;
+  // A name is short, and memmem's set-up costs more than a plain search of
+  // it; the plain search's quadratic worst case stays within this bound.
+  constexpr std::size_t kShortText = 64;
+  if (text.size() - from <= kShortText) {
+    return text.find(word, from);
+  }
   const void* hit = ::memmem(text.data() + from, text.size() - from, word.data(), word.size());
   if (hit == nullptr) return std::string_view::npos;
   return static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+}
+
+std::string_view upperCase(std::string_view text, std::span<char> small, std::string& large) {
+  if (text.size() > small.size() || !unicode::isAscii(text)) {
+    upperCase(text, large);
+    return large;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) small[i] = unicode::asciiUpper(text[i]);
+  return {small.data(), text.size()};
 }
 
 void upperCase(std::string_view text, std::string& out) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,8 @@ std::size_t findLiteral(std::string_view text, std::string_view word, std::size_
 // Text upper-cased by the Unicode simple mapping, into `out`; ASCII text
 // takes a byte-wise path.
 void upperCase(std::string_view text, std::string& out);
+// The same into `small` when the text is ASCII and fits, so that a short
+// name costs no allocation; into `large` otherwise. The view of the result.
+std::string_view upperCase(std::string_view text, std::span<char> small, std::string& large);
 
 }  // namespace spdxkit::normalize

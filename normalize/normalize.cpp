@@ -79,13 +79,19 @@ void fuzzyStages(std::string_view name, NameAccount& account) {
   if (findByTransform(name, account, LookedUp::kTextAndBase)) return;
 
   // The later stages share one upper-casing and one scan for their keys.
-  std::string upper;
-  upperCase(name, upper);
+  char small[96];
+  std::string large;
+  const std::string_view upper = upperCase(name, small, large);
   const KeyHits keys = scanKeys(upper);
-  CorrectedTexts tried;
-  if (findBySubstitution(name, keys.rows, NameTried::kFailed, account, &tried)) return;
+  // A keyword in the name decides before any in a corrected text is asked.
+  KeywordAfterSubstitution later;
+  const bool keywordLater = keys.firstKeyword < 0;
+  const std::string_view asciiUpper = unicode::isAscii(name) ? upper : std::string_view();
+  if (findBySubstitution(name, keys.rows, NameTried::kFailed, account, keywordLater ? &later : nullptr, asciiUpper)) {
+    return;
+  }
   if (findByKeyword(keys.firstKeyword, account)) return;
-  findBySubstitutionAndKeyword(tried, account);
+  findBySubstitutionAndKeyword(later, account);
 }
 
 // The cascade, written once for normalizeName and explainName.

@@ -6,6 +6,7 @@
 #include <bit>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "normalize/keyword_scan.h"
@@ -290,10 +291,39 @@ void replaceFolded(std::string_view s, std::string_view from, std::string_view t
   out.append(s, copied);
 }
 
-void correctInto(std::string_view s, const SubstitutionRow& row, std::string& out) {
+// For ASCII text case folding is upper-casing: the occurrences of the
+// upper-cased `from` in the upper-cased text stand where the folded ones do.
+void replaceUpperCased(std::string_view s, std::string_view upper, std::string_view upperFrom,
+                       std::string_view to, std::string& out) {
+  out.clear();
+  std::size_t copied = 0;
+  for (std::size_t hit; (hit = findLiteral(upper, upperFrom, copied)) != std::string_view::npos;
+       copied = hit + upperFrom.size()) {
+    out.append(s, copied, hit - copied);
+    out += to;
+  }
+  out.append(s, copied);
+}
+
+// The upper-cased `from` of each sorted row.
+const std::vector<std::string>& upperFroms() {
+  static const std::vector<std::string> froms = [] {
+    std::vector<std::string> out;
+    for (const SubstitutionRow& row : sortedSubstitutions()) out.push_back(unicode::toUpper(row.from));
+    return out;
+  }();
+  return froms;
+}
+
+// `asciiUpper`, with `sortedRow`, as for findBySubstitution.
+void correctInto(std::string_view s, const SubstitutionRow& row, std::string& out,
+                 std::string_view asciiUpper = {}, int sortedRow = -1) {
   if (findLiteral(s, row.from) != std::string_view::npos) {
     replaceExact(s, row, out);
     if (out != s) return;
+  }
+  if (!asciiUpper.empty() && sortedRow >= 0) {
+    return replaceUpperCased(s, asciiUpper, upperFroms()[static_cast<std::size_t>(sortedRow)], row.to, out);
   }
   replaceFolded(s, row.from, row.to, out);
 }
@@ -313,19 +343,25 @@ std::string correct(std::string_view s, const SubstitutionRow& row) {
 }
 
 bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTried name,
-                        NameAccount& account, CorrectedTexts* tried) {
+                        NameAccount& account, KeywordAfterSubstitution* later, std::string_view asciiUpper) {
   const bool nameFailed = name == NameTried::kFailed;
   if (applicableRows == 0) return false;
   const auto rows = sortedSubstitutions();
   std::string corrected;
+  char small[96];
+  std::string large;
   for (; applicableRows != 0; applicableRows &= applicableRows - 1) {
     const int row = std::countr_zero(applicableRows);
-    correctInto(s, rows[row], corrected);
+    correctInto(s, rows[row], corrected, asciiUpper, row);
     if (nameFailed && corrected == s) continue;
     if (const std::string_view id = catalogue::lookupLicense(corrected); !id.empty()) {
       settle(account, id, FoundFor::kName);
     } else if (!findByTransform(corrected, account, LookedUp::kText)) {
-      if (tried) tried->push_back({row, corrected});
+      if (later && later->row < 0) {
+        if (const int keyword = firstKeyword(upperCase(corrected, small, large)); keyword >= 0) {
+          *later = {row, keyword};
+        }
+      }
       continue;
     }
     account.rule = Rule::Substitution;
@@ -343,17 +379,11 @@ bool findByKeyword(int keyword, NameAccount& account) {
   return true;
 }
 
-bool findBySubstitutionAndKeyword(const CorrectedTexts& tried, NameAccount& account) {
-  std::string upper;
-  for (const CorrectedText& corrected : tried) {
-    upperCase(corrected.text, upper);
-    if (findByKeyword(firstKeyword(upper), account)) {
-      account.rule = Rule::SubstitutionAndKeyword;
-      account.substitution = substitutionNumber(corrected.row);
-      return true;
-    }
-  }
-  return false;
+bool findBySubstitutionAndKeyword(const KeywordAfterSubstitution& later, NameAccount& account) {
+  if (!findByKeyword(later.keyword, account)) return false;
+  account.rule = Rule::SubstitutionAndKeyword;
+  account.substitution = substitutionNumber(later.row);
+  return true;
 }
 
 bool findBySubstitutionAndKeyword(std::string_view s, std::uint64_t applicableRows,

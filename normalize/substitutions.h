@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "normalize/account.h"
 
@@ -58,21 +57,24 @@ enum class NameTried : bool { kNotYet, kFailed };
 // account; each returns false, the account untouched, when it finds nothing.
 // Bit i of `applicableRows` stands for sorted row i. `keyword` is a sorted
 // keyword row, or -1.
-// The corrected texts that the substitution stage tried in vain, in its
-// order, for the stage that looks for keywords in them: a correction is made
-// once.
-struct CorrectedText {
-  int row;  // sorted
-  std::string text;
+// What the substitution stage learns for the stage after the keywords: the
+// first row it tried in vain whose corrected text holds a keyword, and that
+// keyword (both sorted; -1 when none). Both stages try the same rows in the
+// same order, so the later one needs no corrected text of its own.
+struct KeywordAfterSubstitution {
+  int row = -1;
+  int keyword = -1;
 };
-using CorrectedTexts = std::vector<CorrectedText>;
 
+// `asciiUpper` is s upper-cased when s is ASCII, which saves correcting
+// it by case folding; empty says nothing.
 bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTried name,
-                        NameAccount& account, CorrectedTexts* tried = nullptr);
+                        NameAccount& account, KeywordAfterSubstitution* later = nullptr,
+                        std::string_view asciiUpper = {});
 bool findByKeyword(int keyword, NameAccount& account);
 bool findBySubstitutionAndKeyword(std::string_view s, std::uint64_t applicableRows,
                                   NameTried name, NameAccount& account);
-// The same for the texts findBySubstitution kept, with NameTried::kFailed.
-bool findBySubstitutionAndKeyword(const CorrectedTexts& tried, NameAccount& account);
+// The same from what findBySubstitution found for it, with NameTried::kFailed.
+bool findBySubstitutionAndKeyword(const KeywordAfterSubstitution& later, NameAccount& account);
 
 }  // namespace spdxkit::normalize
