@@ -2,7 +2,12 @@
 // Branch nodes are the one allocation a parse makes per operator, and callers
 // typically parse, read and drop trees in a loop. Each thread keeps a short
 // list of freed nodes for its next parse, so that loop does not go through
-// the general allocator for every AND and OR.
+// the general allocator for every AND and OR. A large tree takes its nodes
+// from blocks instead (see BranchSource); each thread keeps a few freed
+// small blocks too, since memory fresh from the system costs a page fault
+// per page, which is more than the parse of the page's nodes.
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <new>
 
@@ -25,22 +30,51 @@
 namespace spdxkit {
 namespace {
 
+using expression::BranchSource;
+using expression::NodeHome;
+
 static_assert(sizeof(AndExpression) == sizeof(OrExpression) &&
                   alignof(AndExpression) == alignof(OrExpression),
               "both branch kinds share one list");
 constexpr std::size_t kNodeSize = sizeof(AndExpression);
+static_assert(kNodeSize == BranchSource::kNodeBytes, "a block holds nodes side by side");
 
-void poison([[maybe_unused]] void* node) noexcept {
+void poison([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t size = kNodeSize) noexcept {
 #ifdef SPDXKIT_ASAN
-  ASAN_POISON_MEMORY_REGION(node, kNodeSize);
+  ASAN_POISON_MEMORY_REGION(memory, size);
 #endif
 }
 
-void unpoison([[maybe_unused]] void* node) noexcept {
+void unpoison([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t size = kNodeSize) noexcept {
 #ifdef SPDXKIT_ASAN
-  ASAN_UNPOISON_MEMORY_REGION(node, kNodeSize);
+  ASAN_UNPOISON_MEMORY_REGION(memory, size);
 #endif
 }
+
+// A block's first line; node i (from 1) is the i-th line after it. `live`
+// counts the nodes not yet freed, and one more while a BranchSource still
+// carves from the block, so the block outlives its builder's last node.
+// Trees may be freed on any thread, so the count is atomic.
+struct alignas(64) BlockHeader {
+  std::atomic<std::size_t> live;
+  unsigned sizeClass;
+};
+static_assert(sizeof(BlockHeader) == kNodeSize, "node i of a block is its i-th line");
+
+// Blocks are 4 KiB << class, up to 2 MiB: doubling keeps the count of
+// allocations logarithmic in a tree's size, and the cap bounds the unused
+// tail of the last block.
+constexpr unsigned kBlockClasses = 10;
+constexpr std::size_t blockBytes(unsigned sizeClass) noexcept { return std::size_t{4096} << sizeClass; }
+constexpr NodeHome blockNodes(unsigned sizeClass) noexcept {
+  return static_cast<NodeHome>(blockBytes(sizeClass) / kNodeSize - 1);
+}
+static_assert(blockNodes(0) >= BranchSource::kNodesBeforeBlocks / 2);
+constexpr std::align_val_t kBlockAlignment{alignof(BlockHeader)};
+
+// The classes a thread keeps one freed block of: together under 512 KiB, so
+// parsing texts of tens of KiB in a loop reuses its blocks.
+constexpr unsigned kCachedBlockClasses = 7;
 
 struct FreeNode {
   FreeNode* next;
@@ -52,6 +86,7 @@ struct FreeNode {
 struct Cache {
   FreeNode* head = nullptr;
   std::size_t count = 0;
+  void* blocks[kCachedBlockClasses] = {};
   bool drainRegistered = false;
   bool closed = false;
 };
@@ -65,15 +100,64 @@ FreeNode* popCached() noexcept {
   return node;
 }
 
-// Frees the thread's cached nodes when the thread ends.
+void* allocateBlock(unsigned sizeClass) {
+  if (sizeClass < kCachedBlockClasses) {
+    if (void* block = cache.blocks[sizeClass]) {
+      cache.blocks[sizeClass] = nullptr;
+      unpoison(block, blockBytes(sizeClass));
+      return block;
+    }
+  }
+  return ::operator new(blockBytes(sizeClass), kBlockAlignment);
+}
+
+void deleteBlock(void* block, unsigned sizeClass) noexcept {
+  ::operator delete(block, blockBytes(sizeClass), kBlockAlignment);
+}
+
+void registerDrain() noexcept;
+
+void freeBlock(void* block, unsigned sizeClass) noexcept {
+  if (sizeClass < kCachedBlockClasses && !cache.closed && !cache.blocks[sizeClass]) {
+    registerDrain();
+    cache.blocks[sizeClass] = block;
+    poison(block, blockBytes(sizeClass));
+    return;
+  }
+  deleteBlock(block, sizeClass);
+}
+
+void dropBlockReference(BlockHeader* block, std::size_t count) noexcept {
+  if (block->live.fetch_sub(count, std::memory_order_acq_rel) != count) return;
+  const unsigned sizeClass = block->sizeClass;
+  unpoison(block, blockBytes(sizeClass));
+  block->~BlockHeader();
+  freeBlock(block, sizeClass);
+}
+
+// Frees the thread's cached nodes and blocks when the thread ends.
 struct Drain {
   bool armed = false;
   ~Drain() {
     while (cache.head) ::operator delete(popCached());
+    for (unsigned c = 0; c < kCachedBlockClasses; ++c) {
+      if (void* block = cache.blocks[c]) {
+        unpoison(block, blockBytes(c));
+        deleteBlock(block, c);
+      }
+      cache.blocks[c] = nullptr;
+    }
     cache.closed = true;
   }
 };
 thread_local Drain drain;
+
+void registerDrain() noexcept {
+  if (!cache.drainRegistered) {
+    drain.armed = true;  // the first use constructs it and registers its destructor
+    cache.drainRegistered = true;
+  }
+}
 
 }  // namespace
 
@@ -84,19 +168,40 @@ void* allocateBranchNode() {
   return ::operator new(kNodeSize);
 }
 
-void freeBranchNode(void* p) noexcept {
+void freeBranchNode(void* p, NodeHome home) noexcept {
   if (!p) return;
+  if (home != 0) {
+    poison(p);
+    dropBlockReference(reinterpret_cast<BlockHeader*>(static_cast<char*>(p) - std::size_t{home} * kNodeSize), 1);
+    return;
+  }
   if (!cache.closed && cache.count < kMaxCachedBranchNodes) {
-    if (!cache.drainRegistered) {
-      drain.armed = true;  // the first use constructs it and registers its destructor
-      cache.drainRegistered = true;
-    }
+    registerDrain();
     cache.head = new (p) FreeNode{cache.head};
     ++cache.count;
     poison(p);
     return;
   }
   ::operator delete(p);
+}
+
+void BranchSource::newBlock() {
+  const unsigned sizeClass = block_ ? std::min(sizeClass_ + 1, kBlockClasses - 1) : 0;
+  releaseBlock();
+  void* memory = allocateBlock(sizeClass);
+  const NodeHome nodes = blockNodes(sizeClass);
+  new (memory) BlockHeader{{std::size_t{nodes} + 1}, sizeClass};
+  block_ = memory;
+  sizeClass_ = sizeClass;
+  next_ = 1;
+  end_ = nodes + 1;
+}
+
+// Gives up the builder's reference and the nodes it never handed out.
+void BranchSource::releaseBlock() noexcept {
+  if (!block_) return;
+  dropBlockReference(static_cast<BlockHeader*>(block_), std::size_t{end_ - next_} + 1);
+  block_ = nullptr;
 }
 
 std::size_t cachedBranchNodes() noexcept { return cache.count; }

@@ -1,15 +1,70 @@
 // SPDX-License-Identifier: Apache-2.0
-// The per-thread cache of freed branch nodes: the memory of every
-// AndExpression and OrExpression a tree holds comes from here.
+// Where the memory of every AndExpression and OrExpression comes from: a
+// per-thread cache of freed nodes for the small trees of everyday text, and
+// blocks carved in order for the nodes of a large parse or copy.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace spdxkit::expression {
 
+// Where a node's memory came from, kept in the node itself (see Expression):
+// 0 for the thread's cache or the allocator, otherwise the node's distance
+// from the start of its block, in nodes.
+using NodeHome = std::uint32_t;
+
+struct PlacedNode {
+  void* memory;
+  NodeHome home;
+};
+
 // Memory for one branch node (both kinds have one size), and its return.
 void* allocateBranchNode();
-void freeBranchNode(void* node) noexcept;
+void freeBranchNode(void* node, NodeHome home) noexcept;
+
+// The nodes of one tree being built. The first come from the thread's cache,
+// as single nodes do; past those, nodes are carved in order from blocks of
+// growing size, so a large tree lies in memory in the order it is read and
+// costs one allocation per block, not per node. A block is freed when its
+// last node is; it is not reused for other trees, so a tree kept alive pins
+// no more than the blocks of its own nodes.
+class BranchSource {
+ public:
+  BranchSource() noexcept = default;
+  BranchSource(const BranchSource&) = delete;
+  BranchSource& operator=(const BranchSource&) = delete;
+  ~BranchSource() { releaseBlock(); }
+
+  PlacedNode allocate() {
+    if (fromCache_ < kNodesBeforeBlocks) {
+      ++fromCache_;
+      return {allocateBranchNode(), 0};
+    }
+    if (next_ == end_) newBlock();
+    const NodeHome home = next_++;
+    char* node = static_cast<char*>(block_) + std::size_t{home} * kNodeBytes;
+    // A large tree's lines are new to the cache: ask for them ahead of use.
+    __builtin_prefetch(node + kPrefetchNodes * kNodeBytes, 1);
+    return {node, home};
+  }
+
+  // Every tree's first nodes: as many as the thread's cache holds, so the
+  // trees of everyday text never allocate a block.
+  static constexpr std::size_t kNodesBeforeBlocks = 64;
+  static constexpr std::size_t kNodeBytes = 64;  // one cache line
+  static constexpr std::size_t kPrefetchNodes = 8;
+
+ private:
+  void newBlock();
+  void releaseBlock() noexcept;
+
+  void* block_ = nullptr;
+  NodeHome next_ = 0;  // the next node to hand out in block_
+  NodeHome end_ = 0;   // one past block_'s last node
+  unsigned sizeClass_ = 0;
+  std::size_t fromCache_ = 0;
+};
 
 // How many freed nodes the calling thread holds for reuse.
 std::size_t cachedBranchNodes() noexcept;

@@ -161,7 +161,7 @@ class Parser {
 
   // Joins the operand at `at`, the level's destination, to the level by the
   // operator that follows it, and says where the operand now lives.
-  Expression* link(Level& level, Expression* at) const {
+  Expression* link(Level& level, Expression* at) {
     if (current_.type() == TokenType::And) return linkBranch(level, at, true);
     if (current_.type() == TokenType::Or) return linkBranch(level, at, false);
     return at;
@@ -169,14 +169,14 @@ class Parser {
 
   // AND wraps the and-term, OR wraps the level's whole expression, and an
   // operand that was the wrapped slot moves to the new branch's left side.
-  [[gnu::noinline]] static Expression* linkBranch(Level& level, Expression* at, bool isAnd) {
+  [[gnu::noinline]] Expression* linkBranch(Level& level, Expression* at, bool isAnd) {
     if (isAnd) {
       Expression& term = level.termSlot();
-      const auto sides = Access::wrap(term, true);
+      const auto sides = Access::wrap(term, true, nodes_);
       level.next = sides.right;
       return &term == at ? sides.left : at;
     }
-    const auto sides = Access::wrap(*level.value, false);
+    const auto sides = Access::wrap(*level.value, false, nodes_);
     level.term = sides.right;
     level.next = nullptr;
     return level.value == at ? sides.left : at;
@@ -184,7 +184,7 @@ class Parser {
 
   // Where a new leaf goes: linked before it is built, so that it is built
   // once, in its final slot.
-  Expression& leafSlot(Level& level) const { return *link(level, &level.destination()); }
+  Expression& leafSlot(Level& level) { return *link(level, &level.destination()); }
 
   // The exception's entry after WITH, with current_ at WITH.
   Result<const std::string_view*> parseException() {
@@ -264,6 +264,7 @@ class Parser {
   Token current_;
   std::string_view text_;
   std::size_t offset_;
+  BranchSource nodes_;
 };
 
 // One bit per open group, the first 64 in a word and deeper ones on the heap:

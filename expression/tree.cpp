@@ -166,12 +166,13 @@ struct BranchRef {
     return isAnd ? static_cast<AndExpression*>(node)->Right : static_cast<OrExpression*>(node)->Right;
   }
   void free() const noexcept {
+    const expression::NodeHome home = Access::homeOf(left());
     if (isAnd) {
       static_cast<AndExpression*>(node)->~AndExpression();
     } else {
       static_cast<OrExpression*>(node)->~OrExpression();
     }
-    expression::freeBranchNode(node);
+    expression::freeBranchNode(node, home);
   }
 };
 
@@ -239,6 +240,7 @@ void Expression::copyNodes(const Expression& other) {
     Expression* to;
   };
   std::vector<Job> jobs{{&other, this}};
+  expression::BranchSource source;
   while (!jobs.empty()) {
     const Job job = jobs.back();
     jobs.pop_back();
@@ -250,7 +252,7 @@ void Expression::copyNodes(const Expression& other) {
       case Tag::And:
       case Tag::Or: {
         const bool isAnd = job.from->tag_ == Tag::And;
-        const Access::Sides sides = Access::wrap(to, isAnd);
+        const Access::Sides sides = Access::wrap(to, isAnd, source);
         const Children children = childrenOf(*job.from);
         jobs.push_back({children.right, sides.right});
         jobs.push_back({children.left, sides.left});

@@ -44,6 +44,9 @@ struct ExpressionAccess {
   static AndExpression* andNode(Expression& e) noexcept { return e.tag_ == Tag::And ? e.held_.andNode : nullptr; }
   static OrExpression* orNode(Expression& e) noexcept { return e.tag_ == Tag::Or ? e.held_.orNode : nullptr; }
 
+  // Where a branch node's memory came from, given its Left slot.
+  static expression::NodeHome homeOf(const Expression& left) noexcept { return left.nodeHome_; }
+
   // The two sides of a new branch.
   struct Sides {
     Expression* left;
@@ -53,16 +56,19 @@ struct ExpressionAccess {
   // Moves the slot's content into the left side of a new AND or OR branch,
   // which then takes the slot; the right side is empty. The nodes below the
   // slot stay where they are, so pointers to them remain valid.
-  static Sides wrap(Expression& slot, bool isAnd) {
-    void* memory = expression::allocateBranchNode();
+  static Sides wrap(Expression& slot, bool isAnd, expression::BranchSource& source) {
+    const expression::PlacedNode placed = source.allocate();
+    void* memory = placed.memory;
     if (isAnd) {
       auto* node = new (memory) AndExpression{empty(), empty()};
+      node->Left.nodeHome_ = placed.home;
       node->Left.moveFrom(slot);
       slot.held_.andNode = node;
       slot.tag_ = Tag::And;
       return {&node->Left, &node->Right};
     }
     auto* node = new (memory) OrExpression{empty(), empty()};
+    node->Left.nodeHome_ = placed.home;
     node->Left.moveFrom(slot);
     slot.held_.orNode = node;
     slot.tag_ = Tag::Or;

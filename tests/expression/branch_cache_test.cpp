@@ -40,7 +40,7 @@ TEST(BranchCache, ReusesFreedNodesUpToItsBound) {
 // thread keeps parsing: a node handed out twice would change a tree in use.
 TEST(BranchCache, TreesFreedOnOtherThreadsStayIntact) {
   constexpr int kThreads = 8;
-  const std::vector<std::string> texts = {chainOf(2), chainOf(7), chainOf(80),
+  const std::vector<std::string> texts = {chainOf(2), chainOf(7), chainOf(80), chainOf(3000),
                                           "(MIT OR ISC) AND (Apache-2.0 OR GPL-2.0-only WITH Classpath-exception-2.0)"};
   std::vector<std::string> rendered;
   for (const std::string& text : texts) rendered.push_back(ParseStrict(text)->String());
@@ -64,6 +64,30 @@ TEST(BranchCache, TreesFreedOnOtherThreadsStayIntact) {
   for (const auto& box : mailbox) {
     for (std::size_t i = 0; i < box.size(); ++i) EXPECT_EQ(box[i].String(), rendered[i % texts.size()]);
   }
+}
+
+// Past the cache's share, a tree's nodes come from blocks that are freed with
+// their last node: a copy, a tree freed while a larger one is kept, and a
+// parse that fails deep into a long text must each leave every other tree
+// whole (and, under the sanitizers, leak nothing).
+TEST(BranchBlocks, TreesOverManyBlocksStayWholeUntilTheirOwnEnd) {
+  const std::string text = chainOf(200000);
+  std::optional<Result<Expression>> first(ParseStrict(text));
+  ASSERT_TRUE(*first);
+  const std::string rendered = (*first)->String();
+  const Expression copy = **first;
+  {
+    auto small = ParseStrict(chainOf(500));
+    ASSERT_TRUE(small);
+  }
+  auto failed = ParseStrict(text + " AND NOT-A-LICENSE");
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().Where(), (Span{text.size() + 5, 13}));
+  first.reset();
+  EXPECT_TRUE(copy.String() == rendered);  // not EXPECT_EQ: megabytes of text
+  auto again = ParseStrict(text);
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(*again == copy);
 }
 
 // A thread-local tree can be destroyed after the thread's cache has been

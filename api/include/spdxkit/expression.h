@@ -121,6 +121,9 @@ class SPDXKIT_EXPORT Expression {
 
   Held held_;
   Tag tag_ = Tag::Empty;
+  // Read only in a branch node's Left slot, and never moved with the slot's
+  // content: where the node's memory came from, for freeing it.
+  std::uint32_t nodeHome_ = 0;
 };
 
 struct SPDXKIT_EXPORT AndExpression {
