@@ -421,26 +421,58 @@ std::vector<std::string> Expression::Licenses() const {
   return out;
 }
 
-bool operator==(const Expression& a, const Expression& b) noexcept {
-  std::vector<std::pair<const Expression*, const Expression*>> todo{{&a, &b}};
-  while (!todo.empty()) {
-    const auto [x, y] = todo.back();
-    todo.pop_back();
-    if (x->tag_ != y->tag_) return false;
-    const Children cx = childrenOf(*x);
-    const Children cy = childrenOf(*y);
-    if (cx && cy) {
-      todo.emplace_back(cx.left, cy.left);
-      todo.emplace_back(cx.right, cy.right);
-    } else if (const auto* l = x->As<License>()) {
-      if (!(*l == *y->As<License>())) return false;
-    } else if (const auto* r = x->As<LicenseRef>()) {
-      if (!(*r == *y->As<LicenseRef>())) return false;
-    } else if (const auto* s = x->As<SpecialValue>()) {
-      if (!(*s == *y->As<SpecialValue>())) return false;
+namespace {
+
+// Two nodes of one kind: for leaves, whether they are equal; branches are
+// compared by their children.
+bool sameLeaves(const Expression& x, const Expression& y) noexcept {
+  if (const auto* l = x.As<License>()) return *l == *y.As<License>();
+  if (const auto* r = x.As<LicenseRef>()) return *r == *y.As<LicenseRef>();
+  if (const auto* s = x.As<SpecialValue>()) return *s == *y.As<SpecialValue>();
+  return true;
+}
+
+}  // namespace
+
+bool operator==(const Expression& a, const Expression& b) {
+  struct Pair {
+    const Expression* x;
+    const Expression* y;
+  };
+  // Pairs of leaves are compared on the spot, and of two pairs of branch
+  // children the left waits while the right is entered: parsed chains nest
+  // to the left, so for every parsed tree this holds one pair per level of
+  // parentheses, and only trees that also nest deeply to the right need the
+  // heap.
+  expression::SmallStack<Pair, 32> later;
+  Pair at{&a, &b};
+  if (at.x->tag_ != at.y->tag_) return false;
+  for (;;) {
+    const Children cx = childrenOf(*at.x);
+    if (!cx) {
+      if (!sameLeaves(*at.x, *at.y)) return false;
+      if (later.empty()) return true;
+      at = later.pop();
+      continue;
+    }
+    const Children cy = childrenOf(*at.y);
+    if (cx.left->tag_ != cy.left->tag_ || cx.right->tag_ != cy.right->tag_) return false;
+    const bool leftIsBranch = static_cast<bool>(childrenOf(*cx.left));
+    const bool rightIsBranch = static_cast<bool>(childrenOf(*cx.right));
+    if (!leftIsBranch && !sameLeaves(*cx.left, *cy.left)) return false;
+    if (!rightIsBranch && !sameLeaves(*cx.right, *cy.right)) return false;
+    if (leftIsBranch && rightIsBranch) {
+      later.push({cx.left, cy.left});
+      at = {cx.right, cy.right};
+    } else if (leftIsBranch) {
+      at = {cx.left, cy.left};
+    } else if (rightIsBranch) {
+      at = {cx.right, cy.right};
+    } else {
+      if (later.empty()) return true;
+      at = later.pop();
     }
   }
-  return true;
 }
 
 }  // namespace spdxkit

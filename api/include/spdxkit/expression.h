@@ -87,8 +87,11 @@ class SPDXKIT_EXPORT Expression {
   // and the rendering of each LicenseRef. Special values list nothing.
   [[nodiscard]] std::vector<std::string> Licenses() const;
 
-  // Structural equality.
-  friend SPDXKIT_EXPORT bool operator==(const Expression& a, const Expression& b) noexcept;
+  // Structural equality. It needs no memory for a tree nested deeply on one
+  // side only, as every parsed tree is; for a tree built to nest deeply on
+  // both sides it may, and throws std::bad_alloc, as String() does, when
+  // there is none.
+  friend SPDXKIT_EXPORT bool operator==(const Expression& a, const Expression& b);
 
  private:
   friend struct ExpressionAccess;
