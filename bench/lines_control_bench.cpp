@@ -63,6 +63,16 @@ void BM_ParseLaxLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseLaxLines)->DenseThreadRange(1, 16)->UseRealTime();
 
+// One iteration: this thread's share through Parse and String(), the library
+// work `spdxkit normalize` does for each line; the control of its speed-up.
+void BM_NormalizeLines(benchmark::State& state) {
+  parseShare(state, [](std::string_view line) {
+    const spdxkit::Result<spdxkit::Expression> tree = spdxkit::Parse(line);
+    return tree ? tree->String() : std::string();
+  });
+}
+BENCHMARK(BM_NormalizeLines)->DenseThreadRange(1, 16)->UseRealTime();
+
 // One iteration: this thread's share through ParseStrict.
 void BM_ParseStrictLines(benchmark::State& state) {
   parseShare(state, [](std::string_view line) { return spdxkit::ParseStrict(line); });

@@ -126,18 +126,24 @@ TEST(Runner, AFailedWriteStopsTheRunAndIsAnError) {
 }
 
 TEST(Runner, AnInputThatCannotBeOpenedIsAnErrorAndTheOthersStillRun) {
-  TempFile input, output;
+  TempFile input, empty, unterminated, output;
   input.Write("ab\n");
-  RunOptions options;
-  options.command = "test";
-  options.inputs = {"/nonexistent/input", input.path()};
-  ::testing::internal::CaptureStderr();
-  const RunSummary summary = runTo(output.path(), options);
-  const std::string messages = ::testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(summary.inputError);
-  EXPECT_EQ(ExitStatus(summary), 2);
-  EXPECT_EQ(output.Read(), "ba\n");
-  EXPECT_NE(messages.find("cannot open /nonexistent/input"), std::string::npos) << messages;
+  unterminated.Write("cd");
+  // More threads than batches: the idle ones must not hold the run up.
+  for (const unsigned threads : {1u, 8u}) {
+    RunOptions options;
+    options.command = "test";
+    options.inputs = {"/nonexistent/input", input.path(), empty.path(), unterminated.path()};
+    options.threads = threads;
+    ::testing::internal::CaptureStderr();
+    const RunSummary summary = runTo(output.path(), options);
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(summary.inputError);
+    EXPECT_EQ(summary.lines, 2u);
+    EXPECT_EQ(ExitStatus(summary), 2);
+    EXPECT_EQ(output.Read(), "ba\ndc\n") << threads << " threads";
+    EXPECT_NE(messages.find("cannot open /nonexistent/input"), std::string::npos) << messages;
+  }
 }
 
 }  // namespace

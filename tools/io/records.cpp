@@ -11,7 +11,7 @@
 namespace spdxkit::tools {
 
 RecordReader::RecordReader(ReadFunction read, RecordFormat format, std::size_t chunkBytes)
-    : read_(std::move(read)), format_(format), chunk_(std::max<std::size_t>(chunkBytes, 1)) {}
+    : read_(std::move(read)), format_(format), chunk_(std::max<std::size_t>(chunkBytes, 1)), block_(chunk_) {}
 
 RecordReader::RecordReader(int fd, RecordFormat format)
     : RecordReader(
@@ -23,10 +23,10 @@ RecordReader::RecordReader(int fd, RecordFormat format)
           },
           format) {}
 
-long RecordReader::readMore(std::string& buffer) {
+long RecordReader::readMore(std::string& buffer, std::size_t size) {
   const std::size_t old = buffer.size();
-  buffer.resize(old + chunk_);
-  const long n = read_(buffer.data() + old, chunk_);
+  buffer.resize(old + size);
+  const long n = read_(buffer.data() + old, size);
   buffer.resize(old + static_cast<std::size_t>(std::max(n, 0L)));
   peak_ = std::max(peak_, buffer.capacity());
   return n;
@@ -35,7 +35,7 @@ long RecordReader::readMore(std::string& buffer) {
 bool RecordReader::skipPastTerminator(std::uint64_t& bytesRead) {
   for (;;) {
     scratch_.clear();
-    const long n = readMore(scratch_);
+    const long n = readMore(scratch_, chunk_);
     if (n < 0) return false;
     if (n == 0) {
       ended_ = true;
@@ -51,15 +51,47 @@ bool RecordReader::skipPastTerminator(std::uint64_t& bytesRead) {
   }
 }
 
-void RecordReader::addRecord(Batch& batch, std::size_t begin, std::size_t end) {
-  if (format_.dropCarriageReturn && end > begin && batch.data[end - 1] == '\r') --end;
-  Record record{begin, end - begin, ++number_, false};
-  if (record.length > format_.maxBytes) record = Record{0, 0, record.number, true};
+void RecordReader::addRecord(Batch& batch, const RecordFormat& format, std::size_t begin, std::size_t end,
+                             std::uint64_t number) {
+  if (format.dropCarriageReturn && end > begin && batch.data[end - 1] == '\r') --end;
+  Record record{begin, end - begin, number, false};
+  if (record.length > format.maxBytes) record = Record{0, 0, number, true};
   batch.records.push_back(record);
 }
 
 RecordReader::Status RecordReader::Fill(Batch& batch) {
+  const Status status = FillBlock(batch);
+  if (status == Status::Records) Split(batch, format_);
+  return status;
+}
+
+void RecordReader::Split(Batch& batch, const RecordFormat& format) {
+  if (batch.split) return;
   batch.records.clear();
+  const char* data = batch.data.data();
+  const std::size_t size = batch.data.size();
+  std::uint64_t number = batch.firstNumber;
+  for (std::size_t begin = 0; begin < size;) {
+    const void* found = std::memchr(data + begin, format.terminator, size - begin);
+    const std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
+    addRecord(batch, format, begin, end, number++);
+    begin = end + 1;
+  }
+  batch.split = true;
+}
+
+RecordReader::Status RecordReader::block(Batch& batch) {
+  batch.firstNumber = number_ + 1;
+  batch.count = static_cast<std::uint64_t>(std::count(batch.data.begin(), batch.data.end(), format_.terminator));
+  if (batch.data.back() != format_.terminator) ++batch.count;  // the input's last record, unterminated
+  number_ += batch.count;
+  return Status::Records;
+}
+
+RecordReader::Status RecordReader::FillBlock(Batch& batch) {
+  batch.records.clear();
+  batch.split = false;
+  batch.count = 0;
   batch.bytesRead = 0;
   if (deferredErrno_ != 0) {
     errno = std::exchange(deferredErrno_, 0);
@@ -71,38 +103,33 @@ RecordReader::Status RecordReader::Fill(Batch& batch) {
   pending_.clear();
   // A record may hold its terminator-less "\r" beyond the limit.
   const std::size_t longest = format_.maxBytes + (format_.dropCarriageReturn ? 1 : 0);
-  std::size_t begin = 0;  // of the record being read
-  std::size_t scan = 0;   // what is buffered before this has been searched
+  std::size_t scan = 0;  // what is buffered before this holds no terminator
   for (;;) {
     // What is left over from the last read (after a skipped record, many
-    // whole records) is split like fresh input.
-    const char* data = batch.data.data();
-    while (scan < batch.data.size()) {
-      const void* found = std::memchr(data + scan, format_.terminator, batch.data.size() - scan);
-      if (found == nullptr) break;
-      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-      addRecord(batch, begin, at);
-      begin = scan = at + 1;
+    // whole records) is cut like fresh input.
+    const void* last = scan < batch.data.size()
+                           ? ::memrchr(batch.data.data() + scan, format_.terminator, batch.data.size() - scan)
+                           : nullptr;
+    if (last != nullptr) {
+      const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(last) - batch.data.data()) + 1;
+      pending_.assign(batch.data, end);
+      batch.data.resize(end);
+      return block(batch);
     }
     scan = batch.data.size();
-    if (!batch.records.empty()) {
-      pending_.assign(batch.data, begin);
-      batch.data.resize(begin);
-      return Status::Records;
-    }
     if (batch.data.size() > longest) {
       // Too long to keep: let the rest of it stream past.
       batch.data.clear();
       const bool readOk = ended_ || skipPastTerminator(batch.bytesRead);
       batch.records.push_back(Record{0, 0, ++number_, true});
+      batch.firstNumber = number_;
+      batch.count = 1;
+      batch.split = true;
       if (!readOk) deferredErrno_ = errno;
       return Status::Records;
     }
-    if (ended_) {
-      if (!batch.data.empty()) addRecord(batch, 0, batch.data.size());
-      return batch.records.empty() ? Status::End : Status::Records;
-    }
-    const long n = readMore(batch.data);
+    if (ended_) return batch.data.empty() ? Status::End : block(batch);
+    const long n = readMore(batch.data, block_);
     // A read error ends the input; an unfinished record before it is lost.
     if (n < 0) return Status::ReadError;
     if (n == 0) {

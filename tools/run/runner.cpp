@@ -14,6 +14,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -32,6 +33,7 @@ class Worker {
       : task_(task), options_(options), cache_(cacheEntries) {}
 
   void Process(Batch& batch, std::string_view source) {
+    RecordReader::Split(batch, options_.format);
     batch.output.clear();
     batch.failed = 0;
     for (const Record& record : batch.records) {
@@ -138,35 +140,61 @@ void reportReadError(const RunOptions& options, const Source& source, RunSummary
   summary.inputError = true;
 }
 
-// Feeds every record of every input to `take(batch)` until the inputs end or
-// `stop()` says so. `take` returns the batch to fill next.
-template <class Take, class Stop>
-void readAll(const RunOptions& options, RunSummary& summary, std::vector<Source>& sources,
-             Batch* batch, Take&& take, Stop&& stop) {
-  const std::uint64_t known = knownInputBytes(options.inputs);
-  Progress progress(progressWanted(options, known), known);
-  std::uint64_t lines = 0, bytes = 0;
-  for (std::size_t index = 0; index < sources.size() && !stop(); ++index) {
-    Source& source = sources[index];
-    if (source.fd < 0) continue;
-    RecordReader reader(source.fd, options.format);
-    while (!stop()) {
-      const RecordReader::Status status = reader.Fill(*batch);
-      bytes += batch->bytesRead;
-      if (status == RecordReader::Status::End) break;
-      if (status == RecordReader::Status::ReadError) {
-        reportReadError(options, source, summary);
-        break;
+// The inputs in turn, a block of records at a time.
+class Inputs {
+ public:
+  Inputs(const RunOptions& options, RunSummary& summary, std::vector<Source>& sources)
+      : Inputs(options, summary, sources, knownInputBytes(options.inputs)) {}
+
+  // Fills `batch` with the next block; false once every input has ended.
+  bool Next(Batch& batch) {
+    for (; index_ < sources_.size(); close()) {
+      Source& source = sources_[index_];
+      if (source.fd < 0) continue;
+      if (!reader_) reader_.emplace(source.fd, options_.format);
+      if (known_ > 0 && options_.threads > 1) {
+        // A few blocks per thread for what is left, so that the last ones
+        // are small.
+        const std::uint64_t left = known_ > bytes_ ? known_ - bytes_ : 0;
+        reader_->LimitBlockBytes(std::max<std::uint64_t>(left / (4 * options_.threads), kSmallestBlock));
       }
-      batch->source = index;
-      lines += batch->records.size();
-      batch = take(batch);
-      progress.Update(lines, bytes);
+      const RecordReader::Status status = reader_->FillBlock(batch);
+      bytes_ += batch.bytesRead;
+      if (status == RecordReader::Status::Records) {
+        batch.source = index_;
+        lines_ += batch.count;
+        progress_.Update(lines_, bytes_);
+        return true;
+      }
+      if (status == RecordReader::Status::ReadError) reportReadError(options_, source, summary_);
     }
-    if (source.owned) ::close(source.fd);
-    source.fd = -1;
+    progress_.Clear();
+    return false;
   }
-}
+
+ private:
+  Inputs(const RunOptions& options, RunSummary& summary, std::vector<Source>& sources, std::uint64_t known)
+      : options_(options), summary_(summary), sources_(sources), known_(known),
+        progress_(progressWanted(options, known), known) {}
+
+  static constexpr std::uint64_t kSmallestBlock = 16 * 1024;
+
+  void close() {
+    Source& source = sources_[index_++];
+    if (source.owned && source.fd >= 0) ::close(source.fd);
+    source.fd = -1;
+    reader_.reset();
+  }
+
+  const RunOptions& options_;
+  RunSummary& summary_;
+  std::vector<Source>& sources_;
+  std::uint64_t known_;  // the inputs' total size; 0 when not known
+  Progress progress_;
+  std::size_t index_ = 0;
+  std::optional<RecordReader> reader_;
+  std::uint64_t lines_ = 0, bytes_ = 0;
+};
 
 void account(RunSummary& summary, const Batch& batch, std::uint64_t failed, Output& output) {
   if (!output.Write(batch.output)) return;
@@ -179,65 +207,54 @@ void runInline(const Task& task, const RunOptions& options, Output& output, RunS
                std::vector<Source>& sources) {
   try {
     Worker worker(task, options, options.cacheEntries);
+    Inputs inputs(options, summary, sources);
     Batch batch;
-    readAll(
-        options, summary, sources, &batch,
-        [&](Batch* filled) {
-          worker.Process(*filled, sources[filled->source].name);
-          account(summary, *filled, worker.TakeFailed(), output);
-          return filled;
-        },
-        [&] { return output.GetState() != Output::State::Open; });
+    while (output.GetState() == Output::State::Open && inputs.Next(batch)) {
+      worker.Process(batch, sources[batch.source].name);
+      account(summary, batch, worker.TakeFailed(), output);
+    }
   } catch (const std::bad_alloc&) {
     summary.outOfMemory = true;
   }
 }
 
-// A reader (the calling thread), `threads` workers and a writer, around a
-// ring of batches: batch n lives in slot n % size, so the writer takes them
-// back in the order they were read.
+// `threads` threads, the calling one among them, around a ring of batches:
+// batch n lives in slot n % size. Each thread takes the oldest batch read
+// and not yet taken; when there is none, it reads the next one; whoever
+// finishes the oldest batch not yet written writes it, and those after it
+// that are done. No thread waits on another to read or write for it, so a
+// run has as many threads working as the cores it was given, and a slow
+// batch holds up the others only once the ring is full.
 class Pool {
  public:
-  Pool(const Task& task, const RunOptions& options, Output& output, RunSummary& summary)
-      : task_(task), options_(options), output_(output), summary_(summary),
-        slots_(2 * options.threads + 2) {}
+  Pool(const Task& task, const RunOptions& options, Output& output, RunSummary& summary,
+       std::vector<Source>& sources)
+      : task_(task), options_(options), output_(output), summary_(summary), sources_(sources),
+        inputs_(options, summary, sources), slots_(slotCount(options.threads)) {}
 
-  void Run(std::vector<Source>& sources) {
-    sources_ = &sources;
-    std::vector<std::thread> threads;
+  void Run() {
     const std::size_t perWorker = options_.cacheEntries / options_.threads;
-    for (unsigned i = 0; i < options_.threads; ++i) {
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < options_.threads; ++i) {
       threads.emplace_back([this, perWorker] { work(perWorker); });
     }
-    threads.emplace_back([this] { write(); });
-    try {
-      Batch* first = claimFree();
-      if (first != nullptr) {
-        readAll(
-            options_, summary_, sources, first,
-            [&](Batch*) {
-              publish();
-              Batch* next = claimFree();
-              return next != nullptr ? next : &spare_;
-            },
-            [&] { return stop_.load(std::memory_order_acquire); });
-      }
-    } catch (const std::bad_alloc&) {
-      stopForMemory();
-    }
-    {
-      std::lock_guard lock(mutex_);
-      inputDone_ = true;
-    }
-    workReady_.notify_all();
-    doneReady_.notify_all();
+    work(perWorker);
     for (std::thread& thread : threads) thread.join();
-    if (outOfMemory_.load()) summary_.outOfMemory = true;
+    if (outOfMemory_) summary_.outOfMemory = true;
   }
 
  private:
-  enum class State { Free, Filled, Done };
-  struct Slot {
+  // A few batches per thread, so that a batch that takes long (or a thread
+  // the system sets aside) stalls the others only after they have done that
+  // many more; within a few MiB for the usual thread counts.
+  static std::size_t slotCount(unsigned threads) {
+    return std::max<std::size_t>(2 * threads + 2, std::min<std::size_t>(8 * threads, 256));
+  }
+
+  enum class State { Free, Filled, Taken, Done, Writing };
+  // A cache line or more of its own: the thread that works a batch writes
+  // its output's size with every record.
+  struct alignas(64) Slot {
     Batch batch;
     State state = State::Free;
     std::uint64_t failed = 0;
@@ -245,94 +262,117 @@ class Pool {
 
   Slot& slot(std::uint64_t sequence) { return slots_[sequence % slots_.size()]; }
 
-  // The batch for the next read, once the writer has given it back; null
-  // when the run stops.
-  Batch* claimFree() {
-    std::unique_lock lock(mutex_);
-    freeReady_.wait(lock, [&] { return slot(filled_).state == State::Free || stop_.load(); });
-    if (stop_.load()) return nullptr;
-    return &slot(filled_).batch;
-  }
-
-  void publish() {
-    {
-      std::lock_guard lock(mutex_);
-      slot(filled_).state = State::Filled;
-      ++filled_;
-    }
-    workReady_.notify_one();
-  }
-
   void work(std::size_t cacheEntries) {
-    Worker worker(task_, options_, cacheEntries);
-    for (;;) {
-      std::unique_lock lock(mutex_);
-      workReady_.wait(lock, [&] { return claimed_ < filled_ || inputDone_; });
-      if (claimed_ == filled_) return;
-      const std::uint64_t sequence = claimed_++;
-      Slot& mine = slot(sequence);
-      lock.unlock();
-      if (!stop_.load(std::memory_order_relaxed)) {
-        try {
-          worker.Process(mine.batch, (*sources_)[mine.batch.source].name);
-        } catch (const std::bad_alloc&) {
-          std::string().swap(mine.batch.output);
-          stopForMemory();
-        }
-      }
-      mine.failed = worker.TakeFailed();
-      lock.lock();
-      mine.state = State::Done;
-      if (sequence == written_) doneReady_.notify_one();
+    std::optional<Worker> worker;
+    std::unique_lock lock(mutex_);
+    try {
+      worker.emplace(task_, options_, cacheEntries);
+    } catch (const std::bad_alloc&) {
+      stopForMemory(lock);  // the other threads finish the batches
+      return;
     }
+    for (;;) {
+      if (taken_ < filled_) {
+        process(*worker, taken_++, lock);
+      } else if (!reading_ && !inputDone_ && !stop_ && slot(filled_).state == State::Free) {
+        read(lock);
+      } else if (inputDone_ || stop_) {
+        break;
+      } else {
+        changed_.wait(lock);
+      }
+    }
+    changed_.notify_all();
   }
 
-  void write() {
-    for (;;) {
-      std::unique_lock lock(mutex_);
-      doneReady_.wait(lock, [&] {
-        return (written_ < filled_ && slot(written_).state == State::Done) || (inputDone_ && written_ == filled_);
-      });
-      if (written_ == filled_) return;
-      Slot& next = slot(written_);
-      lock.unlock();
-      if (!stop_.load(std::memory_order_relaxed)) {
-        account(summary_, next.batch, next.failed, output_);
-        if (output_.GetState() != Output::State::Open) stop_.store(true, std::memory_order_release);
-      }
+  // Reads the next batch into the free slot after the last one read.
+  void read(std::unique_lock<std::mutex>& lock) {
+    reading_ = true;
+    Slot& next = slot(filled_);
+    lock.unlock();
+    bool more = false;
+    try {
+      more = inputs_.Next(next.batch);
+    } catch (const std::bad_alloc&) {
       lock.lock();
+      reading_ = false;
+      stopForMemory(lock);
+      return;
+    }
+    lock.lock();
+    reading_ = false;
+    if (more) {
+      next.state = State::Filled;
+      ++filled_;
+    } else {
+      inputDone_ = true;
+    }
+    // Someone else may take this batch, or read the next.
+    more ? changed_.notify_one() : changed_.notify_all();
+  }
+
+  void process(Worker& worker, std::uint64_t sequence, std::unique_lock<std::mutex>& lock) {
+    Slot& mine = slot(sequence);
+    mine.state = State::Taken;
+    const bool skip = stop_;
+    lock.unlock();
+    bool exhausted = false;
+    if (!skip) {
+      try {
+        worker.Process(mine.batch, sources_[mine.batch.source].name);
+      } catch (const std::bad_alloc&) {
+        std::string().swap(mine.batch.output);
+        exhausted = true;
+      }
+    }
+    mine.failed = worker.TakeFailed();
+    lock.lock();
+    if (exhausted) stopForMemory(lock);
+    mine.state = State::Done;
+    writeDone(lock);
+  }
+
+  // Writes the batches that are done, oldest first, unless another thread
+  // is already at it.
+  void writeDone(std::unique_lock<std::mutex>& lock) {
+    while (written_ < filled_ && slot(written_).state == State::Done) {
+      Slot& next = slot(written_);
+      next.state = State::Writing;
+      const bool skip = stop_;
+      lock.unlock();
+      if (!skip) account(summary_, next.batch, next.failed, output_);
+      const bool failed = output_.GetState() != Output::State::Open;
+      lock.lock();
+      if (failed) stop_ = true;
       next.state = State::Free;
       ++written_;
-      lock.unlock();
-      freeReady_.notify_one();
+      changed_.notify_one();  // a slot to read into
     }
   }
 
-  // Not even a line's failure could be recorded: the run ends. Set under
-  // the lock, so that a reader about to wait for a free batch sees it.
-  void stopForMemory() {
-    {
-      std::lock_guard lock(mutex_);
-      outOfMemory_.store(true);
-      stop_.store(true, std::memory_order_release);
-    }
-    freeReady_.notify_all();
+  // Not even a line's failure could be recorded: the run ends.
+  void stopForMemory(std::unique_lock<std::mutex>&) {
+    outOfMemory_ = true;
+    stop_ = true;
+    changed_.notify_all();
   }
 
   const Task& task_;
   const RunOptions& options_;
   Output& output_;
   RunSummary& summary_;
-  std::vector<Source>* sources_ = nullptr;
+  std::vector<Source>& sources_;
+  Inputs inputs_;  // used by the thread that is reading, one at a time
   std::vector<Slot> slots_;
-  Batch spare_;  // read into, and dropped, once the run has stopped
 
   std::mutex mutex_;
-  std::condition_variable workReady_, doneReady_, freeReady_;
-  std::uint64_t filled_ = 0, claimed_ = 0, written_ = 0;
+  std::condition_variable changed_;
+  // Under mutex_: batches read, taken and written so far.
+  std::uint64_t filled_ = 0, taken_ = 0, written_ = 0;
+  bool reading_ = false;
   bool inputDone_ = false;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> outOfMemory_{false};
+  bool stop_ = false;
+  bool outOfMemory_ = false;
 };
 
 }  // namespace
@@ -360,7 +400,7 @@ RunSummary Run(const Task& task, const RunOptions& options, Output& output) {
   if (options.threads <= 1) {
     runInline(task, options, output, summary, sources);
   } else {
-    Pool(task, options, output, summary).Run(sources);
+    Pool(task, options, output, summary, sources).Run();
   }
   for (const Source& source : sources) {
     if (source.owned && source.fd >= 0) ::close(source.fd);
@@ -379,6 +419,7 @@ RunSummary Run(const Task& task, const RunOptions& options, const std::string& s
     batch.records.push_back(Record{batch.data.size(), tooLong ? 0 : text.size(), ++number, tooLong});
     if (!tooLong) batch.data += text;
   }
+  batch.split = true;
   Worker worker(task, options, 0);
   worker.Process(batch, source);
   account(summary, batch, worker.TakeFailed(), output);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-// Runs a Task over every line of the inputs: one reader, a pool of workers
-// that take batches of lines, and one writer that puts the records out in
-// input order whatever the thread count. Memory is bounded by the batches in
-// flight, never by the input.
+// Runs a Task over every line of the inputs: a pool of threads that read
+// batches of lines, work them and put the records out in input order,
+// whatever the thread count. Memory is bounded by the batches in flight,
+// never by the input.
 #pragma once
 
 #include <cstddef>
