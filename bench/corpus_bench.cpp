@@ -47,14 +47,16 @@ void overCorpus(benchmark::State& state, Parse parse) {
 }
 
 // items_per_second is strings per second; on N threads, for all of them.
+// Four threads are for a share of four cores (taskset -c 6-9) when the
+// machine's other cores are busy; fifteen for the whole machine.
 void BM_ParseLaxCorpus(benchmark::State& state) {
   overCorpus(state, [](const std::string& s) { return spdxkit::ParseLax(s); });
 }
-BENCHMARK(BM_ParseLaxCorpus)->Threads(1)->Threads(15)->UseRealTime();
+BENCHMARK(BM_ParseLaxCorpus)->Threads(1)->Threads(4)->Threads(15)->UseRealTime();
 
 void BM_ParseStrictCorpus(benchmark::State& state) {
   overCorpus(state, [](const std::string& s) { return spdxkit::ParseStrict(s); });
 }
-BENCHMARK(BM_ParseStrictCorpus)->Threads(1)->Threads(15)->UseRealTime();
+BENCHMARK(BM_ParseStrictCorpus)->Threads(1)->Threads(4)->Threads(15)->UseRealTime();
 
 }  // namespace
