@@ -39,7 +39,7 @@ std::string_view specialWord(std::string_view word) {
 // normalizations of texts of length n; with it, about ten per word. Within
 // the bound the candidate screen (normalize/candidates.h) spares the
 // normalizations that it proves would find nothing, and so changes no result.
-Failure appendGroupedWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges) {
+std::optional<std::size_t> appendGroupedWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges) {
   const std::size_t start = out.size();
   normalize::CandidateNames names(words);
   const std::size_t span = words.size() <= kMaxCandidateWords ? kMaxCandidateWords : kMaxCandidateWordsInLongRuns;
@@ -52,9 +52,7 @@ Failure appendGroupedWords(const WordRun& words, std::string& out, std::vector<W
     }
     if (last == first) {
       out.resize(start);
-      const std::string_view word = words.word(first);
-      const Span where{static_cast<std::size_t>(word.data() - words.joined().data()), word.size()};
-      return Error::FromLicenseError({std::string(word), ErrInvalidLicenseID, where});
+      return first;
     }
     if (out.size() != start) out.push_back(' ');
     out += id;
@@ -66,7 +64,7 @@ Failure appendGroupedWords(const WordRun& words, std::string& out, std::vector<W
 
 }  // namespace
 
-Failure appendLicenseWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges) {
+std::optional<std::size_t> appendLicenseWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges) {
   const std::size_t start = out.size();
   if (words.size() == 1) {
     const std::string_view word = words.word(0);
@@ -84,7 +82,11 @@ Failure appendLicenseWords(const WordRun& words, std::string& out, std::vector<W
 
 Result<std::string> normalizeLicenseWords(const WordRun& words, std::vector<WordRange>* ranges) {
   std::string results;
-  if (Failure failure = appendLicenseWords(words, results, ranges)) return tl::unexpected(std::move(*failure));
+  if (const std::optional<std::size_t> failed = appendLicenseWords(words, results, ranges)) {
+    const std::string_view word = words.word(*failed);
+    const Span where{static_cast<std::size_t>(word.data() - words.joined().data()), word.size()};
+    return tl::unexpected(Error::FromLicenseError({std::string(word), ErrInvalidLicenseID, where}));
+  }
   return results;
 }
 

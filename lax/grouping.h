@@ -15,11 +15,6 @@
 namespace spdxkit::lax {
 
 using normalize::WordRun;
-// What a step that writes into a buffer returns: nothing when it succeeded,
-// else its error. A tl::expected<void, Error> would say the same, but every
-// success of one is built by zeroing a whole Error first, and these steps
-// run for every run of words.
-using Failure = std::optional<Error>;
 
 // Runs of up to this many words are grouped with every candidate; no real
 // license name is longer.
@@ -41,8 +36,11 @@ struct WordRange {
 // identifier was read from are appended there, in order.
 Result<std::string> normalizeLicenseWords(const WordRun& words, std::vector<WordRange>* ranges = nullptr);
 
-// The same identifiers appended to `out`, which a failure leaves as it was;
-// the ranges' ends count from where the run's identifiers begin in `out`.
-[[nodiscard]] Failure appendLicenseWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges = nullptr);
+// The same identifiers appended to `out`; the ranges' ends count from where
+// the run's identifiers begin there. Returns nothing when they were all
+// written, else the word from which no candidate normalizes, and `out` is as
+// it was: the caller, who knows where the words stand, makes the error.
+[[nodiscard]] std::optional<std::size_t> appendLicenseWords(const WordRun& words, std::string& out,
+                                                            std::vector<WordRange>* ranges = nullptr);
 
 }  // namespace spdxkit::lax

@@ -27,10 +27,12 @@ Result<std::string> normalizeExpressionString(std::string_view expression);
 struct RewriteBuffers {
   std::string text;  // the strict expression text, once rewritten
   normalize::WordRun pending;
+  std::vector<Span> wordSpans;
 
   void clear() noexcept {
     text.clear();
     pending.clear();
+    wordSpans.clear();
   }
   // Gives back what a long text made the buffers grow to.
   void trim() noexcept;

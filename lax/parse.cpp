@@ -68,7 +68,8 @@ Result<Expression> parse(std::string_view expression) {
   if (trimmed.empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression, Span{0, expression.size()}));
   const auto offset = static_cast<std::size_t>(trimmed.data() - expression.data());
   ThreadBuffers buffers;
-  if (const std::optional<Error> failure = rewriteInto(trimmed, buffers.get())) {
+  if (std::optional<Error> failure = rewriteInto(trimmed, buffers.get())) {
+    if (offset == 0) return tl::unexpected(std::move(*failure));
     return tl::unexpected(movedTo(*failure, shifted(failure->Where(), offset)));
   }
   // Only plus marks leave no text; the strict parser reports the missing

@@ -5,7 +5,6 @@
 // copied. Grammar is left to the strict parser.
 #include "lax/lax.h"
 
-#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -18,13 +17,20 @@
 namespace spdxkit::lax {
 namespace {
 
+// What a step of the rewriting returns: nothing when it succeeded, else its
+// error. A tl::expected<void, Error> would say the same, but every success
+// of one is built by zeroing a whole Error first.
+using Failure = std::optional<Error>;
+// The word of a run from which no candidate normalizes, if any.
+using FailedWord = std::optional<std::size_t>;
+
 // The groupings of the runs of several words met so far in one text, by the
 // run's words: metadata that repeats a long name pays for its grouping once.
 // What it holds is bounded; past the bound runs are simply grouped again.
 class GroupedRuns {
  public:
   // Appends the run's identifiers to `out`, as appendLicenseWords does.
-  Failure group(const WordRun& words, std::string& out) {
+  FailedWord group(const WordRun& words, std::string& out) {
     // A run of up to three words costs at most six normalizations, and
     // mostly one: less than keeping it.
     if (words.size() <= kLongestUncachedRun) return appendLicenseWords(words, out);
@@ -33,13 +39,13 @@ class GroupedRuns {
       return std::nullopt;
     }
     const std::size_t start = out.size();
-    Failure failure = appendLicenseWords(words, out);
+    const FailedWord failed = appendLicenseWords(words, out);
     const std::size_t cost = words.joined().size() + (out.size() - start) + kEntryOverhead;
-    if (!failure && bytes_ + cost <= kBudget) {
+    if (!failed && bytes_ + cost <= kBudget) {
       bytes_ += cost;
       runs_.emplace(words.joined(), out.substr(start));
     }
-    return failure;
+    return failed;
   }
 
  private:
@@ -74,7 +80,7 @@ struct SourceMap {
 class Rewriter {
  public:
   Rewriter(std::string_view text, RewriteBuffers& buffers, SourceMap* map = nullptr)
-      : text_(text), map_(map), result_(buffers.text), pending_(buffers.pending) {
+      : text_(text), map_(map), result_(buffers.text), pending_(buffers.pending), wordSpans_(buffers.wordSpans) {
     buffers.clear();
     // One allocation each for most texts, and none once the buffers have
     // grown: a run is never longer than the text, and the rewritten text
@@ -88,12 +94,15 @@ class Rewriter {
   bool take(const TokenForNorm& token) {
     if (token.isPlus) {
       // A plus mark belongs to the word before it; with none, it is dropped.
-      if (!pending_.empty()) pending_.appendPlus();
+      if (!pending_.empty()) {
+        pending_.appendPlus();
+        wordSpans_.back().Length = spanOf(token.written).Offset + 1 - wordSpans_.back().Offset;
+      }
       return true;
     }
     if (token.isWord()) {
-      if (pending_.empty()) pendingBegin_ = token.written.data();
       pending_.append(token.value);
+      wordSpans_.push_back(spanOf(token.written));
       return true;
     }
     if (!flush()) return false;
@@ -153,11 +162,13 @@ class Rewriter {
     writeBlankIfNeeded();
     const std::size_t base = result_.size();
     std::vector<WordRange> ranges;
-    if (Failure failure = map_ ? appendLicenseWords(pending_, result_, &ranges) : groupedRuns_.group(pending_, result_)) {
-      return fail(locateWordsError(*failure));
+    if (const FailedWord failed =
+            map_ ? appendLicenseWords(pending_, result_, &ranges) : groupedRuns_.group(pending_, result_)) {
+      return fail(
+          Error::FromLicenseError({std::string(pending_.word(*failed)), ErrInvalidLicenseID, sourceOfWords(*failed, *failed)}));
     }
     if (map_) recordIdentifiers(base, ranges);
-    pending_.clear();
+    clearPending();
     return true;
   }
 
@@ -183,7 +194,7 @@ class Rewriter {
       map_->pieces.push_back({begin, begin + exception.size(), sourceOfWords(0, pending_.size() - 1)});
     }
     result_ += exception;
-    pending_.clear();
+    clearPending();
     return true;
   }
 
@@ -195,36 +206,17 @@ class Rewriter {
     return Span{static_cast<std::size_t>(written.data() - text_.data()), written.size()};
   }
 
-  // The grouping's error points into the pending words joined; this points
-  // it at the same words in the text.
-  [[gnu::cold]] Error locateWordsError(const Error& error) const {
-    if (!error.AsLicenseError()) return error;
-    LicenseError license = *error.AsLicenseError();
-    const std::string_view joined = pending_.joined();
-    const auto wordIndex = [&](std::size_t at) {
-      return static_cast<std::size_t>(std::count(joined.begin(), joined.begin() + at, ' '));
-    };
-    const Span inRun = license.Where.value_or(Span{0, joined.size()});
-    license.Where = sourceOfWords(wordIndex(inRun.Offset), wordIndex(inRun.Offset + inRun.Length - 1));
-    return Error::FromLicenseError(std::move(license));
+  void clearPending() noexcept {
+    pending_.clear();
+    wordSpans_.clear();
   }
 
   // The pending run's words [first, last], with their plus marks, in the
-  // text. The run is cut again from its first word: the words themselves
-  // keep no positions, so that the successful path need not store them.
-  Span sourceOfWords(std::size_t first, std::size_t last) const {
-    const std::size_t runBegin = static_cast<std::size_t>(pendingBegin_ - text_.data());
-    std::size_t word = 0;
-    Span span{};
-    forEachToken(text_.substr(runBegin), [&](const TokenForNorm& token) {
-      if (!token.isWord() && !token.isPlus) return false;  // the run ends here
-      if (token.isWord() && word++ == last + 1) return false;
-      const Span at = spanOf(token.written);
-      if (word == first + 1 && token.isWord()) span.Offset = at.Offset;
-      if (word > first) span.Length = at.Offset + at.Length - span.Offset;
-      return true;
-    });
-    return span;
+  // text.
+  Span sourceOfWords(std::size_t first, std::size_t last) const noexcept {
+    const Span& from = wordSpans_[first];
+    const Span& to = wordSpans_[last];
+    return Span{from.Offset, to.Offset + to.Length - from.Offset};
   }
 
   // One piece for each identifier of a run, pointing at its words; a plus
@@ -251,7 +243,7 @@ class Rewriter {
   SourceMap* map_;
   std::string& result_;
   WordRun& pending_;
-  const char* pendingBegin_ = nullptr;  // the first pending word, in text_
+  std::vector<Span>& wordSpans_;  // where each pending word stands in text_, with its plus marks
   bool expectException_ = false;
   Failure failure_;
   GroupedRuns groupedRuns_;
@@ -264,6 +256,7 @@ void RewriteBuffers::trim() noexcept {
   constexpr std::size_t kKeptBytes = std::size_t{16} << 10;
   if (text.capacity() > kKeptBytes) std::string().swap(text);
   if (pending.capacity() > kKeptBytes) pending = WordRun();
+  if (wordSpans.capacity() * sizeof(Span) > kKeptBytes) std::vector<Span>().swap(wordSpans);
 }
 
 // The tokens go straight from the tokenizer to the rewriter; no list is built.
