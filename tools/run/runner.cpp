@@ -248,7 +248,18 @@ class Pool {
   // the system sets aside) stalls the others only after they have done that
   // many more; within a few MiB for the usual thread counts.
   static std::size_t slotCount(unsigned threads) {
-    return std::max<std::size_t>(2 * threads + 2, std::min<std::size_t>(8 * threads, 256));
+    return std::max<std::size_t>(shallowDepth(threads), std::min<std::size_t>(8 * threads, 256));
+  }
+  // Batches in flight that need no budget: two per thread.
+  static std::size_t shallowDepth(unsigned threads) { return 2 * std::size_t{threads} + 2; }
+  // Input bytes the batches in flight may hold beyond that depth, so that
+  // long lines do not fill a deep ring.
+  static constexpr std::size_t kHeldBytes = 16 << 20;
+
+  // Under mutex_: whether a thread may read the next batch.
+  bool mayRead() {
+    if (reading_ || inputDone_ || stop_ || slot(filled_).state != State::Free) return false;
+    return filled_ - written_ < shallowDepth(options_.threads) || heldBytes_ < kHeldBytes;
   }
 
   enum class State { Free, Filled, Taken, Done, Writing };
@@ -274,7 +285,7 @@ class Pool {
     for (;;) {
       if (taken_ < filled_) {
         process(*worker, taken_++, lock);
-      } else if (!reading_ && !inputDone_ && !stop_ && slot(filled_).state == State::Free) {
+      } else if (mayRead()) {
         read(lock);
       } else if (inputDone_ || stop_) {
         break;
@@ -303,6 +314,7 @@ class Pool {
     reading_ = false;
     if (more) {
       next.state = State::Filled;
+      heldBytes_ += next.batch.data.size();
       ++filled_;
     } else {
       inputDone_ = true;
@@ -342,12 +354,23 @@ class Pool {
       lock.unlock();
       if (!skip) account(summary_, next.batch, next.failed, output_);
       const bool failed = output_.GetState() != Output::State::Open;
+      const std::size_t held = next.batch.data.size();
+      giveBackLargeBuffers(next.batch);
       lock.lock();
       if (failed) stop_ = true;
       next.state = State::Free;
+      heldBytes_ -= held;
       ++written_;
       changed_.notify_one();  // a slot to read into
     }
+  }
+
+  // A slot keeps its buffers for the next batch, but not those a long line
+  // grew: the ring has many slots, and each would keep them.
+  static void giveBackLargeBuffers(Batch& batch) {
+    constexpr std::size_t kLarge = 1 << 20;
+    if (batch.data.capacity() > kLarge) std::string().swap(batch.data);
+    if (batch.output.capacity() > kLarge) std::string().swap(batch.output);
   }
 
   // Not even a line's failure could be recorded: the run ends.
@@ -369,6 +392,7 @@ class Pool {
   std::condition_variable changed_;
   // Under mutex_: batches read, taken and written so far.
   std::uint64_t filled_ = 0, taken_ = 0, written_ = 0;
+  std::size_t heldBytes_ = 0;  // input bytes of the batches read and not yet written
   bool reading_ = false;
   bool inputDone_ = false;
   bool stop_ = false;
