@@ -111,9 +111,7 @@ void* allocateBlock(unsigned sizeClass) {
   return ::operator new(blockBytes(sizeClass), kBlockAlignment);
 }
 
-void deleteBlock(void* block, unsigned sizeClass) noexcept {
-  ::operator delete(block, blockBytes(sizeClass), kBlockAlignment);
-}
+void deleteBlock(void* block) noexcept { ::operator delete(block, kBlockAlignment); }
 
 void registerDrain() noexcept;
 
@@ -124,7 +122,7 @@ void freeBlock(void* block, unsigned sizeClass) noexcept {
     poison(block, blockBytes(sizeClass));
     return;
   }
-  deleteBlock(block, sizeClass);
+  deleteBlock(block);
 }
 
 void dropBlockReference(BlockHeader* block, std::size_t count) noexcept {
@@ -143,7 +141,7 @@ struct Drain {
     for (unsigned c = 0; c < kCachedBlockClasses; ++c) {
       if (void* block = cache.blocks[c]) {
         unpoison(block, blockBytes(c));
-        deleteBlock(block, c);
+        deleteBlock(block);
       }
       cache.blocks[c] = nullptr;
     }
