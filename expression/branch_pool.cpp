@@ -185,7 +185,7 @@ void freeBranchNode(void* p, NodeHome home) noexcept {
 
 void BranchSource::newBlock() {
   const unsigned sizeClass = block_ ? std::min(sizeClass_ + 1, kBlockClasses - 1) : 0;
-  releaseBlock();
+  if (block_) releaseBlock();
   void* memory = allocateBlock(sizeClass);
   const NodeHome nodes = blockNodes(sizeClass);
   new (memory) BlockHeader{{std::size_t{nodes} + 1}, sizeClass};
@@ -197,7 +197,6 @@ void BranchSource::newBlock() {
 
 // Gives up the builder's reference and the nodes it never handed out.
 void BranchSource::releaseBlock() noexcept {
-  if (!block_) return;
   dropBlockReference(static_cast<BlockHeader*>(block_), std::size_t{end_ - next_} + 1);
   block_ = nullptr;
 }

@@ -34,7 +34,9 @@ class BranchSource {
   BranchSource() noexcept = default;
   BranchSource(const BranchSource&) = delete;
   BranchSource& operator=(const BranchSource&) = delete;
-  ~BranchSource() { releaseBlock(); }
+  ~BranchSource() {
+    if (block_) releaseBlock();
+  }
 
   PlacedNode allocate() {
     if (fromCache_ < kNodesBeforeBlocks) {
