@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <spdxkit/spdxkit.h>
 
@@ -187,6 +189,42 @@ TEST(Parse, ErrorsPointAtTheWordsInTheCallersText) {
   const auto license = Parse("  Apache 2 OR Zed Qqqq");
   EXPECT_EQ(license.error().AsLicenseError()->Where, (Span{18, 4}));
   EXPECT_EQ(license.error().Message(), "invalid license identifier: Qqqq");
+}
+
+// Each thread rewrites into buffers it keeps from call to call: whatever one
+// call leaves there (a long text, a run cut short by its error, an exception
+// half written) must not reach the next. Each text gives on a thread that
+// has parsed all the others just what it gives on a thread of its own.
+TEST(Parse, NoCallSeesWhatTheCallBeforeLeft) {
+  std::string longText;
+  for (int i = 0; i < 5000; ++i) longText += "Zed Vim NTP Xnet OR ";
+  longText += "MIT";
+  const std::string texts[] = {
+      longText,
+      "GPL-2.0-only WITH Classpath exception 2.0 AND Qqqq",  // fails at the end
+      "MIT WITH No Such Exception OR ISC",                   // fails in an exception
+      "Qqqq Zed OR MIT",                                     // fails at its first run
+      "  Apache 2 OR Zed Qqqq",
+      "Zed Vim",  // fails in the strict parser
+      "GPL v2 + OR mit license",
+      "Apache-2.0 WITH LLVM exception",
+      "MIT",
+      "",
+  };
+  const auto outcome = [](std::string_view text) {
+    const Result<Expression> tree = Parse(text);
+    if (tree) return "ok " + tree->String();
+    const Span where = tree.error().Where().value_or(Span{});
+    return tree.error().Message() + " at " + std::to_string(where.Offset) + "+" + std::to_string(where.Length);
+  };
+  std::vector<std::string> alone;
+  for (const std::string& text : texts) {
+    std::thread([&] { alone.push_back(outcome(text)); }).join();
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(outcome(texts[i]), alone[i]) << texts[i];
+  }
+  EXPECT_EQ(alone.back(), "empty expression at 0+0");
 }
 
 TEST(Parse, NormalizeExpressionRendersTheLenientTree) {
