@@ -48,14 +48,9 @@ bool forEachToken(std::string_view expression, Sink&& sink);
 
 namespace detail {
 
-// ASCII bytes that are neither a separator, a parenthesis nor a plus mark.
-inline bool isPlainWordByte(char c) noexcept {
-  const auto b = static_cast<unsigned char>(c);
-  return b > ' ' && b < 0x80 && c != '(' && c != ')' && c != '+';
-}
-
-inline TokenForNorm wordToken(std::string_view word) {
-  switch (expression::classifyWord(word)) {
+// A word known to be ASCII is classified without a look for other bytes.
+inline TokenForNorm wordToken(std::string_view word, bool ascii) {
+  switch (ascii ? expression::detail::classifyAsciiWord(word) : expression::classifyWord(word)) {
     case expression::TokenType::And: return {.value = "AND", .isOp = true, .written = word};
     case expression::TokenType::Or: return {.value = "OR", .isOp = true, .written = word};
     case expression::TokenType::With: return {.value = "WITH", .isOp = true, .written = word};
@@ -69,8 +64,11 @@ template <class Sink>
 bool forEachToken(std::string_view expression, Sink&& sink) {
   std::size_t wordStart = 0;
   std::size_t pos = 0;
+  bool asciiWord = true;
   const auto endWord = [&] {
-    return pos == wordStart || sink(detail::wordToken(expression.substr(wordStart, pos - wordStart)));
+    const bool taken = pos == wordStart || sink(detail::wordToken(expression.substr(wordStart, pos - wordStart), asciiWord));
+    asciiWord = true;
+    return taken;
   };
   while (pos < expression.size()) {
     const char c = expression[pos];
@@ -90,13 +88,13 @@ bool forEachToken(std::string_view expression, Sink&& sink) {
     }
     // A word byte; a valid multi-byte character is taken whole, so none of
     // its bytes is ever read as a separator. The plain ASCII bytes of a word
-    // go by without a test each.
+    // go by as in the strict lexer, eight at a time.
     if (!unicode::isAsciiByte(static_cast<unsigned char>(c))) {
+      asciiWord = false;
       pos += unicode::decodeUnit(expression, pos).length;
       continue;
     }
-    ++pos;
-    while (pos < expression.size() && detail::isPlainWordByte(expression[pos])) ++pos;
+    pos = expression::detail::endOfAsciiRun(expression, pos + 1);
   }
   return endWord();
 }
