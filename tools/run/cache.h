@@ -41,57 +41,73 @@ class ResultCache {
       return scratch;
     }
     const std::uint64_t hash = std::hash<std::string_view>{}(input);
-    Set& set = sets_[hash & (sets_.size() - 1)];
+    const std::uint64_t tag = hash | 1;  // 0 marks an empty way
+    const std::size_t index = indexOf(hash);
+    Set& set = sets_[index];
     ++clock_;
-    Slot* victim = &set[0];
-    for (Slot& slot : set) {
-      if (slot.used && slot.hash == hash && slot.key == input) {
-        slot.lastUse = clock_;
-        return slot.outcome;
+    for (std::size_t way = 0; way < kWays; ++way) {
+      if (set.tags[way] == tag && set.slots[way].key == input) {
+        set.slots[way].lastUse = clock_;
+        return set.slots[way].outcome;
       }
-      if (!slot.used || (victim->used && slot.lastUse < victim->lastUse)) victim = &slot;
     }
-    if (!seenBefore(hash)) {
+    if (!seenBefore(index, tag)) {
       compute(input, scratch);
       return scratch;
     }
-    victim->used = false;  // until the compute below has finished
-    compute(input, victim->outcome);
-    if (victim->outcome.text.size() > kMaxEntryBytes) {
-      scratch = std::move(victim->outcome);
-      victim->outcome = Outcome{};
+    std::size_t victim = 0;
+    for (std::size_t way = 0; way < kWays; ++way) {
+      if (set.tags[way] == 0) {
+        victim = way;
+        break;
+      }
+      if (set.slots[way].lastUse < set.slots[victim].lastUse) victim = way;
+    }
+    Slot& slot = set.slots[victim];
+    set.tags[victim] = 0;  // until the compute below has finished
+    compute(input, slot.outcome);
+    if (slot.outcome.text.size() > kMaxEntryBytes) {
+      scratch = std::move(slot.outcome);
+      slot.outcome = Outcome{};
       return scratch;
     }
-    victim->key.assign(input);
-    victim->hash = hash;
-    victim->lastUse = clock_;
-    victim->used = true;
-    return victim->outcome;
+    slot.key.assign(input);
+    slot.lastUse = clock_;
+    set.tags[victim] = tag;
+    return slot.outcome;
   }
 
  private:
-  // Whether the input of `hash` was seen lately; remembers it if not. Two
-  // places per hash, so that two hot inputs that share one place do not
-  // keep each other out for ever.
-  bool seenBefore(std::uint64_t hash) {
-    const std::size_t mask = seen_.size() - 1;
-    std::uint64_t& first = seen_[hash & mask];
-    std::uint64_t& second = seen_[(hash >> 32) & mask];
-    if (first == hash || second == hash) return true;
-    (first == 0 || (second != 0 && (clock_ & 1) != 0) ? first : second) = hash;
+  struct Set;
+
+  std::size_t indexOf(std::uint64_t hash) const noexcept { return (hash >> 1) & (sets_.size() - 1); }
+
+  // Whether the input of `tag` was seen lately in its set; remembers it if
+  // not, in place of the oldest one remembered there.
+  bool seenBefore(std::size_t index, std::uint64_t tag) {
+    Set& set = sets_[index];
+    for (const std::uint64_t seen : set.seen) {
+      if (seen == tag) return true;
+    }
+    set.seen[nextSeen_[index]++ % kWays] = tag;
     return false;
   }
 
   struct Slot {
-    std::uint64_t hash = 0;
     std::uint64_t lastUse = 0;
     std::string key;
     Outcome outcome;
-    bool used = false;
   };
-  using Set = std::array<Slot, kWays>;
+  // What a lookup reads first, the tags and the inputs seen once, shares one
+  // cache line, so that an input the cache does not hold, as in a stream of
+  // distinct lines, costs one miss there and no more.
+  struct alignas(64) Set {
+    std::uint64_t tags[kWays] = {};
+    std::uint64_t seen[kWays] = {};
+    std::array<Slot, kWays> slots;
+  };
   std::vector<Set> sets_;
-  std::vector<std::uint64_t> seen_;  // hashes of inputs seen once, two per entry
+  std::vector<std::uint8_t> nextSeen_;  // per set, which seen place is the oldest
   std::uint64_t clock_ = 0;
 };
 
@@ -100,7 +116,7 @@ inline ResultCache::ResultCache(std::size_t entries) {
   std::size_t sets = 1;
   while (sets * 2 * kWays <= entries) sets *= 2;
   sets_.resize(sets);
-  seen_.resize(2 * kWays * sets);
+  nextSeen_.resize(sets);
 }
 
 }  // namespace spdxkit::tools
