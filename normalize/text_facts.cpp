@@ -11,10 +11,6 @@
 namespace spdxkit::normalize {
 namespace {
 
-// Code points of the text, compared with the ASCII classes.
-bool isDigit(char32_t c) { return c < 0x80 && unicode::isAsciiDigit(static_cast<char>(c)); }
-bool isReSpace(char32_t c) { return c < 0x80 && unicode::isPatternSpace(static_cast<char>(c)); }
-
 alignas(16) constexpr std::array<std::uint8_t, 128> kNoCounts{};
 
 }  // namespace
@@ -81,6 +77,24 @@ void TextFacts::derive(std::size_t longest) {
   findShape();
 }
 
+namespace {
+
+// What the shape flags ask of a unit, looked up once per ASCII byte.
+enum UnitClass : std::uint8_t { kSpace = 1, kReSpace = 2, kDigit = 4, kVee = 8, kDot = 16 };
+constexpr std::array<std::uint8_t, 128> kAsciiClass = [] {
+  std::array<std::uint8_t, 128> table{};
+  for (unsigned char c = 0; c < 0x80; ++c) {
+    if (unicode::isAsciiSpace(c)) table[c] |= kSpace;
+    if (unicode::isPatternSpace(static_cast<char>(c))) table[c] |= kReSpace;
+    if (unicode::isAsciiDigit(static_cast<char>(c))) table[c] |= kDigit;
+  }
+  table['v'] = table['V'] = kVee;
+  table['.'] = kDot;
+  return table;
+}();
+
+}  // namespace
+
 void TextFacts::findShape() {
   bool seenSolid = false;       // a non-space unit so far
   bool seenKept = false;        // a unit that is neither white space nor "."
@@ -89,36 +103,34 @@ void TextFacts::findShape() {
   bool spaceAfterKept = false;  // white space after a kept unit
   bool previousReSpace = false;
   for (std::size_t pos = 0; pos < text.size();) {
-    char32_t c;
-    bool space;
-    if (static_cast<unsigned char>(text[pos]) < 0x80) {
-      c = static_cast<unsigned char>(text[pos]);
-      space = unicode::isAsciiSpace(static_cast<unsigned char>(c));
+    std::uint8_t k;
+    if (const auto byte = static_cast<unsigned char>(text[pos]); byte < 0x80) {
+      k = kAsciiClass[byte];
       ++pos;
     } else {
+      // Outside ASCII a unit is at most white space.
       const unicode::Unit unit = unicode::decodeUnit(text, pos);
-      c = unit.codePoint;
-      space = unit.valid && unicode::isWhiteSpace(c);
+      k = unit.valid && unicode::isWhiteSpace(unit.codePoint) ? kSpace : 0;
       pos += unit.length;
     }
-    if (isDigit(c) && previousReSpace) spaceBeforeDigit = true;
-    previousReSpace = isReSpace(c);
-    if (space) {
+    if ((k & kDigit) && previousReSpace) spaceBeforeDigit = true;
+    previousReSpace = (k & kReSpace) != 0;
+    if (k & kSpace) {
       if (seenSolid) {
         if (!runOpen) runOpen = true, runHasOther = false;
-        if (!isReSpace(c)) runHasOther = true;
+        if (!(k & kReSpace)) runHasOther = true;
       }
       if (seenKept) spaceAfterKept = true;
       continue;
     }
     if (runOpen) {
       innerSpace = true;
-      if (runHasOther || !isDigit(c)) innerRunNotBeforeDigit = true;
-      if (runHasOther || !(isDigit(c) || c == 'v' || c == 'V')) innerRunNotBeforeDigitOrV = true;
+      if (runHasOther || !(k & kDigit)) innerRunNotBeforeDigit = true;
+      if (runHasOther || !(k & (kDigit | kVee))) innerRunNotBeforeDigitOrV = true;
       runOpen = false;
     }
     seenSolid = true;
-    if (c != '.') {
+    if (!(k & kDot)) {
       if (spaceAfterKept) innerSpaceIgnoringDots = true;
       seenKept = true;
     }
