@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "normalize/keyword_scan.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
 #include "normalize/substitutions.h"
 #include "unicode/ascii.h"
+#include "unicode/swar.h"
 #include "unicode/text.h"
 
 namespace spdxkit::normalize {
@@ -17,6 +19,11 @@ struct Key {
   std::string text;  // upper case
   Table table;
   int index;  // place in the sorted table
+  // The key's first eight bytes as a word (little-endian, zero beyond the
+  // key), and the mask of the bytes it has: most tries end at one
+  // comparison of a word of the text.
+  std::uint64_t head = 0;
+  std::uint64_t headMask = 0;
 };
 
 // Keys are bucketed by their first two bytes; a key shorter than that (only
@@ -35,6 +42,11 @@ struct KeyIndex {
     const auto keywords = sortedKeywords();
     for (std::size_t i = 0; i < keywords.size(); ++i) {
       keys.push_back({std::string(keywords[i].keyword), Key::Table::kKeywords, static_cast<int>(i)});
+    }
+    for (Key& key : keys) {
+      const std::size_t n = std::min<std::size_t>(key.text.size(), 8);
+      std::memcpy(&key.head, key.text.data(), n);
+      key.headMask = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
     }
     for (std::size_t k = 0; k < keys.size(); ++k) {
       const std::string& text = keys[k].text;
@@ -62,9 +74,15 @@ const KeyIndex& keyIndex() {
   return built;
 }
 
-bool occursAt(std::string_view text, std::size_t pos, std::string_view key) {
-  return text.size() - pos >= key.size() &&
-         std::memcmp(text.data() + pos, key.data(), key.size()) == 0;
+bool occursAt(std::string_view text, std::size_t pos, const Key& key) {
+  const std::size_t left = text.size() - pos;
+  if (left < key.text.size()) return false;
+  if (left >= 8) {
+    if ((unicode::load64(text.data() + pos) & key.headMask) != key.head) return false;
+    return key.text.size() <= 8 ||
+           std::memcmp(text.data() + pos + 8, key.text.data() + 8, key.text.size() - 8) == 0;
+  }
+  return std::memcmp(text.data() + pos, key.text.data(), key.text.size()) == 0;
 }
 
 // Calls found(key) for each key occurring in upper, once per occurrence.
@@ -80,7 +98,7 @@ void forEachOccurrence(std::string_view upper, Found found) {
     if (bucket == 0) continue;
     for (const std::uint16_t k : index.buckets[bucket - 1]) {
       const Key& key = index.keys[k];
-      if (occursAt(upper, pos, key.text) && !found(key)) return;
+      if (occursAt(upper, pos, key) && !found(key)) return;
     }
   }
 }
