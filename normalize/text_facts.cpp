@@ -16,48 +16,60 @@ alignas(16) constexpr std::array<std::uint8_t, 128> kNoCounts{};
 }  // namespace
 
 TextFacts::TextFacts(std::string_view t, std::size_t longest) : text(t) {
-  std::memcpy(ascii.data(), kNoCounts.data(), sizeof ascii);
-  bool foldLead = false;  // a lead byte of the long s or the Kelvin sign
-  bool tooMany = false;
-  for (const char byte : text) {
-    const auto c = static_cast<unsigned char>(byte);
-    if (c < 0x80) {
-      tooMany |= ascii[c] == kTooMany - 1;
-      ascii[c] += ascii[c] != kTooMany;
-    } else {
-      ++nonAscii_;
-      foldLead |= c == 0xC5 || c == 0xE2;
+  // A text shorter than kTooMany bytes counts in bytes; a longer one in full
+  // words, the bytes then read from them.
+  std::size_t nonAscii = 0;  // a local: the counts' bytes may alias any member
+  if (text.size() < kTooMany) {
+    std::memcpy(ascii.data(), kNoCounts.data(), sizeof ascii);
+    for (const char c : text) {
+      if (static_cast<unsigned char>(c) < 0x80) {
+        ++ascii[static_cast<unsigned char>(c)];
+      } else {
+        ++nonAscii;
+      }
     }
-  }
-  foldsToAscii = foldLead && (text.find("\xC5\xBF") != std::string_view::npos ||
-                              text.find("\xE2\x84\xAA") != std::string_view::npos);
-  if (tooMany) {
-    countExactly();
   } else {
-    for (char c = '0'; c <= '9'; ++c) digits += count(c);
-    reSpaces = count(' ') + count('\t') + count('\n') + count('\f') + count('\r');
-    verticalTabs_ = count('\v');
+    nonAscii = countExactly();
   }
+  nonAscii_ = nonAscii;
+  foldsToAscii = nonAscii_ != 0 && (text.find("\xC5\xBF") != std::string_view::npos ||
+                                    text.find("\xE2\x84\xAA") != std::string_view::npos);
+  for (char c = '0'; c <= '9'; ++c) digits += count(c);
+  reSpaces = count(' ') + count('\t') + count('\n') + count('\f') + count('\r');
+  verticalTabs_ = count('\v');
   derive(longest);
 }
 
-// The counts the length bounds too loosely: what they derive must be exact.
-void TextFacts::countExactly() {
+std::size_t TextFacts::countExactly() {
+  exact_ = std::make_unique<std::array<std::size_t, 128>>();
+  std::array<std::size_t, 128>& counts = *exact_;
+  std::size_t nonAscii = 0;
   for (const char c : text) {
-    digits += unicode::isAsciiDigit(c);
-    reSpaces += unicode::isPatternSpace(c);
-    verticalTabs_ += c == '\v';
+    if (static_cast<unsigned char>(c) < 0x80) {
+      ++counts[static_cast<unsigned char>(c)];
+    } else {
+      ++nonAscii;
+    }
   }
+  for (std::size_t i = 0; i < ascii.size(); ++i) {
+    ascii[i] = static_cast<std::uint8_t>(std::min<std::size_t>(counts[i], kTooMany));
+  }
+  return nonAscii;
 }
 
 // A final "+" takes part in no folded character and no BSD wording, and is
 // neither a digit nor white space.
 TextFacts::TextFacts(const TextFacts& whole, std::string_view base, std::size_t longest)
     : digits(whole.digits), reSpaces(whole.reSpaces), text(base), ascii(whole.ascii),
-      foldsToAscii(whole.foldsToAscii), bsdWordings_(whole.bsdWordings_), nonAscii_(whole.nonAscii_),
-      verticalTabs_(whole.verticalTabs_) {
-  std::uint8_t& plus = ascii[static_cast<unsigned char>('+')];
-  if (plus != kTooMany) --plus;
+      foldsToAscii(whole.foldsToAscii), bsdWordings_(whole.bsdWordings_),
+      exact_(whole.exact_ ? std::make_unique<std::array<std::size_t, 128>>(*whole.exact_) : nullptr),
+      nonAscii_(whole.nonAscii_), verticalTabs_(whole.verticalTabs_) {
+  constexpr auto kPlus = static_cast<unsigned char>('+');
+  if (ascii[kPlus] != kTooMany) {
+    --ascii[kPlus];
+  } else if (--(*exact_)[kPlus] < kTooMany) {
+    ascii[kPlus] = static_cast<std::uint8_t>((*exact_)[kPlus]);
+  }
   derive(longest);
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 namespace spdxkit::normalize {
@@ -41,12 +42,11 @@ struct TextFacts {
   // The facts of `base`, which is `whole` without its final "+".
   TextFacts(const TextFacts& whole, std::string_view base, std::size_t longest);
 
-  // How often an ASCII byte occurs, or the text's length when that is too
-  // many to count: every use of a count is a bound from above or a test for
-  // zero, and the length bounds every count.
+  // How often an ASCII byte occurs.
   std::size_t count(char asciiChar) const noexcept {
-    const std::uint8_t n = ascii[static_cast<unsigned char>(asciiChar) & 0x7F];
-    return n == kTooMany ? text.size() : n;
+    const auto i = static_cast<unsigned char>(asciiChar) & 0x7F;
+    const std::uint8_t n = ascii[i];
+    return n == kTooMany ? (*exact_)[i] : n;
   }
   std::size_t countBoth(char upperLetter) const noexcept {
     return count(upperLetter) + count(static_cast<char>(upperLetter + 32));
@@ -66,9 +66,11 @@ struct TextFacts {
 
 
   std::string_view text;
-  // Each ASCII byte's count, up to kTooMany. A small table, cleared by a
+  // Each ASCII byte's count, up to kTooMany: a small table, cleared by a
   // copy (a larger one, or a cleared member, costs a string instruction whose
-  // start-up is dearer than all the rest of the facts of a short name).
+  // start-up is dearer than all the rest of the facts of a short name). A
+  // text with a byte that occurs that often, which is long, is counted again
+  // in full, in `exact_`.
   static constexpr std::uint8_t kTooMany = 255;
   std::array<std::uint8_t, 128> ascii;
   std::size_t asciiSolid = 0;            // ASCII bytes that are not white space
@@ -101,12 +103,13 @@ struct TextFacts {
   bool spaceBeforeDigit = false;
 
  private:
-  void countExactly();
+  std::size_t countExactly();  // the counts in full; the bytes outside ASCII
   void derive(std::size_t longest);
   void findShape();
 
   mutable int bsdWordings_ = -1;                 // unknown until asked
   mutable std::size_t creativeCommonsWords_ = 0;  // 0: not yet counted, else count + 1
+  std::unique_ptr<std::array<std::size_t, 128>> exact_;  // with a count of kTooMany
   std::size_t nonAscii_ = 0;      // bytes outside ASCII
   std::size_t verticalTabs_ = 0;  // white space that "\s" does not match
 };

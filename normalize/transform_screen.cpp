@@ -109,6 +109,10 @@ bool beginsIdentifier(std::string_view asciiText) {
 }
 
 bool transformsCannotFind(std::string_view text) {
+  // A long text is left to the transforms' own bounds on length, which
+  // reject it as cheaply as the tests below would pass over it.
+  constexpr std::size_t kLongestScreened = 256;
+  if (text.size() > kLongestScreened) return false;
   const StartFacts& facts = startFacts();
   // The stage also tries the text without its final "+", whose start is
   // the text's but for that "+"; whatever start the tests below find in it,

@@ -10,7 +10,8 @@
 namespace spdxkit::normalize {
 
 // True only when no transform turns the text, or the text without its final
-// "+", into a catalogue identifier. False says nothing.
+// "+", into a catalogue identifier. False says nothing; long texts are not
+// screened.
 //
 // Every transform keeps the start of a text up to the first byte at which
 // its facts say it may begin to change it (TransformFacts::changesFrom and
