@@ -204,6 +204,11 @@ void exceptionWords(std::string_view text, std::vector<std::string>& words, std:
 }
 
 Index::Index() {
+  // Built as maps, then frozen for the lookups.
+  std::unordered_map<std::string_view, Reading> deprecatedMap;
+  TextMap<NameResult> aliasMap;
+  TextMap<NameResult> keyMap;
+  TextMap<std::vector<std::string>> stemMap;
   for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
     if (r.Deprecated()) deprecatedExceptions.emplace(r.ID, r.Replacement);
   }
@@ -216,7 +221,7 @@ Index::Index() {
       readingOf(r.Replacement, reading);
     }
     reading.how = How::DeprecatedIdentifier;
-    deprecated.emplace(r.ID, std::move(reading));
+    deprecatedMap.emplace(r.ID, std::move(reading));
     const std::size_t with = r.Replacement.find(" WITH ");
     if (with != std::string_view::npos) {
       std::string base(r.Replacement.substr(0, with));
@@ -237,7 +242,7 @@ Index::Index() {
       aliasPrefixes.emplace_back(std::move(alias), result);
       continue;
     }
-    aliasExact.emplace(alias, result);
+    aliasMap.emplace(alias, result);
   }
   std::unordered_map<std::string, NameResult> aliasKeys;
   for (const AliasRow& row : aliasRows()) {
@@ -256,25 +261,25 @@ Index::Index() {
     for (std::string_view text : {r.ID, r.Name}) {
       const Key key = keyOf(text);
       if (key.wordsLength == 0) continue;
-      if (auto [it, fresh] = byKey.emplace(key.text(), reading); !fresh) merge(it->second, reading);
+      if (auto [it, fresh] = keyMap.emplace(key.text(), reading); !fresh) merge(it->second, reading);
       if (key.versions > 0) {
-        std::vector<std::string>& ids = byStem[std::string(key.stem())];
+        std::vector<std::string>& ids = stemMap[std::string(key.stem())];
         if (std::find(ids.begin(), ids.end(), r.ID) == ids.end()) ids.emplace_back(r.ID);
       }
     }
   }
-  for (auto& [key, result] : aliasKeys) byKey.insert_or_assign(key, result);
+  for (auto& [key, result] : aliasKeys) keyMap.insert_or_assign(key, result);
 
   // A GNU version with neither "only" nor "or later" leaves the choice open.
   std::vector<std::pair<std::string, NameResult>> bare;
-  for (const auto& [key, only] : byKey) {
+  for (const auto& [key, only] : keyMap) {
     if (!key.ends_with(" only") || !only) continue;
     const std::string words = key.substr(0, key.size() - 5);
-    const auto later = byKey.find(words + " +");
-    if (later == byKey.end() || !later->second || byKey.contains(words)) continue;
+    const auto later = keyMap.find(words + " +");
+    if (later == keyMap.end() || !later->second || keyMap.contains(words)) continue;
     bare.emplace_back(words, tl::unexpected(Refusal{Doubt::Ambiguous, {render(*only), render(*later->second)}, 0}));
   }
-  for (auto& [words, result] : bare) byKey.emplace(std::move(words), std::move(result));
+  for (auto& [words, result] : bare) keyMap.emplace(std::move(words), std::move(result));
 
   for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
     if (r.Deprecated()) continue;
@@ -296,13 +301,18 @@ Index::Index() {
       key.remove_prefix(std::min(end + 1, key.size()));
     }
   };
-  for (const auto& [key, result] : byKey) addWords(key);
-  for (const auto& [stem, ids] : byStem) addWords(stem);
+  for (const auto& [key, result] : keyMap) addWords(key);
+  for (const auto& [stem, ids] : stemMap) addWords(stem);
   for (const ExceptionWords& e : exceptions) {
     for (const std::string& w : e.allowed) keyWords.add(w);  // the required ones among them
   }
   // The words an exception's text may hold beside its own.
   for (const std::string_view w : {"exception", "exceptions", "with"}) keyWords.add(w);
+
+  deprecated = FrozenMap<Reading>(std::move(deprecatedMap));
+  aliasExact = FrozenMap<NameResult>(std::move(aliasMap));
+  byKey = FrozenMap<NameResult>(std::move(keyMap));
+  byStem = FrozenMap<std::vector<std::string>>(std::move(stemMap));
 }
 
 const Index& tables() {

@@ -76,6 +76,51 @@ struct TextHash {
 template <class Value>
 using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
 
+// A map built once and then only read: open addressing over a power-of-two
+// table of slots that hold each key's hash, so that a lookup reads one slot
+// and, where the hashes agree, one entry.
+template <class Value>
+class FrozenMap {
+ public:
+  FrozenMap() = default;
+  template <class Map>
+  explicit FrozenMap(Map&& map) {
+    entries_.reserve(map.size());
+    for (auto& [key, value] : map) entries_.emplace_back(std::string(key), std::move(value));
+    std::size_t size = 16;
+    while (size < 2 * entries_.size()) size *= 2;
+    slots_.assign(size, Slot{});
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const std::size_t hash = TextHash{}(entries_[i].first);
+      std::size_t at = hash & (size - 1);
+      while (slots_[at].entry != 0) at = (at + 1) & (size - 1);
+      slots_[at] = Slot{hash, static_cast<std::uint32_t>(i + 1)};
+    }
+  }
+
+  const Value* find(std::string_view key) const noexcept {
+    if (slots_.empty()) return nullptr;
+    const std::size_t hash = TextHash{}(key);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (slot.entry == 0) return nullptr;
+      const auto& [text, value] = entries_[slot.entry - 1];
+      if (slot.hash == hash && text == key) return &value;
+    }
+  }
+  auto begin() const noexcept { return entries_.begin(); }
+  auto end() const noexcept { return entries_.end(); }
+
+ private:
+  struct Slot {
+    std::size_t hash = 0;
+    std::uint32_t entry = 0;  // the entry's index plus one; 0 marks a free slot
+  };
+  std::vector<std::pair<std::string, Value>> entries_;
+  std::vector<Slot> slots_;  // at most half full
+};
+
 // A set of words that may hold a few more than were added (about one in a
 // hundred): it answers "surely not" in a few instructions.
 class WordBloom {
@@ -92,18 +137,18 @@ struct Index {
   Index();
 
   // Deprecated identifier (canonical) -> its reading today.
-  std::unordered_map<std::string_view, Reading, TextHash> deprecated;
+  FrozenMap<Reading> deprecated;
   // Deprecated exception identifier -> its current successor.
   std::unordered_map<std::string_view, std::string_view> deprecatedExceptions;
   // Alias text, folded to lower case -> its result.
-  TextMap<NameResult> aliasExact;
+  FrozenMap<NameResult> aliasExact;
   // Alias rows ending in " *": folded prefix and result.
   std::vector<std::pair<std::string, NameResult>> aliasPrefixes;
   // Key text -> the reading of every name with that key. A GNU version
   // without "only" or "or later" is there as the ambiguity it is.
-  TextMap<NameResult> byKey;
+  FrozenMap<NameResult> byKey;
   // Key words without versions and qualifier -> the identifiers sharing them.
-  TextMap<std::vector<std::string>> byStem;
+  FrozenMap<std::vector<std::string>> byStem;
   std::vector<ExceptionWords> exceptions;
   std::vector<Pairing> pairings;
   std::unordered_map<std::string, bool> versionedStems;

@@ -27,7 +27,7 @@ bool isGnuOrLaterId(std::string_view id) { return id.ends_with("-or-later"); }
 
 // A listed identifier, current or deprecated, as the list writes it today.
 Reading identifierReading(std::string_view id) {
-  if (const auto it = tables().deprecated.find(id); it != tables().deprecated.end()) return it->second;
+  if (const Reading* deprecated = tables().deprecated.find(id)) return *deprecated;
   Reading reading;
   reading.license.ID = std::string(id);
   return reading;
@@ -84,8 +84,8 @@ bool shortVersion(std::string_view name, NameResult& out) {
 
 bool aliasRow(std::string_view folded, NameResult& out) {
   const Index& t = tables();
-  if (const auto it = t.aliasExact.find(folded); it != t.aliasExact.end()) {
-    out = it->second;
+  if (const NameResult* row = t.aliasExact.find(folded)) {
+    out = *row;
     return true;
   }
   for (const auto& [prefix, result] : t.aliasPrefixes) {
@@ -250,18 +250,18 @@ NameResult byKey(const LowerText& lower) {
   const Index& t = tables();
   const Key key = lookupKeyOf(lower);
   if (key.wordsLength == 0) return unknown();
-  if (const auto it = t.byKey.find(key.text()); it != t.byKey.end()) return it->second;
+  if (const NameResult* found = t.byKey.find(key.text())) return *found;
   // A license outside the GNU family taken "or later", or said "only".
   if (key.qualifier != Qualifier::None) {
-    if (const auto it = t.byKey.find(key.words()); it != t.byKey.end() && it->second) {
-      const std::string& id = it->second->license.ID;
-      if (key.qualifier == Qualifier::Only) return it->second;
-      if (!id.ends_with("-only") && !id.ends_with("-or-later")) return withOrLater(*it->second);
+    if (const NameResult* found = t.byKey.find(key.words()); found != nullptr && *found) {
+      const std::string& id = (*found)->license.ID;
+      if (key.qualifier == Qualifier::Only) return *found;
+      if (!id.ends_with("-only") && !id.ends_with("-or-later")) return withOrLater(**found);
     }
     return unknown();
   }
   if (key.versions == 0) {
-    if (const auto it = t.byStem.find(key.stem()); it != t.byStem.end()) return ambiguous(it->second);
+    if (const auto* ids = t.byStem.find(key.stem())) return ambiguous(*ids);
   }
   return unknown();
 }
