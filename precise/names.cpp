@@ -219,6 +219,44 @@ bool licenseUrl(std::string_view lower, NameResult& out) {
   return true;
 }
 
+// The listed exceptions whose words fit the text's, in the list's order,
+// before a license narrows them.
+void exceptionFits(std::string_view text, std::vector<std::string_view>& fits) {
+  const Key key = lookupKeyOf(text);
+  WrittenWords written;
+  exceptionWords(key, written);
+  const std::string_view version = written.version;
+  // "exception" alone names none: every exception would fit it.
+  if (written.count == 0 && version.empty()) return;
+  const std::span<const std::string_view> words(written.words, written.count);  // sorted, as the key is
+  for (const ExceptionWords& e : tables().exceptions) {
+    if (!version.empty() && version != e.version) continue;
+    // Words are compared only where their bits allow a fit.
+    if ((e.requiredBits & ~written.bits) != 0 || (written.bits & ~e.allowedBits) != 0) continue;
+    const auto isWritten = [&](const std::string& w) {
+      return std::binary_search(words.begin(), words.end(), std::string_view(w));
+    };
+    const auto allowed = [&](std::string_view w) {
+      return std::find(e.allowed.begin(), e.allowed.end(), w) != e.allowed.end();
+    };
+    if (std::all_of(e.required.begin(), e.required.end(), isWritten) &&
+        std::all_of(words.begin(), words.end(), allowed)) {
+      fits.push_back(e.id);
+    }
+  }
+}
+
+// Whether some license could take the words as its exception: where this is
+// false, resolveException refuses them as unknown whatever the license.
+bool mayNameException(std::string_view raw) {
+  const std::string_view text = unicode::trimSpace(raw);
+  if (text.empty()) return false;
+  if (!catalogue::lookupException(text).empty()) return true;
+  std::vector<std::string_view> fits;
+  exceptionFits(text, fits);
+  return !fits.empty();
+}
+
 bool isWordSeparator(char c) { return c == '-' || c == '_' || c == ' '; }
 
 // A license joined to its exception in one word: "GPL-2+-autoconf-exception",
@@ -230,10 +268,12 @@ bool joinedException(std::string_view name, std::string_view lower, NameResult& 
   if (!lower.ends_with("exception") && !lower.ends_with("exceptions")) return false;
   for (std::size_t at = 1; at + 1 < name.size(); ++at) {
     if (!isWordSeparator(name[at])) continue;
-    const NameResult license = resolve(name.substr(0, at), false);
-    if (!license || !license->license.Exception.empty()) continue;
     std::string_view rest = name.substr(at + 1);
     if (startsWithIgnoringCase(rest, "with") && rest.size() > 5 && isWordSeparator(rest[4])) rest.remove_prefix(5);
+    // The license is read only where the rest can be an exception at all.
+    if (!mayNameException(rest)) continue;
+    const NameResult license = resolve(name.substr(0, at), false);
+    if (!license || !license->license.Exception.empty()) continue;
     const auto exception = resolveException(rest, license->license.ID);
     if (!exception) continue;
     Reading reading = *license;
@@ -317,29 +357,8 @@ tl::expected<std::string, Refusal> resolveException(std::string_view raw, std::s
     }
     return std::string(id);
   }
-  const Key key = lookupKeyOf(text);
-  WrittenWords written;
-  exceptionWords(key, written);
-  const std::string_view version = written.version;
-  // "exception" alone names none: every exception would fit it.
-  if (written.count == 0 && version.empty()) return unknown();
-  const std::span<const std::string_view> words(written.words, written.count);  // sorted, as the key is
   std::vector<std::string_view> fits;
-  for (const ExceptionWords& e : tables().exceptions) {
-    if (!version.empty() && version != e.version) continue;
-    // Words are compared only where their bits allow a fit.
-    if ((e.requiredBits & ~written.bits) != 0 || (written.bits & ~e.allowedBits) != 0) continue;
-    const auto isWritten = [&](const std::string& w) {
-      return std::binary_search(words.begin(), words.end(), std::string_view(w));
-    };
-    const auto allowed = [&](std::string_view w) {
-      return std::find(e.allowed.begin(), e.allowed.end(), w) != e.allowed.end();
-    };
-    if (std::all_of(e.required.begin(), e.required.end(), isWritten) &&
-        std::all_of(words.begin(), words.end(), allowed)) {
-      fits.push_back(e.id);
-    }
-  }
+  exceptionFits(text, fits);
   if (fits.empty()) return unknown();
   if (fits.size() == 1) return std::string(fits.front());
   // Several versions fit: the list's own pairings in its deprecated
