@@ -167,12 +167,12 @@ std::uint32_t hashOf(std::string_view word) noexcept {
 
 void WordBloom::add(std::string_view word) noexcept {
   const std::uint32_t h = hashOf(word);
-  for (const std::uint32_t probe : {h % kBits, (h >> 15) % kBits}) bits_[probe / 64] |= std::uint64_t{1} << (probe % 64);
+  for (const std::size_t probe : {h % kBits, (h >> 15) % kBits}) bits_[probe / 64] |= std::uint64_t{1} << (probe % 64);
 }
 
 bool WordBloom::mayHold(std::string_view word) const noexcept {
   const std::uint32_t h = hashOf(word);
-  for (const std::uint32_t probe : {h % kBits, (h >> 15) % kBits}) {
+  for (const std::size_t probe : {h % kBits, (h >> 15) % kBits}) {
     if ((bits_[probe / 64] & (std::uint64_t{1} << (probe % 64))) == 0) return false;
   }
   return true;

@@ -35,7 +35,10 @@ struct ExceptionWords {
 // The words of an exception's text, as views of its key: sorted, without
 // its versions and without "exception(s)" and "with".
 struct WrittenWords {
-  std::string_view words[2 * 48];  // a key holds at most 48 words and 48 versions
+  WrittenWords() {}  // leaves `words` uninitialised: only the first `count` are ever read
+  union {
+    std::string_view words[2 * 48];  // a key holds at most 48 words and 48 versions
+  };
   std::size_t count = 0;
   std::string_view version;  // the last of its versions, or empty
   std::uint64_t bits = 0;    // the wordBit of every word
