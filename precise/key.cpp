@@ -208,6 +208,20 @@ Key makeKey(std::string_view name, StemTest isVersionedStem, WordFilter mayBeKey
   return makeKey(lower, isVersionedStem, mayBeKeyWord);
 }
 
+namespace {
+
+// The key as Key{} has it, for a name whose key is empty. Every path of
+// makeKey returns the one object, which is then made in the caller's place.
+void emptied(Key& key) {
+  key.length = 0;
+  key.wordsLength = 0;
+  key.stemOffset = 0;
+  key.qualifier = Qualifier::None;
+  key.versions = 0;
+}
+
+}  // namespace
+
 Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKeyWord) {
   Key key;
   Words split;
@@ -279,14 +293,23 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
         stem.remove_suffix(1);
       }
       if (isVersionedStem(stem)) {
-        if (!spell(stem)) return Key{};
+        if (!spell(stem)) {
+          emptied(key);
+          return key;
+        }
         versions.push(trimmedVersion(w.substr(digitsAt)));
         continue;
       }
     }
-    if (!spell(w)) return Key{};
+    if (!spell(w)) {
+      emptied(key);
+      return key;
+    }
   }
-  if (split.overflowed() || raw.overflowed() || words.overflowed() || versions.overflowed()) return Key{};
+  if (split.overflowed() || raw.overflowed() || words.overflowed() || versions.overflowed()) {
+    emptied(key);
+    return key;
+  }
   std::sort(words.begin(), words.end());
   // A repeated word adds nothing ("The MIT License (MIT)").
   words.truncate(std::unique(words.begin(), words.end()));
@@ -296,7 +319,10 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
   std::size_t length = 5;  // room for the qualifier
   for (const std::string_view w : words) length += w.size() + 1;
   for (const std::string_view v : versions) length += v.size() + 1;
-  if (length > kMaxKeyBytes) return Key{};
+  if (length > kMaxKeyBytes) {
+    emptied(key);
+    return key;
+  }
   char* const begin = key.bytes;
   char* out = begin;
   const auto append = [&](std::string_view w) {

@@ -110,6 +110,7 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix)
 // Python's trove classifiers: "License :: OSI Approved :: MIT License". The
 // categories before the last "::" say nothing about which license it is.
 bool classifier(std::string_view name, NameResult& out) {
+  if (name.find(':') == std::string_view::npos) return false;  // one byte search rules most names out
   const std::size_t last = name.rfind("::");
   if (last == std::string_view::npos || !startsWithIgnoringCase(name, "license")) return false;
   std::string_view path = name.substr(0, last);
