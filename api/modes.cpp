@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The two reading modes, the account of a mapping, and the precise mode's
 // refusals as errors.
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,28 +21,36 @@ namespace spdxkit {
 namespace {
 
 std::string describe(const Refusal& refusal, bool withGuess) {
+  using namespace std::string_view_literals;  // literals of known length: no strlen per append
+  const auto appendNumber = [](std::string& out, std::size_t n) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+  };
   std::size_t size = refusal.Words.size() + 64;  // the fixed words and the two numbers
   for (const std::string& c : refusal.Candidates) size += c.size() + 1;
   std::string out;
   out.reserve(size);
-  out += refusal.Why == Refusal::Reason::Ambiguous ? "ambiguous \"" : "unknown \"";
+  out += refusal.Why == Refusal::Reason::Ambiguous ? "ambiguous \""sv : "unknown \""sv;
   out += refusal.Words;
-  out += "\" at ";
-  out += std::to_string(refusal.Offset);
+  out += "\" at "sv;
+  appendNumber(out, refusal.Offset);
   out += '+';
-  out += std::to_string(refusal.Length);
+  appendNumber(out, refusal.Length);
   const std::string guess = withGuess ? refusal.Suggestion() : std::string();
   if (!refusal.Candidates.empty() || !guess.empty()) {
-    out += " (";
+    out += " ("sv;
     if (!refusal.Candidates.empty()) {
-      out += "candidates:";
+      out += "candidates:"sv;
       for (const std::string& c : refusal.Candidates) {
         out += ' ';
         out += c;
       }
-      if (!guess.empty()) out += "; ";
+      if (!guess.empty()) out += "; "sv;
     }
-    if (!guess.empty()) out += "guess: " + guess;
+    if (!guess.empty()) {
+      out += "guess: "sv;
+      out += guess;
+    }
     out += ')';
   }
   return out;

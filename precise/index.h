@@ -62,16 +62,22 @@ struct TextHash {
       hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
       hash ^= hash >> 32;
     };
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + at, 8);
-      mix(word);
-    }
-    if (at < text.size()) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, text.data() + at, text.size() - at);
-      mix(word);
+    // Loads of a fixed size only: the last one overlaps the one before, and
+    // text shorter than eight bytes is read as two or three overlapping parts.
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    const auto load = [](const char* at, auto word) {
+      std::memcpy(&word, at, sizeof word);
+      return static_cast<std::uint64_t>(word);
+    };
+    if (n >= 8) {
+      for (std::size_t at = 0; at + 8 < n; at += 8) mix(load(p + at, std::uint64_t{}));
+      mix(load(p + n - 8, std::uint64_t{}));
+    } else if (n >= 4) {
+      mix(load(p, std::uint32_t{}) | load(p + n - 4, std::uint32_t{}) << 32);
+    } else if (n > 0) {
+      mix(static_cast<unsigned char>(p[0]) | std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+          std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
     }
     return static_cast<std::size_t>(hash);
   }
