@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "precise/account.h"
@@ -16,13 +17,13 @@
 namespace spdxkit::precise {
 namespace {
 
-spdxkit::Refusal publicRefusal(const RefusedPart& part, std::string_view text) {
+spdxkit::Refusal publicRefusal(RefusedPart&& part, std::string_view text) {
   spdxkit::Refusal out;
   out.Why = part.doubt == Doubt::Ambiguous ? spdxkit::Refusal::Reason::Ambiguous : spdxkit::Refusal::Reason::Unknown;
   out.Words = std::string(text.substr(part.words.Offset, part.words.Length));
   out.Offset = part.words.Offset;
   out.Length = part.words.Length;
-  out.Candidates = part.candidates;
+  out.Candidates = std::move(part.candidates);
   return out;
 }
 
@@ -35,7 +36,7 @@ Result<ParsedExpression> parseExpression(std::string_view text, const Options& o
   if (!reading.answer) {
     std::vector<spdxkit::Refusal> refusals;
     refusals.reserve(reading.refusals.size());
-    for (const RefusedPart& part : reading.refusals) refusals.push_back(publicRefusal(part, text));
+    for (RefusedPart& part : reading.refusals) refusals.push_back(publicRefusal(std::move(part), text));
     return tl::unexpected(Error::Refused(std::move(refusals)));
   }
   if (keep == Accounts::Skip) return ParsedExpression{std::move(*reading.answer), {}};

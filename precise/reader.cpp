@@ -54,6 +54,20 @@ Expression referenceTree(std::string_view reference) {
   return LicenseRef{"", std::string(reference.substr(11))};
 }
 
+// Why words that read as no name are refused.
+constexpr std::string_view kNamesSeveral = "names more than one license";
+constexpr std::string_view kNamesNone = "names no listed license";
+
+// Whether one word may hold names joined within it ("LGPL-2.1+_or_MPL-1.1",
+// "GPL-2+-or-X11"), which Reader::splitJoinedWord reads: every word it
+// splits holds one of these, in any case.
+bool mayJoinNamesWithin(std::string_view word) noexcept {
+  for (std::size_t i = 0; i + 4 <= word.size(); ++i) {
+    if (hasLowerAt(word, i, "_or_") || hasLowerAt(word, i, "_and_") || hasLowerAt(word, i, "-or-")) return true;
+  }
+  return false;
+}
+
 // One operand of the expression: what it maps to, where its words are, and
 // whether it is one license that "with" may qualify.
 struct Value {
@@ -177,7 +191,7 @@ class Reader {
       reading_ = {};
       std::vector<std::string> candidates = (*whole_).error().candidates;
       reading_ = {};
-      addRefusal(all, Doubt::Ambiguous, "names more than one license", std::move(candidates));
+      addRefusal(all, Doubt::Ambiguous, kNamesSeveral, std::move(candidates));
       if (options_.refusedAsReference) reading_.answer = referenceTree(reading_.refusals.back().keptAs);
       return std::move(reading_);
     }
@@ -256,7 +270,7 @@ class Reader {
 
   Value refusedValue(Span span, const Refusal& refusal, std::string_view unknownWhy) {
     const bool ambiguous = refusal.doubt == Doubt::Ambiguous;
-    return refusedValue(span, refusal.doubt, ambiguous ? "names more than one license" : unknownWhy,
+    return refusedValue(span, refusal.doubt, ambiguous ? kNamesSeveral : unknownWhy,
                         refusal.candidates);
   }
 
@@ -460,7 +474,7 @@ class Reader {
     if (auto split = splitAtSlashes(op, name)) return std::move(*split);
     if (auto perl = perlsArtistic(op, name.error())) return std::move(*perl);
     if (auto joined = splitJoinedWord(op, name)) return std::move(*joined);
-    return refusedValue(words, name.error(), "names no listed license");
+    return refusedValue(words, name.error(), kNamesNone);
   }
 
   // "GPL-1+ or Artistic-1" are Perl's own terms: beside GPL-1.0-or-later,
@@ -845,18 +859,29 @@ ExpressionReading readExpression(std::string_view text, NameReader readName, Exc
     return reading;
   }
   // One word, the common license field, that reads as a name is that name:
-  // no operator, parenthesis, bound or joined form can be in it. A refused
-  // word goes to the reader, which works out what the refusal is.
+  // no operator, parenthesis or bound can be in it. A refused word that may
+  // join names within it goes to the reader, which splits it if it can.
   std::optional<NameResult> word;
   const std::string_view trimmed = unicode::trimSpace(text);
   if (unicode::isAscii(text) && isOneAsciiWord(trimmed) && !isStrictReference(trimmed) && trimmed != "NONE" &&
       trimmed != "NOASSERTION") {
     word.emplace(readName(trimmed));
+    ExpressionReading reading;
+    const Span span{static_cast<std::size_t>(trimmed.data() - text.data()), trimmed.size()};
     if (*word) {
-      ExpressionReading reading;
-      const Span span{static_cast<std::size_t>(trimmed.data() - text.data()), trimmed.size()};
       reading.mappings.push_back({span, std::move(**word), {}});
       reading.answer = Expression(reading.mappings.back().reading.license);
+      return reading;
+    }
+    // Refused, and holding no names joined within it: refused as it stands.
+    if (!mayJoinNamesWithin(trimmed)) {
+      Refusal& refusal = word->error();
+      const std::string_view why = refusal.doubt == Doubt::Ambiguous ? kNamesSeveral : kNamesNone;
+      reading.refusals.push_back({span, refusal.doubt, why, std::move(refusal.candidates)});
+      if (options.refusedAsReference) {
+        reading.refusals.back().keptAs = licenseRefOf(trimmed);
+        reading.answer = referenceTree(reading.refusals.back().keptAs);
+      }
       return reading;
     }
   }
