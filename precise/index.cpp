@@ -166,13 +166,13 @@ std::uint32_t hashOf(std::string_view word) noexcept {
 }  // namespace
 
 void WordBloom::add(std::string_view word) noexcept {
-  const std::uint32_t h = hashOf(word);
-  for (const std::size_t probe : {h % kBits, (h >> 15) % kBits}) bits_[probe / 64] |= std::uint64_t{1} << (probe % 64);
+  const std::size_t h = TextHash{}(word);
+  for (const std::size_t probe : {h % kBits, (h >> 32) % kBits}) bits_[probe / 64] |= std::uint64_t{1} << (probe % 64);
 }
 
 bool WordBloom::mayHold(std::string_view word) const noexcept {
-  const std::uint32_t h = hashOf(word);
-  for (const std::size_t probe : {h % kBits, (h >> 15) % kBits}) {
+  const std::size_t h = TextHash{}(word);
+  for (const std::size_t probe : {h % kBits, (h >> 32) % kBits}) {
     if ((bits_[probe / 64] & (std::uint64_t{1} << (probe % 64))) == 0) return false;
   }
   return true;

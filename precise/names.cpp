@@ -49,15 +49,21 @@ NameResult withOrLater(Reading reading) {
 }
 
 // Identifier, identifier with "+", in any case.
+// A listed identifier in any case. No identifier holds a blank (the
+// catalogue's tests say so), so text with one is not looked up.
+std::string_view identifierIn(std::string_view text) {
+  return text.find(' ') == std::string_view::npos ? catalogue::lookupLicense(text) : std::string_view{};
+}
+
 bool identifierWithPlus(std::string_view name, NameResult& out, How how) {
-  if (const std::string_view id = catalogue::lookupLicense(name); !id.empty()) {
+  if (const std::string_view id = identifierIn(name); !id.empty()) {
     out = identifierReading(id);
     if (how != How::Identifier) out->how = how;
     return true;
   }
   if (!name.ends_with('+')) return false;
   const std::string_view bare = unicode::trimSpace(name.substr(0, name.size() - 1));
-  const std::string_view id = catalogue::lookupLicense(bare);
+  const std::string_view id = identifierIn(bare);
   if (id.empty()) return false;
   Reading reading = identifierReading(id);
   if (how != How::Identifier) reading.how = how;

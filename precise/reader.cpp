@@ -600,8 +600,10 @@ class Reader {
     if (op.first != op.last || isKnown(whole)) return std::nullopt;
     const Span word = spanOf(op.first, op.last);
     const std::string_view text = slice(word);
+    if (!mayJoinNamesWithin(text)) return std::nullopt;
     const auto joinerAt = [&](std::size_t i) -> std::size_t {
-      for (const std::string_view joiner : {"_or_", "_and_", "-or-"}) {
+      using namespace std::string_view_literals;
+      for (const std::string_view joiner : {"_or_"sv, "_and_"sv, "-or-"sv}) {
         if (joiner[0] == '-' && text[i - 1] != '+') continue;
         if (i + joiner.size() < text.size() && hasLowerAt(text, i, joiner) && !hasLowerAt(text, i + joiner.size(), "later")) {
           return joiner.size();
