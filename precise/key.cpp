@@ -77,28 +77,30 @@ class Words {
   bool overflow_ = false;
 };
 
-// The lower-cased words of a name; they view `lower`.
+// The lower-cased words of a name; they view `lower`. A word is a run of
+// bytes that are neither separators nor "+"; each "+" is a word of its own.
 void splitWords(const LowerText& lower, Words& words) {
   const std::string_view text = lower.view();
-  std::size_t start = 0;
-  const auto flush = [&](std::size_t end) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (text[i] == '+') {
+      words.push("+");
+      ++i;
+      continue;
+    }
+    if (isSeparator(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < n && text[i] != '+' && !isSeparator(text[i])) ++i;
     // A trailing dot ends a sentence or an abbreviation ("v.", "Inc."): it
     // is never part of the word.
+    std::size_t end = i;
     while (end > start && text[end - 1] == '.') --end;
     if (end > start) words.push(text.substr(start, end - start));
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '+') {
-      flush(i);
-      words.push("+");
-      start = i + 1;
-    } else if (isSeparator(c)) {
-      flush(i);
-      start = i + 1;
-    }
   }
-  flush(text.size());
 }
 
 // Creative Commons names are written out ("Attribution-ShareAlike") or
