@@ -77,9 +77,30 @@ class Words {
   bool overflow_ = false;
 };
 
+// Every word that makeKey drops, merges, spells out or reads as a qualifier
+// or a count, sorted. Any other word without digits stands in the key as it
+// is written.
+constexpr std::string_view kRewrittenWords[] = {
+    "agpl",       "alike",         "and",         "any",      "attribution",   "commercial", "commons",
+    "creative",   "derivatives",   "derivs",      "fdl",      "four",          "gfdl",       "gnu",
+    "gpl",        "greater",       "international", "invariant", "later",      "lgpl",       "licence",
+    "licences",   "license",       "licenses",    "newer",    "niv",           "no",         "noderivatives",
+    "noderivs",   "non",           "noncommercial", "one",    "only",          "openldap",   "or",
+    "share",      "sharealike",    "the",         "three",    "two",           "unported",   "v",
+    "ver",        "version",       "zero",
+};
+
+// Whether a word stands in the key as it is written.
+bool keptAsWritten(std::string_view w) {
+  if (w == "+" || std::any_of(w.begin(), w.end(), isDigit)) return false;
+  return !std::binary_search(std::begin(kRewrittenWords), std::end(kRewrittenWords), w);
+}
+
 // The lower-cased words of a name; they view `lower`. A word is a run of
 // bytes that are neither separators nor "+"; each "+" is a word of its own.
-void splitWords(const LowerText& lower, Words& words) {
+// False where a word that stands in the key as written fails the filter:
+// the key can then match nothing, whatever the other words are.
+bool splitWords(const LowerText& lower, Words& words, WordFilter mayBeKeyWord) {
   const std::string_view text = lower.view();
   const std::size_t n = text.size();
   std::size_t i = 0;
@@ -99,8 +120,12 @@ void splitWords(const LowerText& lower, Words& words) {
     // is never part of the word.
     std::size_t end = i;
     while (end > start && text[end - 1] == '.') --end;
-    if (end > start) words.push(text.substr(start, end - start));
+    if (end == start) continue;
+    const std::string_view w = text.substr(start, end - start);
+    if (mayBeKeyWord != nullptr && !mayBeKeyWord(w) && keptAsWritten(w)) return false;
+    words.push(w);
   }
+  return true;
 }
 
 // Creative Commons names are written out ("Attribution-ShareAlike") or
@@ -230,7 +255,10 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
   Words raw;
   Words words;
   Words versions;
-  splitWords(lower, split);
+  if (!splitWords(lower, split, mayBeKeyWord)) {
+    emptied(key);
+    return key;
+  }
   shortenCreativeCommons(split, raw);
   // Adds a word as the key spells it; false where the key can match nothing.
   const auto spell = [&](std::string_view w) {

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
+#include <cctype>
+#include <utility>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/list_data.h"
 #include "precise/index.h"
+#include "precise/key.h"
 #include "precise/names.h"
 #include "precise/table_data.h"
 
@@ -101,6 +107,54 @@ TEST(Keys, EveryTableKeyFitsTheFixedBuffer) {
   const NameResult r = resolveName(many);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().doubt, Doubt::Unknown);
+}
+
+// A lookup key gives up at the first word the filter fails, often while the
+// words are still being split: it must then be empty exactly where a word of
+// the full key fails, whatever spelling rules the words went through. Each
+// word of each text is failed in turn.
+std::string failedWord;
+
+TEST(Keys, AFilteredKeyIsEmptyExactlyWhereOneOfItsWordsFails) {
+  const StemTest stems = [](std::string_view stem) { return stem == "gpl" || stem == "lgpl" || stem == "bsd"; };
+  const WordFilter allButOne = [](std::string_view w) { return w != failedWord; };
+  std::vector<std::string> texts = {"GNU GPL v2 or later", "The LGPL-2.1+", "Creative Commons Attribution Share Alike 4.0",
+                                    "BSD Three Clause", "gplv3 only", "GNU Free Documentation License, no invariants",
+                                    "AGPL and later version", "GPL v3 or any later version", "GFDL NIV", "OpenLDAP ver 2.8", "Non Commercial No Derivs"};
+  for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+    texts.emplace_back(r.ID);
+    texts.emplace_back(r.Name);
+  }
+  for (const AliasRow& row : aliasRows()) texts.emplace_back(row.alias);
+  // The words as the key splits them: at its separators and at "+".
+  const auto wordsOf = [](std::string_view text, std::set<std::string>& out) {
+    constexpr std::string_view kSeparators = " \t\n\v\f\r-_,/~:;()\"'[]+";
+    std::string word;
+    const auto flush = [&] {
+      while (!word.empty() && word.back() == '.') word.pop_back();
+      if (!word.empty()) out.insert(std::exchange(word, {}));
+    };
+    for (const char c : text) {
+      if (kSeparators.find(c) != std::string_view::npos) {
+        flush();
+      } else {
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+    }
+    flush();
+  };
+  for (const std::string& text : texts) {
+    const Key full = makeKey(text, stems);
+    std::set<std::string> inKey;
+    wordsOf(full.stem(), inKey);
+    std::set<std::string> candidates = inKey;
+    wordsOf(text, candidates);
+    for (const std::string& word : candidates) {
+      failedWord = word;
+      const Key filtered = makeKey(text, stems, allButOne);
+      EXPECT_EQ(filtered.text(), inKey.contains(word) ? std::string_view{} : full.text()) << text << ", failing " << word;
+    }
+  }
 }
 
 }  // namespace
