@@ -103,6 +103,7 @@ bool keptAsWritten(std::string_view w) {
 bool splitWords(const LowerText& lower, Words& words, WordFilter mayBeKeyWord) {
   const std::string_view text = lower.view();
   const std::size_t n = text.size();
+  const bool testEarly = mayBeKeyWord != nullptr && n > 32;
   std::size_t i = 0;
   while (i < n) {
     if (text[i] == '+') {
@@ -122,7 +123,9 @@ bool splitWords(const LowerText& lower, Words& words, WordFilter mayBeKeyWord) {
     while (end > start && text[end - 1] == '.') --end;
     if (end == start) continue;
     const std::string_view w = text.substr(start, end - start);
-    if (mayBeKeyWord != nullptr && !mayBeKeyWord(w) && keptAsWritten(w)) return false;
+    // Short names are tested once, as their words are spelled; long ones here
+    // as well, where a failing word saves the work on all that follow.
+    if (testEarly && !mayBeKeyWord(w) && keptAsWritten(w)) return false;
     words.push(w);
   }
   return true;
