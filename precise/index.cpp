@@ -2,7 +2,6 @@
 #include "precise/index.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -59,28 +58,18 @@ const std::vector<std::string>& versionedStems() {
   return stems;
 }
 
-// The stems' first two letters, as a table: most words that end in digits
-// ("cc0", "x11") are rejected without a search.
-const std::array<bool, 26 * 26>& versionedStemStarts() {
-  static const std::array<bool, 26 * 26> starts = [] {
-    std::array<bool, 26 * 26> out{};
-    for (const std::string& stem : versionedStems()) {
-      if (stem.size() >= 2) out[(stem[0] - 'a') * 26 + (stem[1] - 'a')] = true;
-    }
-    return out;
+// The stems as a set: a glued version is tried on every word that ends in
+// digits ("cc0", "x11", "gpl2").
+const FrozenMap<bool>& versionedStemSet() {
+  static const FrozenMap<bool> set = [] {
+    std::unordered_map<std::string, bool> stems;
+    for (const std::string& stem : versionedStems()) stems.emplace(stem, true);
+    return FrozenMap<bool>(std::move(stems));
   }();
-  return starts;
+  return set;
 }
 
-bool isVersionedStem(std::string_view stem) {
-  // Stems are two or more lower-case letters.
-  if (stem.size() < 2 || !unicode::isAsciiLower(stem[0]) || !unicode::isAsciiLower(stem[1]) ||
-      !versionedStemStarts()[(stem[0] - 'a') * 26 + (stem[1] - 'a')]) {
-    return false;
-  }
-  const std::vector<std::string>& stems = versionedStems();
-  return std::binary_search(stems.begin(), stems.end(), stem, std::less<>{});
-}
+bool isVersionedStem(std::string_view stem) { return versionedStemSet().find(stem) != nullptr; }
 
 // Two readings of one key that disagree make the key ambiguous.
 void merge(NameResult& slot, const NameResult& added) {

@@ -193,6 +193,16 @@ void addSpelledOut(Words& out, std::string_view w) {
   }
 }
 
+// The order of std::string_view (bytes compared as unsigned char), byte by
+// byte: words are short, and a call to memcmp per comparison costs more.
+bool lessWord(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+  }
+  return a.size() < b.size();
+}
+
 // A version without its trailing ".0" parts, as a view of `digits`.
 std::string_view trimmedVersion(std::string_view digits) {
   while (digits.size() > 2 && digits.ends_with(".0")) digits.remove_suffix(2);
@@ -343,10 +353,10 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
     emptied(key);
     return key;
   }
-  std::sort(words.begin(), words.end());
+  std::sort(words.begin(), words.end(), lessWord);
   // A repeated word adds nothing ("The MIT License (MIT)").
   words.truncate(std::unique(words.begin(), words.end()));
-  std::sort(versions.begin(), versions.end());
+  std::sort(versions.begin(), versions.end(), lessWord);
   versions.truncate(std::unique(versions.begin(), versions.end()));
   key.versions = static_cast<int>(versions.size());
   std::size_t length = 5;  // room for the qualifier
