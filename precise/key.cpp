@@ -32,6 +32,13 @@ constexpr auto kSeparators = [] {
 
 bool isSeparator(char c) { return kSeparators[static_cast<unsigned char>(c)]; }
 
+// The bytes that end a word: the separators and "+".
+constexpr auto kEndsWord = [] {
+  std::array<bool, 256> table = kSeparators;
+  table['+'] = true;
+  return table;
+}();
+
 // The first letters of the words a test below looks for, as a mask: a word
 // that begins with none of them is not compared with each.
 constexpr std::uint32_t firstLetters(std::string_view letters) {
@@ -116,7 +123,7 @@ bool splitWords(const LowerText& lower, Words& words, WordFilter mayBeKeyWord) {
       continue;
     }
     const std::size_t start = i;
-    while (i < n && text[i] != '+' && !isSeparator(text[i])) ++i;
+    while (i < n && !kEndsWord[static_cast<unsigned char>(text[i])]) ++i;
     // A trailing dot ends a sentence or an abbreviation ("v.", "Inc."): it
     // is never part of the word.
     std::size_t end = i;
@@ -233,10 +240,17 @@ bool isVersion(std::string_view w) {
 std::string normalVersion(std::string_view digits) { return std::string(trimmedVersion(digits)); }
 
 LowerText::LowerText(std::string_view text) {
-  if (text.size() <= kShort && unicode::isAscii(text)) {
-    for (std::size_t i = 0; i < text.size(); ++i) short_[i] = unicode::asciiLower(text[i]);
-    view_ = std::string_view(short_, text.size());
-    return;
+  if (text.size() <= kShort) {
+    // ASCII is lowered in the one pass that finds it is ASCII.
+    unsigned char seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      seen |= static_cast<unsigned char>(text[i]);
+      short_[i] = unicode::asciiLower(text[i]);
+    }
+    if (seen < 0x80) {
+      view_ = std::string_view(short_, text.size());
+      return;
+    }
   }
   long_ = unicode::isAscii(text) ? std::string(text) : unicode::toLower(text);
   for (char& c : long_) c = unicode::asciiLower(c);
