@@ -201,5 +201,26 @@ TEST(ResultCache, ServesRepeatsAndKeepsAHotSetThatFits) {
   EXPECT_EQ(computed, 3);
 }
 
+// A long stream of distinct inputs makes the cache look up few of them; a
+// hot set that follows is still found, kept and served.
+TEST(ResultCache, ServesAHotSetAfterAStreamOfDistinctInputs) {
+  ResultCache cache(256);
+  int computed = 0;
+  const auto compute = [&](std::string_view input, Outcome& outcome) {
+    ++computed;
+    outcome.text = std::string(input) + "!";
+  };
+  Outcome scratch;
+  for (int i = 0; i < 50000; ++i) cache.Get("distinct" + std::to_string(i), scratch, compute);
+  for (int round = 0; round < 300; ++round) {
+    computed = 0;
+    for (int i = 0; i < 48; ++i) {
+      const std::string input = "hot" + std::to_string(i);
+      EXPECT_EQ(cache.Get(input, scratch, compute).text, input + "!");
+    }
+  }
+  EXPECT_EQ(computed, 0);
+}
+
 }  // namespace
 }  // namespace spdxkit::tools

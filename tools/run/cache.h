@@ -36,7 +36,7 @@ class ResultCache {
   // call.
   template <class Compute>
   const Outcome& Get(std::string_view input, Outcome& scratch, Compute&& compute) {
-    if (sets_.empty() || input.size() > kMaxEntryBytes) {
+    if (sets_.empty() || input.size() > kMaxEntryBytes || skipLookup()) {
       compute(input, scratch);
       return scratch;
     }
@@ -47,6 +47,7 @@ class ResultCache {
     ++clock_;
     for (std::size_t way = 0; way < kWays; ++way) {
       if (set.tags[way] == tag && set.slots[way].key == input) {
+        ++served_;
         set.slots[way].lastUse = clock_;
         return set.slots[way].outcome;
       }
@@ -80,6 +81,21 @@ class ResultCache {
  private:
   struct Set;
 
+  // A stream of distinct lines is served nothing, and a lookup in a table
+  // larger than the processor's caches costs a miss per line: after a window
+  // of lookups almost none of which were served, only one line in
+  // kSparseStride is looked up (and may be kept), until a window is served
+  // again.
+  static constexpr std::uint64_t kWindow = 4096, kSparseStride = 8;
+  bool skipLookup() noexcept {
+    if (++calls_ % kWindow == 0) {
+      sparse_ = served_ * 64 < clock_ - windowStart_;
+      served_ = 0;
+      windowStart_ = clock_;
+    }
+    return sparse_ && calls_ % kSparseStride != 0;
+  }
+
   std::size_t indexOf(std::uint64_t hash) const noexcept { return (hash >> 1) & (sets_.size() - 1); }
 
   // Whether the input of `tag` was seen lately in its set; remembers it if
@@ -108,7 +124,9 @@ class ResultCache {
   };
   std::vector<Set> sets_;
   std::vector<std::uint8_t> nextSeen_;  // per set, which seen place is the oldest
-  std::uint64_t clock_ = 0;
+  std::uint64_t clock_ = 0;  // lookups
+  std::uint64_t calls_ = 0, served_ = 0, windowStart_ = 0;
+  bool sparse_ = false;
 };
 
 inline ResultCache::ResultCache(std::size_t entries) {
