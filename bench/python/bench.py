@@ -20,9 +20,11 @@ dask:  normalize_series on a LocalCluster of 4 worker processes (one thread
        values share one str object, so pickle sends each once), "distinct"
        one str object per row (a column built from Python strings: the client
        pickles every one), "categorical" the distinct column turned into a
-       categorical inside the timing (it then travels as codes). Every row is
-       normalized on the workers in each case, and the results are checked
-       against the single process's.
+       categorical inside the timing (it then travels as codes). The normalized
+       column comes back categorical, as the README recommends for a big one,
+       or with --result object as an object column. Every row is normalized
+       on the workers in each case, and the results are checked against the
+       single process's.
 
 Each figure is the best of --repeat runs. The C++ loops come from the
 spdxkit_native_loops module built beside spdxkit in the build tree.
@@ -119,15 +121,17 @@ def bench_dask(args):
             # A name of its own each run, so that no result of an earlier run
             # still held by the cluster is taken for this one's.
             ddf = dd.from_pandas(frame, npartitions=args.partitions, name=f"licenses-{next(runs)}")
-            column = spdxkit.dask.normalize_series(ddf["license"], threads=args.partition_threads)
+            column = spdxkit.dask.normalize_series(ddf["license"], threads=args.partition_threads,
+                                                   categorical=args.result == "categorical")
             return client.compute(column).result()
 
         # The workers import spdxkit and warm up; the results are the single
         # process's.
-        if on_cluster().tolist() != expected:
+        got = on_cluster()
+        if got.astype(object).where(got.notna(), None).tolist() != expected:
             raise SystemExit("the cluster's results differ from normalize_many's")
         cluster_time = best(on_cluster, args.repeat)
-    print(f"dask, {rows:,} rows, {args.frame} frame, {workers} worker processes, "
+    print(f"dask, {rows:,} rows, {args.frame} frame, {args.result} result, {workers} worker processes, "
           f"{args.partitions} partitions, {args.partition_threads} thread(s) per partition: "
           f"{cluster_time:.2f} s with the transfer; normalize_many(threads=1) {single:.2f} s; "
           f"{single / cluster_time:.2f}x (target >= 2.5x)")
@@ -143,6 +147,8 @@ def main():
                         help="threads of normalize_series per partition (dask)")
     parser.add_argument("--frame", choices=["csv", "distinct", "categorical"], default="csv",
                         help="how the column holds its strings (dask; see above)")
+    parser.add_argument("--result", choices=["categorical", "object"], default="categorical",
+                        help="the normalized column's dtype (dask)")
     args = parser.parse_args()
     print(f"CPUs: {sorted(os.sched_getaffinity(0))}, Python {sys.version.split()[0]}")
     for what in args.what:

@@ -35,6 +35,24 @@ def test_series_on_the_local_scheduler(corpus, dtype):
     pd.testing.assert_frame_equal(got[["license", "n"]], df)
 
 
+def as_objects(column):
+    return column.astype(object).where(column.notna(), None).tolist()
+
+
+def test_categorical_result(corpus):
+    # The corpus once over, so that every partition holds other answers and
+    # the categories must be united.
+    texts = corpus + [None, "MIT AND", b"\xffMIT"]
+    ddf = dd.from_pandas(pd.Series(texts, name="license"), npartitions=4)
+    with dask.config.set(scheduler="sync"):
+        for errors in ("none", "message"):
+            column = spdxkit.dask.normalize_series(ddf, errors=errors, categorical=True)
+            assert column.dtype == "category" and column.divisions == ddf.divisions
+            got = column.compute()
+            assert got.dtype == "category" and got.name == "license"
+            assert as_objects(got) == spdxkit.normalize_many(texts, errors=errors)
+
+
 def test_error_modes_reach_the_partitions():
     ddf = dd.from_pandas(pd.Series(["mit", "MIT AND", None], name="l"), npartitions=2)
     with dask.config.set(scheduler="sync"):
@@ -71,8 +89,10 @@ def test_cluster_of_worker_processes(corpus):
                       scheduler_port=0, dashboard_address=None) as cluster, \
             Client(cluster, timeout=60) as client:
         ddf["license_spdx"] = spdxkit.dask.normalize_series(ddf["license"])
+        ddf["license_codes"] = spdxkit.dask.normalize_series(ddf["license"], categorical=True)
         got = client.compute(ddf).result(timeout=180)
         assert got["license_spdx"].tolist() == expected
+        assert as_objects(got["license_codes"]) == expected
         assert got.index.equals(df.index)
         # The workers imported the module themselves; the client sent strings.
         assert set(client.run(imported_spdxkit).values()) == {True}

@@ -21,8 +21,9 @@ import pandas as pd
 from . import normalize_many
 
 
-def _normalize_partition(part: pd.Series, options: dict) -> pd.Series:
-    return pd.Series(normalize_many(part, **options), index=part.index, name=part.name, dtype=object)
+def _normalize_partition(part: pd.Series, options: dict, categorical: bool = False) -> pd.Series:
+    result = pd.Series(normalize_many(part, **options), index=part.index, name=part.name, dtype=object)
+    return result.astype("category") if categorical else result
 
 
 def _normalize_list(part: List[Any], options: dict) -> List[Any]:
@@ -46,10 +47,17 @@ def normalize_series(
     refused_as_license_ref: bool = False,
     threads: Optional[int] = 1,
     errors: str = "none",
+    categorical: bool = False,
 ) -> Any:
     """normalize() of every element of a dask Series, as a dask Series of
     objects (str, bytes for bytes elements, or None) with the same index,
     name and divisions.
+
+    categorical=True gives a categorical Series instead (None becoming a
+    missing value), each partition with the categories it holds: the answers
+    of a license column repeat, so it is small, and it travels between
+    workers and back to the client as codes rather than as one reference per
+    row, which costs a big column far less pickling.
 
     threads is the number of threads each partition uses; the default of one
     leaves the parallelism to the workers' own threads, which run the
@@ -59,10 +67,19 @@ def normalize_series(
     codes, which suits a frame made on the client with many repeated values.
     """
     options = _options(precise, refused_as_license_ref, threads, errors)
-    # An empty object Series on the input's own index type, so that dask's
-    # metadata and the partitions agree.
-    meta = pd.Series([], dtype=object, name=series.name, index=series._meta.index[:0])
-    return series.map_partitions(_normalize_partition, options, meta=meta, align_dataframes=False)
+    # An empty Series on the input's own index type, so that dask's metadata
+    # and the partitions agree.
+    index = series._meta.index[:0]
+    if categorical:
+        from dask.dataframe.utils import clear_known_categories
+
+        # The categories are known only once the partitions are worked out.
+        meta = clear_known_categories(
+            pd.Series(pd.Categorical([]), name=series.name, index=index), index=False)
+    else:
+        meta = pd.Series([], dtype=object, name=series.name, index=index)
+    return series.map_partitions(_normalize_partition, options, categorical, meta=meta,
+                                 align_dataframes=False)
 
 
 def normalize_bag(
