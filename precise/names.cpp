@@ -237,9 +237,9 @@ void exceptionFits(std::string_view text, std::vector<std::string_view>& fits) {
   if (written.count == 0 && version.empty()) return;
   const std::span<const std::string_view> words(written.words, written.count);  // sorted, as the key is
   for (const ExceptionWords& e : tables().exceptions) {
-    if (!version.empty() && version != e.version) continue;
-    // Words are compared only where their bits allow a fit.
+    // Words and versions are compared only where the bits allow a fit.
     if ((e.requiredBits & ~written.bits) != 0 || (written.bits & ~e.allowedBits) != 0) continue;
+    if (!version.empty() && version != e.version) continue;
     const auto isWritten = [&](const std::string& w) {
       return std::binary_search(words.begin(), words.end(), std::string_view(w));
     };
