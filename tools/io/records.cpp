@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace spdxkit::tools {
@@ -80,9 +81,28 @@ void RecordReader::Split(Batch& batch, const RecordFormat& format) {
   batch.split = true;
 }
 
+namespace {
+
+// The terminators in `text`: counted in byte-wide sums over runs short
+// enough not to overflow, which the compiler turns into wide compares; the
+// reader counts every block, and a count in 64-bit sums took it four times
+// as long.
+std::uint64_t countOf(std::string_view text, char terminator) {
+  std::uint64_t total = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.size(), at + 255);
+    unsigned char run = 0;
+    for (; at < end; ++at) run = static_cast<unsigned char>(run + (text[at] == terminator));
+    total += run;
+  }
+  return total;
+}
+
+}  // namespace
+
 RecordReader::Status RecordReader::block(Batch& batch) {
   batch.firstNumber = number_ + 1;
-  batch.count = static_cast<std::uint64_t>(std::count(batch.data.begin(), batch.data.end(), format_.terminator));
+  batch.count = countOf(batch.data, format_.terminator);
   if (batch.data.back() != format_.terminator) ++batch.count;  // the input's last record, unterminated
   number_ += batch.count;
   return Status::Records;
