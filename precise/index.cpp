@@ -137,11 +137,14 @@ Key keyOf(std::string_view name) { return makeKey(name, isVersionedStem); }
 
 namespace {
 bool mayBeKeyWord(std::string_view w) { return tables().keyWords.mayHold(w); }
+bool mayBeExceptionWord(std::string_view w) { return tables().allowedWords.mayHold(w); }
 }  // namespace
 
 Key lookupKeyOf(std::string_view name) { return makeKey(name, isVersionedStem, mayBeKeyWord); }
 
 Key lookupKeyOf(const LowerText& lower) { return makeKey(lower, isVersionedStem, mayBeKeyWord); }
+
+Key exceptionKeyOf(std::string_view text) { return makeKey(text, isVersionedStem, mayBeExceptionWord); }
 
 namespace {
 
@@ -293,10 +296,10 @@ Index::Index() {
   for (const auto& [key, result] : keyMap) addWords(key);
   for (const auto& [stem, ids] : stemMap) addWords(stem);
   for (const ExceptionWords& e : exceptions) {
-    for (const std::string& w : e.allowed) keyWords.add(w);  // the required ones among them
+    for (const std::string& w : e.allowed) allowedWords.add(w);  // the required ones among them
   }
-  // The words an exception's text may hold beside its own.
-  for (const std::string_view w : {"exception", "exceptions", "with"}) keyWords.add(w);
+  // exceptionWords() drops these from an exception's text before the fit.
+  for (const std::string_view w : {"exception", "exceptions", "with"}) allowedWords.add(w);
 
   deprecated = FrozenMap<Reading>(std::move(deprecatedMap));
   aliasExact = FrozenMap<NameResult>(std::move(aliasMap));

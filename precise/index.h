@@ -161,9 +161,11 @@ struct Index {
   std::vector<ExceptionWords> exceptions;
   std::vector<Pairing> pairings;
   std::unordered_map<std::string, bool> versionedStems;
-  // Every word of a key above and of an exception: a name with another word
-  // matches no key, and an exception text with one fits no exception.
+  // Every word of a key above: a name with another word matches no key.
   WordBloom keyWords;
+  // Every word an exception allows, and the words an exception's text may
+  // hold beside them: a text with another word fits no exception.
+  WordBloom allowedWords;
 };
 
 const Index& tables();
@@ -175,6 +177,10 @@ Key keyOf(std::string_view name);
 // in no key of the tables, which no lookup could then find.
 Key lookupKeyOf(std::string_view name);
 Key lookupKeyOf(const LowerText& lower);  // of the name `lower` holds in lower case
+
+// The key of an exception's text for a fit to the listed exceptions: empty
+// where a word of it is allowed by no exception.
+Key exceptionKeyOf(std::string_view text);
 
 // Lower-cased words of an exception's text, without "exception(s)".
 void exceptionWords(std::string_view text, std::vector<std::string>& words,

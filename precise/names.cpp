@@ -229,7 +229,7 @@ bool licenseUrl(std::string_view lower, NameResult& out) {
 // The listed exceptions whose words fit the text's, in the list's order,
 // before a license narrows them.
 void exceptionFits(std::string_view text, std::vector<std::string_view>& fits) {
-  const Key key = lookupKeyOf(text);
+  const Key key = exceptionKeyOf(text);
   WrittenWords written;
   exceptionWords(key, written);
   const std::string_view version = written.version;
