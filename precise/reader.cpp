@@ -865,7 +865,7 @@ ExpressionReading readExpression(std::string_view text, NameReader readName, Exc
   // join names within it goes to the reader, which splits it if it can.
   std::optional<NameResult> word;
   const std::string_view trimmed = unicode::trimSpace(text);
-  if (unicode::isAscii(text) && isOneAsciiWord(trimmed) && !isStrictReference(trimmed) && trimmed != "NONE" &&
+  if (isOneAsciiWord(trimmed) && unicode::isAscii(text) && !isStrictReference(trimmed) && trimmed != "NONE" &&
       trimmed != "NOASSERTION") {
     word.emplace(readName(trimmed));
     ExpressionReading reading;
@@ -889,8 +889,8 @@ ExpressionReading readExpression(std::string_view text, NameReader readName, Exc
   }
   thread_local Scratch kept;
   // A name reader that reads an expression itself gets lists of its own.
-  Scratch own;
-  Scratch& scratch = kept.inUse ? own : kept;
+  std::optional<Scratch> own;
+  Scratch& scratch = kept.inUse ? own.emplace() : kept;
   scratch.clear();
   scratch.inUse = true;
   struct Release {
