@@ -871,6 +871,10 @@ ExpressionReading readExpression(std::string_view text, NameReader readName, Exc
     ExpressionReading reading;
     const Span span{static_cast<std::size_t>(trimmed.data() - text.data()), trimmed.size()};
     if (*word) {
+      if (!options.mappings) {
+        reading.answer = Expression(std::move((*word)->license));
+        return reading;
+      }
       reading.mappings.push_back({span, std::move(**word), {}});
       reading.answer = Expression(reading.mappings.back().reading.license);
       return reading;
