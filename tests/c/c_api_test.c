@@ -167,7 +167,10 @@ static void testHostileArguments(void) {
   CHECK(spdxkit_parse_strict("MIT OR \xff\xfe", SPDXKIT_NUL, &error) == NULL && error.message != NULL);
   spdxkit_free(error.message);
   CHECK(spdxkit_parse_strict("MIT OR A\0B", 10, &error) == NULL);
+  /* clang-format would break apart the literals split after an escape. */
+  /* clang-format off */
   CHECK(error.message && strstr(error.message, "A\xEF\xBF\xBD" "B") != NULL);
+  /* clang-format on */
   spdxkit_free(error.message);
   char *name = spdxkit_normalize("\xc3\x28 GPL v3", SPDXKIT_NUL, NULL);
   spdxkit_free(name);

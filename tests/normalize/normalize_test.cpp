@@ -291,8 +291,11 @@ TEST(Normalize, FullNamesOfTheList) {
 // for every listed identifier, in any case, with a "+", with white space;
 // and they answer nothing for names only the fuzzy stages know.
 TEST(Normalize, ListedIdentifiersAloneAgreeWithTheCascade) {
+  // clang-format would break apart the literals split after an escape.
+  // clang-format off
   std::vector<std::string> names = {"Apache 2", "GPL-2+", "MIT License", "NONE", "+", "", " ", "GPL-2.0 +",
                                     "LicenseRef-x", "\xE2\x84\xAA" "azlib"};
+  // clang-format on
   for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
     const std::string id(r.ID);
     std::string lower = id;

@@ -121,7 +121,10 @@ TEST(TransformScreen, CasesAtItsEdges) {
       {"Xyz Attribution", false},       // so does transform 24
       {"Xyz 4", false},
       {"Xyz New BSD", false},           // the BSD wordings may rewrite anything
+      // clang-format would break apart the literals split after an escape.
+      // clang-format off
       {"Xyz Newb\xC5\xBF" "d", false},
+      // clang-format on
       {"Xyzbsx", true},
       {"", false},
       {"+", false},
