@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/list_data.h"
 #include "normalize/transform_screen.h"
 #include "normalize/transforms.h"
 #include "reference_cascade.h"
@@ -147,6 +148,26 @@ TEST(TransformScreen, BeginningsOfIdentifiers) {
       {"{", false},
   };
   for (const Case& c : cases) EXPECT_EQ(beginsIdentifier(c.text), c.begins) << c.text;
+}
+
+// Every beginning of every listed identifier, in either case, short ones
+// through the hashed set and longer ones through the search; one letter more
+// that no identifier has after it begins none.
+TEST(TransformScreen, EveryBeginningOfEveryIdentifier) {
+  int failures = 0;
+  for (const catalogue::LicenseRecord& record : catalogue::licenseRecords()) {
+    const std::string id(record.ID);
+    for (std::size_t n = 1; n <= id.size(); ++n) {
+      const std::string start = id.substr(0, n);
+      std::string upper = start;
+      for (char& c : upper) c = unicode::asciiUpper(c);
+      if ((!beginsIdentifier(start) || !beginsIdentifier(upper)) && ++failures <= 20) {
+        ADD_FAILURE() << "\"" << start << "\" begins " << id;
+      }
+    }
+    if (beginsIdentifier(id + "\x7F") && ++failures <= 20) ADD_FAILURE() << id << " and one more byte";
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 }  // namespace
