@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -521,8 +522,11 @@ class Attempt {
         knownAbsent_(lookedUp && trimmed()) {}
 
   // The canonical identifier transform `number` leads to, or empty.
-  std::string_view run(int number, std::string& out) {
-    const Transform& row = kTransforms[number - 1];
+  // `Number` is a constant, so that each row's judge and rewrite are called
+  // directly, not through the table's pointers.
+  template <int Number>
+  std::string_view run(std::string& out) {
+    constexpr const Transform& row = kTransforms[Number - 1];
     // A change of letter case finds what x finds: nothing.
     if (knownAbsent_ && (row.facts.caseOnly == CaseOnly::kAlways ||
                          (row.facts.caseOnly == CaseOnly::kOnAsciiText && facts_.asciiOnly))) {
@@ -569,31 +573,44 @@ namespace {
 
 // The transforms in list order, each on the name and then, if there is one,
 // on its base; the first that finds an identifier is settled.
-bool runTransforms(Attempt& name, Attempt* base, NameAccount& account) {
-  std::string out;
-  for (int number = 1; number <= kTransformCount; ++number) {
-    std::string_view id = name.run(number, out);
-    const bool withoutPlus = id.empty() && base != nullptr;
-    if (withoutPlus) id = base->run(number, out);
-    if (id.empty()) continue;
-    settle(account, id, withoutPlus ? FoundFor::kNameWithoutPlus : FoundFor::kName);
-    account.rule = Rule::Transform;
-    account.transform = static_cast<std::uint8_t>(number);
-    return true;
-  }
-  return false;
+// Transform `Number` on the name, then on its base; true when one finds.
+template <int Number>
+bool runTransform(Attempt& name, Attempt* base, std::string& out, NameAccount& account) {
+  std::string_view id = name.run<Number>(out);
+  const bool withoutPlus = id.empty() && base != nullptr;
+  if (withoutPlus) id = base->run<Number>(out);
+  if (id.empty()) return false;
+  settle(account, id, withoutPlus ? FoundFor::kNameWithoutPlus : FoundFor::kName);
+  account.rule = Rule::Transform;
+  account.transform = static_cast<std::uint8_t>(Number);
+  return true;
 }
 
-}  // namespace
+template <int... Index>
+bool runTransformsInOrder(Attempt& name, Attempt* base, NameAccount& account,
+                          std::integer_sequence<int, Index...>) {
+  std::string out;
+  return (runTransform<Index + 1>(name, base, out, account) || ...);
+}
 
-bool findByTransform(std::string_view s, NameAccount& account, LookedUp known) {
-  if (transformsCannotFind(s)) return false;
+bool runTransforms(Attempt& name, Attempt* base, NameAccount& account) {
+  return runTransformsInOrder(name, base, account, std::make_integer_sequence<int, kTransformCount>());
+}
+
+// Out of line, so that a name the screen rejects costs no frame for the facts.
+[[gnu::noinline]] bool findUnscreened(std::string_view s, NameAccount& account, LookedUp known) {
   const std::size_t longest = catalogue::longestLicenseLength();
   Attempt name(s, longest, known != LookedUp::kNothing);
   if (!s.ends_with('+')) return runTransforms(name, nullptr, account);
   // Only a name with a final "+" has a base to try, and the facts of one.
   Attempt base(name, s.substr(0, s.size() - 1), longest, known == LookedUp::kTextAndBase);
   return runTransforms(name, &base, account);
+}
+
+}  // namespace
+
+bool findByTransform(std::string_view s, NameAccount& account, LookedUp known) {
+  return !transformsCannotFind(s) && findUnscreened(s, account, known);
 }
 
 std::string tryTransforms(std::string_view s) {
