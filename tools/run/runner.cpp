@@ -246,9 +246,11 @@ class Pool {
  private:
   // A few batches per thread, so that a batch that takes long (or a thread
   // the system sets aside) stalls the others only after they have done that
-  // many more; within a few MiB for the usual thread counts.
+  // many more. Each slot keeps its batch's buffers (near 1 MiB for a block
+  // of short lines), so the depth also bounds the tool's memory: eight per
+  // thread took 115 MiB at 15 threads.
   static std::size_t slotCount(unsigned threads) {
-    return std::max<std::size_t>(shallowDepth(threads), std::min<std::size_t>(8 * threads, 256));
+    return std::max<std::size_t>(shallowDepth(threads), std::min<std::size_t>(3 * std::size_t{threads} + 2, 256));
   }
   // Batches in flight that need no budget: two per thread.
   static std::size_t shallowDepth(unsigned threads) { return 2 * std::size_t{threads} + 2; }
