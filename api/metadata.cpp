@@ -17,10 +17,9 @@ namespace spdxkit {
 namespace {
 
 bool foldedLess(std::string_view a, std::string_view b) noexcept {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) {
-                                        return unicode::asciiLower(x) < unicode::asciiLower(y);
-                                      });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return unicode::asciiLower(x) < unicode::asciiLower(y);
+  });
 }
 
 template <class Record>

@@ -145,10 +145,12 @@ auto readPrecise(std::string_view license, const Options& options, Found found)
 }
 
 Result<Account> explainPrecise(std::string_view license, const Options& options) {
-  return readPrecise(license, options, [&](const precise::Reading& r, std::size_t offset, std::size_t length) -> Result<Account> {
-    if (r.license.ID.starts_with("LicenseRef-")) return Account{r.license.ID, Rule::LicenseRef, {}, offset, length};
-    return precise::accountOf(r, offset, length);
-  });
+  return readPrecise(license, options,
+                     [&](const precise::Reading& r, std::size_t offset, std::size_t length) -> Result<Account> {
+                       if (r.license.ID.starts_with("LicenseRef-"))
+                         return Account{r.license.ID, Rule::LicenseRef, {}, offset, length};
+                       return precise::accountOf(r, offset, length);
+                     });
 }
 
 // The compatible cascade's own account, in the public terms: the step as the
@@ -200,9 +202,10 @@ Result<std::string> NormalizeWith(std::string_view license, const Options& optio
   return api::guarded([&]() -> Result<std::string> {
     if (options.mode == Mode::Compatible) return Normalize(license);
     // Without the account: only the answer is rendered.
-    return readPrecise(license, options, [](const precise::Reading& r, std::size_t, std::size_t) -> Result<std::string> {
-      return precise::render(r);
-    });
+    return readPrecise(license, options,
+                       [](const precise::Reading& r, std::size_t, std::size_t) -> Result<std::string> {
+                         return precise::render(r);
+                       });
   });
 }
 

@@ -26,15 +26,16 @@ void passOver(benchmark::State& state, const std::string_view (&expressions)[N],
   for (auto _ : state) {
     for (std::string_view e : expressions) benchmark::DoNotOptimize(operation(e));
   }
-  state.counters["ns_per_expression"] = benchmark::Counter(static_cast<double>(state.iterations() * N),
-                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_expression"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * N), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A chain of ORs and ANDs with a WITH, at least the given size, for the
 // linear-time benchmarks.
 inline std::string chainOfMebibytes(std::size_t mebibytes) {
   std::string text = "MIT";
-  while (text.size() < (mebibytes << 20)) text += " OR Apache-2.0 AND (BSD-3-Clause OR GPL-2.0-only WITH Classpath-exception-2.0)";
+  while (text.size() < (mebibytes << 20))
+    text += " OR Apache-2.0 AND (BSD-3-Clause OR GPL-2.0-only WITH Classpath-exception-2.0)";
   return text;
 }
 

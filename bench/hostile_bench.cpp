@@ -85,13 +85,10 @@ void BM_Chain_NormalizeExpression(benchmark::State& s) {
 }
 void BM_Chain_Valid(benchmark::State& s) { runOn(s, chainText(s.range(0)), spdxkit::Valid); }
 void BM_Chain_ValidateLicenses(benchmark::State& s) {
-  runOn(s, chainText(s.range(0)), [](const std::string& text) {
-    return spdxkit::ValidateLicenses({std::string_view(text)}).Valid;
-  });
+  runOn(s, chainText(s.range(0)),
+        [](const std::string& text) { return spdxkit::ValidateLicenses({std::string_view(text)}).Valid; });
 }
-void BM_Chain_ExtractLicenses(benchmark::State& s) {
-  runOn(s, chainText(s.range(0)), spdxkit::ExtractLicenses);
-}
+void BM_Chain_ExtractLicenses(benchmark::State& s) { runOn(s, chainText(s.range(0)), spdxkit::ExtractLicenses); }
 void BM_Chain_Normalize(benchmark::State& s) { runOn(s, chainText(s.range(0)), spdxkit::Normalize); }
 
 // Rendering, listing, copying and destroying one tree of a million leaves.
@@ -119,7 +116,8 @@ BENCHMARK(BM_Chain_TreeOperations)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 void BM_Strict_Linear(benchmark::State& state) {
   const std::string text =
       repeat({"MIT OR (Apache-2.0 AND GPL-2.0-only WITH Classpath-exception-2.0) OR LicenseRef-x AND"},
-             static_cast<std::size_t>(state.range(0)) * kMiB) + " ISC";
+             static_cast<std::size_t>(state.range(0)) * kMiB) +
+      " ISC";
   runOn(state, text, spdxkit::ParseStrict);
 }
 BENCHMARK(BM_Strict_Linear)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -127,31 +125,33 @@ BENCHMARK(BM_Strict_Linear)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillise
 // ---- Adversarial 1 MiB inputs for Parse and Normalize ---------------------
 
 // Words that look like identifiers, with no operator between them.
-std::string identifierWords() { return repeat({"Apache", "2", "MIT", "GPL", "v3", "Zlib", "BSD-3", "Foo-1.0"}, kMiB); }
+std::string identifierWords() {
+  return repeat({"Apache", "2", "MIT", "GPL", "v3", "Zlib", "BSD-3", "Foo-1.0"}, kMiB);
+}
 // Listed identifiers with no operator between them: every word resolves, but
 // only after each longer candidate run starting at it has failed.
 std::string listedWords() { return repeat({"Zed", "Vim", "Xnet", "Zend-2.0", "Qhull"}, kMiB); }
 // Names that resolve only late in the cascade, joined by operators, so that
 // the whole text is rewritten.
 std::string lateNamesWithOperators() {
-  return repeat({"GUN OR", "GNU Lesser General Public License v2.1 AND", "Universal Permissive License OR", "WTHPL v1.0.0 AND",
-                 "The Apache Software License, Version 2.0 OR", "BSD-3-Claude AND"},
-                kMiB) + " MIT";
+  return repeat({"GUN OR", "GNU Lesser General Public License v2.1 AND", "Universal Permissive License OR",
+                 "WTHPL v1.0.0 AND", "The Apache Software License, Version 2.0 OR", "BSD-3-Claude AND"},
+                kMiB) +
+         " MIT";
 }
 // Phrases that substitution rows match, again and again.
 std::string substitutionPhrases() {
   return repeat({"The Apache Software License, Version 2.0", "GNU Lesser General Public License v2.1",
-                 "GNU AFFERO GENERAL PUBLIC LICENSE", "Mozilla Public License", " or later", "GNU/GPLv",
-                 "WTFGPL", "Claude", "MIT +NO-FALSE-ATTRIBS", "Universal Permissive License"},
+                 "GNU AFFERO GENERAL PUBLIC LICENSE", "Mozilla Public License", " or later", "GNU/GPLv", "WTFGPL",
+                 "Claude", "MIT +NO-FALSE-ATTRIBS", "Universal Permissive License"},
                 kMiB);
 }
 // A removable phrase, many times over.
 std::string removablePhrases() { return "MIT" + repeat({"License"}, kMiB); }
 // Every kind of keyword.
 std::string keywords() {
-  return repeat({"PUBLIC DOMAIN", "ECLIPSE PUBLIC LICENSE, VERSION 2", "ASL-2", "3-CLAUSE", "AFFERO",
-                 "LGPL2.1+", "GPLV2", "APACHE", "ARTISTIC_2", "BEER", "BOOST", "CC0", "CDDL", "UNLI",
-                 "WTF", "X11", "ZLIB"},
+  return repeat({"PUBLIC DOMAIN", "ECLIPSE PUBLIC LICENSE, VERSION 2", "ASL-2", "3-CLAUSE", "AFFERO", "LGPL2.1+",
+                 "GPLV2", "APACHE", "ARTISTIC_2", "BEER", "BOOST", "CC0", "CDDL", "UNLI", "WTF", "X11", "ZLIB"},
                 kMiB);
 }
 std::string digitsAndDots() { return "GPL " + repeat({"1.2.3.4.5.6.7.8.9.0"}, kMiB, "."); }
@@ -172,7 +172,7 @@ void BM_Normalize_Adversarial(benchmark::State& state, Generator generate) {
   runOn(state, generate(), spdxkit::Normalize);
 }
 
-#define SPDXKIT_ADVERSARIAL(generator)                                                         \
+#define SPDXKIT_ADVERSARIAL(generator)                                                          \
   BENCHMARK_CAPTURE(BM_Parse_Adversarial, generator, generator)->Unit(benchmark::kMillisecond); \
   BENCHMARK_CAPTURE(BM_Normalize_Adversarial, generator, generator)->Unit(benchmark::kMillisecond)
 

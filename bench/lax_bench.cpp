@@ -48,12 +48,12 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 // candidate name around it fails.
 const std::vector<std::string_view>& plainIdentifiers() {
   static const std::vector<std::string_view> ids = {
-      "Zed",     "Vim",      "NTP",      "Xnet",      "Naumen",  "Nokia",    "Qhull",    "Ruby",
-      "Sendmail", "TCL",     "Xerox",    "W3C",       "OML",     "Motosoto", "Mup",      "Newsletr",
-      "OGTSL",   "Plexus",   "RSCPL",    "Saxpath",   "SCEA",    "SWL",      "TMate",    "Wsuipa",
-      "Intel",   "JSON",     "Leptonica", "Libpng",   "MakeIndex", "Glide",  "Giftware", "Unicode-TOU",
-      "Crossword", "Cube",   "Dotseqn",  "DSDP",      "Entessa", "Afmparse", "Aladdin",  "AMPAS",
-      "Bahyph",  "Barr",     "Borceux",  "Caldera",   "Fair",    "Eurosym",  "Info-ZIP", "Imlib2",
+      "Zed",       "Vim",    "NTP",       "Xnet",    "Naumen",    "Nokia",    "Qhull",    "Ruby",
+      "Sendmail",  "TCL",    "Xerox",     "W3C",     "OML",       "Motosoto", "Mup",      "Newsletr",
+      "OGTSL",     "Plexus", "RSCPL",     "Saxpath", "SCEA",      "SWL",      "TMate",    "Wsuipa",
+      "Intel",     "JSON",   "Leptonica", "Libpng",  "MakeIndex", "Glide",    "Giftware", "Unicode-TOU",
+      "Crossword", "Cube",   "Dotseqn",   "DSDP",    "Entessa",   "Afmparse", "Aladdin",  "AMPAS",
+      "Bahyph",    "Barr",   "Borceux",   "Caldera", "Fair",      "Eurosym",  "Info-ZIP", "Imlib2",
   };
   return ids;
 }
@@ -62,8 +62,8 @@ const std::vector<std::string_view>& plainIdentifiers() {
 // away before ("v2", "clause", "International").
 const std::vector<std::string_view>& lookalikeIdentifiers() {
   static const std::vector<std::string_view> ids = {
-      "Vim", "VSL-1.0", "Vixie-Cron", "Cube", "Crossword", "Caldera", "CECILL-2.1", "CATOSL-1.1",
-      "Condor-1.1", "Cronyx", "Intel", "Imlib2", "IJG", "ICU", "Info-ZIP", "IPA",
+      "Vim",        "VSL-1.0", "Vixie-Cron", "Cube",   "Crossword", "Caldera", "CECILL-2.1", "CATOSL-1.1",
+      "Condor-1.1", "Cronyx",  "Intel",      "Imlib2", "IJG",       "ICU",     "Info-ZIP",   "IPA",
   };
   return ids;
 }
@@ -93,9 +93,10 @@ std::string adversarialInput(int kind) {
       });
     case 2:  // the same 32-word run over and over
       return repeatTo(kMiB, [] {
-        return std::string("Zed Vim NTP Xnet Naumen Nokia Qhull Ruby Sendmail TCL Xerox W3C OML Motosoto Mup "
-                           "Newsletr OGTSL Plexus RSCPL Saxpath SCEA SWL TMate Wsuipa Intel JSON Leptonica "
-                           "Libpng MakeIndex Glide Giftware Barr OR ");
+        return std::string(
+            "Zed Vim NTP Xnet Naumen Nokia Qhull Ruby Sendmail TCL Xerox W3C OML Motosoto Mup "
+            "Newsletr OGTSL Plexus RSCPL Saxpath SCEA SWL TMate Wsuipa Intel JSON Leptonica "
+            "Libpng MakeIndex Glide Giftware Barr OR ");
       });
     case 3:  // every identifier followed by a phrase that rewrites away
       return repeatTo(kMiB, [&] { return randomWords(random) + " License "; });
@@ -118,18 +119,25 @@ std::string adversarialInput(int kind) {
         return run + "OR ";
       });
     case 17:  // runs of 32 identifiers, most of them one that begins with a digit
-      return repeatTo(kMiB, [&] {
-        std::string run;
-        for (int i = 0; i < 32; ++i) run += (random() % 5 ? std::string("3D-Slicer-1.0") : randomWords(random)) + " ";
-        return run + "OR ";
-      }) + "MIT";
+      return repeatTo(kMiB,
+                      [&] {
+                        std::string run;
+                        for (int i = 0; i < 32; ++i)
+                          run += (random() % 5 ? std::string("3D-Slicer-1.0") : randomWords(random)) + " ";
+                        return run + "OR ";
+                      }) +
+             "MIT";
     case 18:  // runs of 16 identifiers, each with one of the phrases that rewrite away
-      return repeatTo(kMiB, [&] {
-        constexpr const char* kTails[] = {" License", "-License", " International", "+", " LICENSE", "-license+"};
-        std::string run;
-        for (int i = 0; i < 16; ++i) run += randomWords(random) + kTails[random() % std::size(kTails)] + " ";
-        return run + "OR ";
-      }) + "MIT";
+      return repeatTo(kMiB,
+                      [&] {
+                        constexpr const char* kTails[] = {" License", "-License", " International",
+                                                          "+",        " LICENSE", "-license+"};
+                        std::string run;
+                        for (int i = 0; i < 16; ++i)
+                          run += randomWords(random) + kTails[random() % std::size(kTails)] + " ";
+                        return run + "OR ";
+                      }) +
+             "MIT";
     case 4:  // " License" alone, over and over
       return repeatTo(kMiB, [] { return std::string(" License"); });
     case 5:  // phrases that the substitution rows match, one after another
@@ -152,7 +160,8 @@ std::string adversarialInput(int kind) {
     case 8:  // numbers between plain identifiers
       return repeatTo(kMiB, [&] { return randomWords(random) + " 2.0 3 1.1 "; });
     case 9:  // deep parentheses around each word
-      return repeatTo(kMiB, [&] { return std::string(64, '(') + randomWords(random) + std::string(64, ')') + " OR "; }) +
+      return repeatTo(kMiB,
+                      [&] { return std::string(64, '(') + randomWords(random) + std::string(64, ')') + " OR "; }) +
              "MIT";
     case 10:  // one license in half a million parentheses
       return std::string(kMiB / 2, '(') + "MIT License" + std::string(kMiB / 2, ')');
@@ -166,11 +175,11 @@ std::string adversarialInput(int kind) {
 }
 
 constexpr const char* kAdversarialNames[] = {
-    "plain_identifiers",    "runs_of_32",          "same_run_of_32",   "identifier_License",
-    "License_repeated",     "substitution_phrases", "every_keyword",    "digits_and_dots",
-    "numbers_between_ids",  "parentheses_per_word", "deep_parentheses", "exception_runs",
-    "endless_exception",    "32_long_words",        "runs_of_16_with_License", "runs_of_32_lookalikes",
-    "runs_of_32_dotted",     "runs_of_32_digit_led", "runs_of_16_with_phrases",
+    "plain_identifiers",   "runs_of_32",           "same_run_of_32",          "identifier_License",
+    "License_repeated",    "substitution_phrases", "every_keyword",           "digits_and_dots",
+    "numbers_between_ids", "parentheses_per_word", "deep_parentheses",        "exception_runs",
+    "endless_exception",   "32_long_words",        "runs_of_16_with_License", "runs_of_32_lookalikes",
+    "runs_of_32_dotted",   "runs_of_32_digit_led", "runs_of_16_with_phrases",
 };
 
 void BM_ParseAdversarial(benchmark::State& state) {
@@ -183,6 +192,9 @@ void BM_ParseAdversarial(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(spdxkit::Parse(text));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseAdversarial)->DenseRange(0, std::size(kAdversarialNames) - 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ParseAdversarial)
+    ->DenseRange(0, std::size(kAdversarialNames) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -18,15 +18,14 @@ namespace {
 const spdxkit::Options kPrecise{spdxkit::Mode::Precise};
 
 void perCall(benchmark::State& state, std::size_t callsPerIteration) {
-  state.counters["ns_per_call"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * callsPerIteration),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * callsPerIteration),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 std::vector<std::string_view> namesBatch() {
   // BenchmarkNormalizeBatch's names and order.
   constexpr std::string_view kNames[] = {
-      "MIT", "Apache 2.0", "GPL v3", "BSD", "ISC",
+      "MIT",       "Apache 2.0",         "GPL v3",     "BSD",      "ISC",
       "Unlicense", "Apache License 2.0", "GNU GPL v2", "LGPL 3.0", "MPL 2.0",
   };
   std::vector<std::string_view> batch;

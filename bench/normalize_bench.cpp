@@ -14,14 +14,13 @@
 namespace {
 
 void perCall(benchmark::State& state, std::size_t callsPerIteration) {
-  state.counters["ns_per_call"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * callsPerIteration),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * callsPerIteration),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BenchmarkNormalizeBatch(benchmark::State& state) {
   constexpr std::string_view kNames[] = {
-      "MIT", "Apache 2.0", "GPL v3", "BSD", "ISC",
+      "MIT",       "Apache 2.0",         "GPL v3",     "BSD",      "ISC",
       "Unlicense", "Apache License 2.0", "GNU GPL v2", "LGPL 3.0", "MPL 2.0",
   };
   std::vector<std::string_view> batch;
@@ -89,21 +88,17 @@ void BenchmarkNormalizeHuge(benchmark::State& state, std::string text) {
 }
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, IdentifierWords, repeated("Zed Vim NTP Xnet "))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, EveryPhrase, repeated(everyPhrase()))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, EveryPhrase, repeated(everyPhrase()))->Unit(benchmark::kMillisecond);
 // A final "+" doubles the transform attempts; "BSD" and "Net" apart keep the
 // BSD wordings in doubt.
-BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, EveryPhraseNearBSDPlus,
-                  repeated(everyPhrase() + "bsd net free ") + "+")
+BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, EveryPhraseNearBSDPlus, repeated(everyPhrase() + "bsd net free ") + "+")
     ->Unit(benchmark::kMillisecond);
 // Rows that apply everywhere but bring in no keyword: every stage runs in full.
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, PhrasesWithoutKeywords,
                   repeated("Zed or later International License-License Claude+ "))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, License, repeated(" License"))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, EveryKeyword, repeated(everyKeyword()))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, License, repeated(" License"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, EveryKeyword, repeated(everyKeyword()))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, DigitsAndDots, repeated("1.2.3.4.5.6.7.8.9.0"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, WhiteSpaceRun, "Zed" + repeated(" ") + "Vim")
@@ -112,8 +107,7 @@ BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, WhiteSpaceRunsAndPlus,
                   repeated(" ") + "+" + repeated(" ") + "GPL" + repeated(" ") + "+")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, WhiteSpaceAroundVersion,
-                  repeated(" \t") + "GPL" + repeated(" ") + "v" + repeated(" ") + "2" +
-                      repeated(" "))
+                  repeated(" \t") + "GPL" + repeated(" ") + "v" + repeated(" ") + "2" + repeated(" "))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BenchmarkNormalizeHuge, BSDWordings,
                   repeated("New BSD License Free-BSD Clear BSD Old BSD -clause-3 "))

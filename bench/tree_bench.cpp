@@ -32,12 +32,14 @@ std::atomic<std::int64_t> heapBytes{0};
 
 void* counted(void* p) {
   if (!p) throw std::bad_alloc();
-  heapBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p) + sizeof(std::size_t)), std::memory_order_relaxed);
+  heapBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p) + sizeof(std::size_t)),
+                      std::memory_order_relaxed);
   return p;
 }
 void uncounted(void* p) noexcept {
   if (!p) return;
-  heapBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p) + sizeof(std::size_t)), std::memory_order_relaxed);
+  heapBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p) + sizeof(std::size_t)),
+                      std::memory_order_relaxed);
   std::free(p);
 }
 
@@ -148,8 +150,8 @@ void BM_TreeParse(benchmark::State& state) {
   const double bytes = static_cast<double>(state.iterations()) * averageSize(texts);
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
   state.counters["heap_per_byte"] = heap / static_cast<double>(texts[0].size());
-  state.counters["ns_per_byte"] = benchmark::Counter(bytes,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_byte"] =
+      benchmark::Counter(bytes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TreeParse)->Arg(1)->Arg(64)->Arg(1024)->Arg(16384)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "catalogue/list_data.h"
@@ -25,7 +25,7 @@ using unicode::load64;
 // Lower-cases the ASCII letters of eight ASCII bytes at once.
 std::uint64_t foldAscii8(std::uint64_t x) noexcept {
   using unicode::kEveryByte;
-  const std::uint64_t aboveZ = x + kEveryByte * (0x7F - 'Z');  // high bit: byte > 'Z'
+  const std::uint64_t aboveZ = x + kEveryByte * (0x7F - 'Z');    // high bit: byte > 'Z'
   const std::uint64_t atLeastA = x + kEveryByte * (0x80 - 'A');  // high bit: byte >= 'A'
   const std::uint64_t upper = atLeastA & ~aboveZ & (kEveryByte * 0x80);
   return x | (upper >> 2);
@@ -134,11 +134,11 @@ class IdTable {
  private:
   struct Slot {
     Signature sig;
-    std::string_view key;  // into keys_
+    std::string_view key;                  // into keys_
     const std::string_view* id = nullptr;  // the record's field; null for a free slot
   };
   std::vector<Slot> slots_;
-  std::size_t mask_;  // slots_.size() - 1, a power of two less one
+  std::size_t mask_;              // slots_.size() - 1, a power of two less one
   std::deque<std::string> keys_;  // a deque never moves its elements
   std::size_t longest_ = 0;
 };
@@ -209,9 +209,7 @@ std::string_view lookupLicense(std::string_view text) { return viewOf(findLicens
 
 std::string_view lookupException(std::string_view text) { return viewOf(findException(text)); }
 
-std::string_view lookupLicenseName(std::string_view text) {
-  return viewOf(lookupIn(tables().licenseNames, text));
-}
+std::string_view lookupLicenseName(std::string_view text) { return viewOf(lookupIn(tables().licenseNames, text)); }
 
 std::size_t longestLicenseLength() noexcept { return tables().licenses.longest(); }
 

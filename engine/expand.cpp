@@ -17,9 +17,7 @@ std::size_t saturatingMultiply(std::size_t a, std::size_t b) noexcept {
   return a * b;
 }
 
-std::size_t saturatingAdd(std::size_t a, std::size_t b) noexcept {
-  return b > kSaturated - a ? kSaturated : a + b;
-}
+std::size_t saturatingAdd(std::size_t a, std::size_t b) noexcept { return b > kSaturated - a ? kSaturated : a + b; }
 
 // The distinct texts in byte order: the place of each text, and the text at
 // each place. Comparing places then compares texts.

@@ -11,9 +11,8 @@ bool endsWithOrLater(std::string_view id) noexcept {
   constexpr std::string_view kOrLater = "-or-later";
   if (id.size() < kOrLater.size()) return false;
   const std::string_view tail = id.substr(id.size() - kOrLater.size());
-  return std::equal(tail.begin(), tail.end(), kOrLater.begin(), [](char a, char b) {
-    return unicode::asciiLower(a) == b;
-  });
+  return std::equal(tail.begin(), tail.end(), kOrLater.begin(),
+                    [](char a, char b) { return unicode::asciiLower(a) == b; });
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace spdxkit::engine {
 // One license item of an expression. Views point into the list data or into
 // the text that was read.
 struct Item {
-  std::string_view license;    // canonical identifier; empty for a reference
+  std::string_view license;  // canonical identifier; empty for a reference
   bool plus = false;
   std::string_view exception;  // canonical exception after WITH, or empty
   std::string_view documentRef;
@@ -39,9 +39,7 @@ class DistinctTexts {
  private:
   struct Hash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept {
-      return std::hash<std::string_view>{}(text);
-    }
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
   };
   static constexpr std::size_t kDirectSearch = 16;
 

@@ -104,8 +104,6 @@ std::string_view findDeprecatedLicense(std::string_view word) noexcept {
   return tables().deprecated.find(word, {});
 }
 
-std::string_view findException(std::string_view word) noexcept {
-  return tables().exceptions.find(word, {});
-}
+std::string_view findException(std::string_view word) noexcept { return tables().exceptions.find(word, {}); }
 
 }  // namespace spdxkit::engine

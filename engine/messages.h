@@ -16,8 +16,8 @@ namespace spdxkit::engine {
 enum class Problem : std::uint8_t {
   EmptyText,
   NoTokens,
-  UnknownLicense,            // quotes the word and its offset
-  ExpectedId,                // quotes the offset
+  UnknownLicense,  // quotes the word and its offset
+  ExpectedId,      // quotes the offset
   SpaceBeforePlus,
   ExpectedException,
   ExpectedColon,

@@ -49,8 +49,7 @@ class PostfixWriter {
   // Emits the waiting operators that bind at least as tightly as `weakest`.
   void emitDownTo(Pending weakest) {
     while (!pending_.empty() && pending_.back() >= weakest) {
-      program_.steps.push_back(pending_.back() == Pending::And ? Program::Step::And
-                                                                : Program::Step::Or);
+      program_.steps.push_back(pending_.back() == Pending::And ? Program::Step::And : Program::Step::Or);
       pending_.pop_back();
     }
   }
@@ -136,8 +135,7 @@ class Parser {
       case TokenKind::And:
         return fail(before_ == Before::Start ? Problem::StartsWithAnd : Problem::AndInsteadOfOperand);
       case TokenKind::CloseParen:
-        return fail(before_ == Before::Start ? Problem::StartsWithCloseParen
-                                             : Problem::CloseParenInsteadOfOperand);
+        return fail(before_ == Before::Start ? Problem::StartsWithCloseParen : Problem::CloseParenInsteadOfOperand);
       case TokenKind::Plus:
       case TokenKind::With: return fail(Problem::SyntaxError);
     }

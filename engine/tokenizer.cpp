@@ -14,9 +14,7 @@ constexpr std::string_view kOrLater = "-or-later";
 
 bool isDelimiter(char c) noexcept { return c == ' ' || c == '(' || c == ')' || c == '+'; }
 
-bool isIdByte(char c) noexcept {
-  return unicode::isAsciiAlnum(c) || c == '-' || c == '.';
-}
+bool isIdByte(char c) noexcept { return unicode::isAsciiAlnum(c) || c == '-' || c == '.'; }
 
 // The end of the run of id bytes that starts at `from`.
 std::size_t idRunEnd(std::string_view word, std::size_t from) noexcept {
@@ -118,8 +116,7 @@ std::optional<Failure> Tokenizer::readWord() noexcept {
   const Failure unknown{Problem::UnknownLicense, token_.offset, word};
   if (idRunEnd(word, 0) != word.size()) return unknown;
 
-  const std::optional<Resolution> resolved =
-      resolveIdentifier(word, pos_ < text_.size() && text_[pos_] == '+');
+  const std::optional<Resolution> resolved = resolveIdentifier(word, pos_ < text_.size() && text_[pos_] == '+');
   if (!resolved) return unknown;
   token_.kind = resolved->kind;
   token_.id = resolved->id;

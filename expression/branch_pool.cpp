@@ -33,8 +33,7 @@ namespace {
 using expression::BranchSource;
 using expression::NodeHome;
 
-static_assert(sizeof(AndExpression) == sizeof(OrExpression) &&
-                  alignof(AndExpression) == alignof(OrExpression),
+static_assert(sizeof(AndExpression) == sizeof(OrExpression) && alignof(AndExpression) == alignof(OrExpression),
               "both branch kinds share one list");
 constexpr std::size_t kNodeSize = sizeof(AndExpression);
 static_assert(kNodeSize == BranchSource::kNodeBytes, "a block holds nodes side by side");

@@ -57,7 +57,9 @@ std::uintptr_t Identifier::copyOwned(std::uintptr_t bits) {
   return makeOwned(*reinterpret_cast<const std::string_view*>(bits & ~kOwned));
 }
 
-void Identifier::freeOwned(std::uintptr_t bits) noexcept { ::operator delete(reinterpret_cast<void*>(bits & ~kOwned)); }
+void Identifier::freeOwned(std::uintptr_t bits) noexcept {
+  ::operator delete(reinterpret_cast<void*>(bits & ~kOwned));
+}
 
 std::ostream& operator<<(std::ostream& out, const Identifier& id) { return out << id.view(); }
 

@@ -10,10 +10,10 @@
 
 namespace spdxkit::expression {
 
-using unicode::separatorLength;
 using detail::ByteClass;
 using detail::classifyAsciiWord;
 using detail::classOf;
+using unicode::separatorLength;
 
 TokenType classifyWord(std::string_view word) {
   if (unicode::isAscii(word)) return classifyAsciiWord(word);

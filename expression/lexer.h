@@ -3,10 +3,10 @@
 // words and the one-byte tokens "(", ")" and "+". It never fails.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <array>
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "unicode/swar.h"
@@ -77,7 +77,6 @@ class Lexer {
 // tokenizer, which recognises the same three operators.
 TokenType classifyWord(std::string_view word);
 
-
 // Implementation: the ASCII path of next() is inline, as every token of a
 // parse goes through it.
 
@@ -90,10 +89,10 @@ enum class ByteClass : unsigned char { WordAscii, Space, Punctuation, NonAscii }
 constexpr auto kByteClass = [] {
   std::array<ByteClass, 256> table{};
   for (int b = 0; b < 256; ++b) {
-    table[b] = b >= 0x80                                  ? ByteClass::NonAscii
+    table[b] = b >= 0x80                                              ? ByteClass::NonAscii
                : unicode::isAsciiSpace(static_cast<unsigned char>(b)) ? ByteClass::Space
-               : b == '(' || b == ')' || b == '+'         ? ByteClass::Punctuation
-                                                          : ByteClass::WordAscii;
+               : b == '(' || b == ')' || b == '+'                     ? ByteClass::Punctuation
+                                                                      : ByteClass::WordAscii;
   }
   return table;
 }();

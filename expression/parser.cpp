@@ -10,8 +10,8 @@
 #include "expression/lexer.h"
 #include "expression/small_stack.h"
 #include "expression/tree_access.h"
-#include "unicode/text.h"
 #include "unicode/ascii.h"
+#include "unicode/text.h"
 
 namespace spdxkit {
 namespace expression {
@@ -62,8 +62,7 @@ const std::string_view* specialValue(std::string_view word) noexcept {
     const std::string_view special = *entry;
     // "ı" and "ſ" upper-case to ASCII from two bytes, so a match is at most
     // twice as long as the keyword.
-    if (word.size() >= special.size() && word.size() <= 2 * special.size() &&
-        unicode::upperEquals(word, special)) {
+    if (word.size() >= special.size() && word.size() <= 2 * special.size() && unicode::upperEquals(word, special)) {
       return entry;
     }
   }
@@ -248,10 +247,8 @@ class Parser {
         if (auto error = rejectWith()) return error;
         Access::setRef(leafSlot(level), parseDocumentRef(token.written()));
         return std::nullopt;
-      case TokenType::Eof:
-        return fail(ErrMissingOperand);
-      default:
-        return fail(ErrUnexpectedToken, token.value());
+      case TokenType::Eof: return fail(ErrMissingOperand);
+      default: return fail(ErrUnexpectedToken, token.value());
     }
   }
 
@@ -357,11 +354,8 @@ class Validator {
         isLicense = true;
         return true;
       case TokenType::LicenseRef:
-      case TokenType::DocumentRef:
-        advance();
-        return current_.type() != TokenType::With;
-      default:
-        return false;
+      case TokenType::DocumentRef: advance(); return current_.type() != TokenType::With;
+      default: return false;
     }
   }
 

@@ -4,8 +4,8 @@
 // vector for deep ones.
 #pragma once
 
-#include <new>
 #include <cstddef>
+#include <new>
 #include <type_traits>
 #include <vector>
 

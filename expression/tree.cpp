@@ -2,8 +2,8 @@
 // Copying, comparing, rendering, listing and destroying trees with explicit
 // stacks, so that a chain of a million operands costs heap, not call stack.
 #include <cstdint>
-#include <string_view>
 #include <new>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -107,12 +107,16 @@ Branch* newBranch(Expression&& left, Expression&& right) {
 
 }  // namespace
 
-Expression::Expression(License&& node) noexcept : tag_(Tag::License) { new (&held_.license) License(std::move(node)); }
+Expression::Expression(License&& node) noexcept : tag_(Tag::License) {
+  new (&held_.license) License(std::move(node));
+}
 Expression::Expression(const License& node) : tag_(Tag::License) { new (&held_.license) License(node); }
 Expression::Expression(SpecialValue&& node) noexcept : tag_(Tag::SpecialValue) {
   new (&held_.special) SpecialValue(std::move(node));
 }
-Expression::Expression(const SpecialValue& node) : tag_(Tag::SpecialValue) { new (&held_.special) SpecialValue(node); }
+Expression::Expression(const SpecialValue& node) : tag_(Tag::SpecialValue) {
+  new (&held_.special) SpecialValue(node);
+}
 Expression::Expression(struct LicenseRef&& node) : tag_(Tag::LicenseRef) {
   held_.ref = new struct LicenseRef(std::move(node));
 }
@@ -120,7 +124,8 @@ Expression::Expression(const struct LicenseRef& node) : tag_(Tag::LicenseRef) {
   held_.ref = new struct LicenseRef(node);
 }
 Expression::Expression(AndExpression&& node) : Expression(And(std::move(node.Left), std::move(node.Right))) {}
-Expression::Expression(const AndExpression& node) : Expression(And(Expression(node.Left), Expression(node.Right))) {}
+Expression::Expression(const AndExpression& node)
+    : Expression(And(Expression(node.Left), Expression(node.Right))) {}
 Expression::Expression(OrExpression&& node) : Expression(Or(std::move(node.Left), std::move(node.Right))) {}
 Expression::Expression(const OrExpression& node) : Expression(Or(Expression(node.Left), Expression(node.Right))) {}
 
@@ -192,7 +197,9 @@ void Expression::destroyHeld() noexcept {
     return BranchRef{slot.tag_ == Tag::And ? static_cast<void*>(slot.held_.andNode) : slot.held_.orNode,
                      slot.tag_ == Tag::And};
   };
-  const auto isBranch = [](const Expression& slot) noexcept { return slot.tag_ == Tag::And || slot.tag_ == Tag::Or; };
+  const auto isBranch = [](const Expression& slot) noexcept {
+    return slot.tag_ == Tag::And || slot.tag_ == Tag::Or;
+  };
   BranchRef node = branchIn(*this);
   tag_ = Tag::Empty;
   for (;;) {
@@ -268,7 +275,6 @@ Expression& Expression::operator=(const Expression& other) {
   if (this != &other) *this = Expression(other);
   return *this;
 }
-
 
 namespace {
 

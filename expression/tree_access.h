@@ -27,7 +27,8 @@ struct ExpressionAccess {
   // Fill an empty slot with a leaf.
   static License& setLicense(Expression& slot, const std::string_view* id, bool plus,
                              const std::string_view* exception) noexcept {
-    License* license = new (&slot.held_.license) License{IdentifierAccess::of(id), plus, IdentifierAccess::of(exception)};
+    License* license =
+        new (&slot.held_.license) License{IdentifierAccess::of(id), plus, IdentifierAccess::of(exception)};
     slot.tag_ = Tag::License;
     return *license;
   }

@@ -33,7 +33,8 @@ std::string sameError(const char* what, const spdxkit_error& got, const Error& e
   if (got.code != code) return std::string(what) + ": error code " + std::to_string(got.code);
   if (!got.message || got.message != asC(expected.Message())) return std::string(what) + ": error message differs";
   const auto where = expected.Where();
-  if (got.has_span != where.has_value() || (where && (got.offset != where->Offset || got.length != where->Length))) {
+  if (got.has_span != where.has_value() ||
+      (where && (got.offset != where->Offset || got.length != where->Length))) {
     return std::string(what) + ": error span differs";
   }
   return {};
@@ -99,7 +100,8 @@ std::string checkCApi(std::string_view input) {
         spdxkit_parse_precise);
   }
   if (broken.empty()) broken = checkText("normalize", input, Normalize, spdxkit_normalize);
-  if (broken.empty()) broken = checkText("normalize_expression", input, NormalizeExpression, spdxkit_normalize_expression);
+  if (broken.empty())
+    broken = checkText("normalize_expression", input, NormalizeExpression, spdxkit_normalize_expression);
   if (!broken.empty()) return broken;
 
   if (spdxkit_valid(input.data(), input.size()) != Valid(input)) return "valid differs";
@@ -109,7 +111,8 @@ std::string checkCApi(std::string_view input) {
   char** licenses = spdxkit_extract_licenses(input.data(), input.size(), &count, &error);
   const auto extracted = ExtractLicenses(input);
   broken = extracted ? sameList("extract_licenses", licenses, count, *extracted)
-                     : (licenses ? "extract_licenses answered what C++ refuses" : sameError("extract_licenses", error, extracted.error()));
+                     : (licenses ? "extract_licenses answered what C++ refuses"
+                                 : sameError("extract_licenses", error, extracted.error()));
   spdxkit_free(licenses);
   spdxkit_free(error.message);
   if (!broken.empty()) return broken;
@@ -125,7 +128,8 @@ std::string checkCApi(std::string_view input) {
 
   spdxkit_license_info* info = spdxkit_find_license(input.data(), input.size());
   const LicenseInfo* expected = FindLicense(input);
-  if ((info != nullptr) != (expected != nullptr) || (info && info->id != asC(expected->ID))) broken = "find_license differs";
+  if ((info != nullptr) != (expected != nullptr) || (info && info->id != asC(expected->ID)))
+    broken = "find_license differs";
   spdxkit_free(info);
   if (!broken.empty()) return broken;
 
@@ -135,7 +139,8 @@ std::string checkCApi(std::string_view input) {
   const int satisfiedC = spdxkit_satisfies(input.data(), input.size(), entries, entryLengths, 2, 0, &error);
   const auto set = LicenseSet::Of({std::string_view("MIT"), input});
   const Result<bool> satisfied = set ? Satisfies(input, *set) : Result<bool>(tl::unexpected(set.error()));
-  if (satisfied ? satisfiedC != (*satisfied ? 1 : 0) : (satisfiedC != -1 || !sameError("satisfies", error, satisfied.error()).empty())) {
+  if (satisfied ? satisfiedC != (*satisfied ? 1 : 0)
+                : (satisfiedC != -1 || !sameError("satisfies", error, satisfied.error()).empty())) {
     broken = "satisfies differs";
   }
   spdxkit_free(error.message);

@@ -31,7 +31,8 @@ bool sameOutcome(const Result<Expression>& a, const Result<Expression>& b) {
 License upgraded(const License& strict) {
   const std::string name = strict.ID + (strict.Plus ? "+" : "");
   const std::string id = normalize::upgradeGPL(name);
-  if (id.size() > 1 && id.back() == '+') return License{std::string_view(id).substr(0, id.size() - 1), true, strict.Exception};
+  if (id.size() > 1 && id.back() == '+')
+    return License{std::string_view(id).substr(0, id.size() - 1), true, strict.Exception};
   return License{id, false, strict.Exception};
 }
 

@@ -111,7 +111,8 @@ std::string checkPolicy(std::string_view input) {
     if (!use || use->Unavoidable != unavoidable) return "Violations disagrees with Choices";
     for (const std::string& required : use->Required) {
       for (const Choice& c : *choices) {
-        if (std::find(c.begin(), c.end(), required) == c.end()) return "a required item " + quote(required) + " missing from a choice";
+        if (std::find(c.begin(), c.end(), required) == c.end())
+          return "a required item " + quote(required) + " missing from a choice";
       }
     }
   }

@@ -72,8 +72,8 @@ std::string folded(std::string_view text) {
 // Words of a full name too common to say which license it is.
 bool isCommonWord(std::string_view word) {
   static const std::set<std::string_view> common = {
-      "license", "licence", "version", "public", "general", "software", "free", "with", "only", "later",
-      "the", "and", "exception", "open", "source", "agreement", "variant", "notice", "library", "terms"};
+      "license", "licence", "version",   "public", "general", "software",  "free",    "with",   "only",    "later",
+      "the",     "and",     "exception", "open",   "source",  "agreement", "variant", "notice", "library", "terms"};
   return common.contains(word);
 }
 
@@ -104,7 +104,8 @@ bool namedByWords(std::string_view id, std::string_view name, const std::string&
     if (inputKey.contains(w)) return true;
   }
   const std::string stem = folded(id.substr(0, id.find('-')));
-  if (stem.find_first_not_of(' ') != std::string::npos && stem.size() >= 2 && input.find(stem) != std::string::npos) {
+  if (stem.find_first_not_of(' ') != std::string::npos && stem.size() >= 2 &&
+      input.find(stem) != std::string::npos) {
     return true;
   }
   const std::string words = folded(name);
@@ -175,7 +176,8 @@ std::string checkAnswer(std::string_view input, const Explanation& e, bool refer
     const std::string_view words = input.substr(a.Offset, a.Length);
     if (unicode::trimSpace(words) != words) return "account words " + quote(words) + " begin or end in blanks";
     if (a.How == Rule::LicenseRef) {
-      if (e.Expression.find(a.License) == std::string::npos) return "reference " + quote(a.License) + " not in the answer";
+      if (e.Expression.find(a.License) == std::string::npos)
+        return "reference " + quote(a.License) + " not in the answer";
       continue;
     }
     // The words of an account, read alone, name what the account says, or
@@ -191,8 +193,8 @@ std::string checkAnswer(std::string_view input, const Explanation& e, bool refer
       return "account words " + quote(words) + " alone are refused: " + quote(alone.error().Message());
     }
     if (alone->Expression != a.License) {
-      return "account words " + quote(words) + " give " + quote(a.License) + " here but " + quote(alone->Expression) +
-             " alone";
+      return "account words " + quote(words) + " give " + quote(a.License) + " here but " +
+             quote(alone->Expression) + " alone";
     }
   }
   return {};
@@ -215,7 +217,8 @@ std::string checkAgreement(std::string_view input, const Explanation& e) {
     const auto c = Normalize(input);
     if (!c) return isExhausted(c.error()) ? "" : "full name " + quote(input) + " refused by the compatible mode";
     compatible = *c;
-  } else if (std::all_of(e.Licenses.begin(), e.Licenses.end(), [](const Account& a) { return a.How == Rule::Identifier; }) &&
+  } else if (std::all_of(e.Licenses.begin(), e.Licenses.end(),
+                         [](const Account& a) { return a.How == Rule::Identifier; }) &&
              Valid(input)) {
     const auto c = NormalizeExpression(input);
     if (!c) return isExhausted(c.error()) ? "" : "strict text " + quote(input) + " refused by the compatible mode";
@@ -243,7 +246,8 @@ std::string checkPrecise(std::string_view input) {
       if (error.Refusals().empty()) return "a refusal that names no words";
       for (const Refusal& r : error.Refusals()) {
         if (r.Offset > input.size() || r.Length > input.size() - r.Offset) return "refused words outside the input";
-        if (input.substr(r.Offset, r.Length) != r.Words) return "refused words " + quote(r.Words) + " not at their offset";
+        if (input.substr(r.Offset, r.Length) != r.Words)
+          return "refused words " + quote(r.Words) + " not at their offset";
       }
     } else if (!error.Is(ErrEmptyExpression) || hasWords(input)) {
       return "error other than a refusal: " + quote(error.Message());
@@ -253,7 +257,8 @@ std::string checkPrecise(std::string_view input) {
   // One name: a license, perhaps with its exception, never AND or OR.
   if (const auto name = NormalizeWith(input, kPrecise); name) {
     const auto strict = ParseStrict(*name);
-    if (!strict || strict->GetKind() != Expression::Kind::License) return "name " + quote(input) + " gave " + quote(*name);
+    if (!strict || strict->GetKind() != Expression::Kind::License)
+      return "name " + quote(input) + " gave " + quote(*name);
     if (std::string broken = checkIdentifiers(input, *strict, false); !broken.empty()) return broken;
   }
 

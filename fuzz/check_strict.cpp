@@ -51,13 +51,11 @@ std::string checkParserError(std::string_view input, const Error& error, bool de
       }
       // Details name words of the input as written, or fixed texts.
       if (detailsFromInput && code != ErrorCode::MissingOperand && input.find(detail) == std::string_view::npos &&
-          detail != "AND" && detail != "OR" && detail != "WITH" &&
-          detail != "WITH can only follow a license") {
+          detail != "AND" && detail != "OR" && detail != "WITH" && detail != "WITH can only follow a license") {
         return "detail " + quote(detail) + " is not in the input";
       }
       break;
-    default:
-      return "license-form error from the strict parser";
+    default: return "license-form error from the strict parser";
   }
   if ((code == ErrorCode::EmptyExpression) != unicode::trimSpace(input).empty()) {
     return "empty-expression error iff the trimmed text is empty";
@@ -73,7 +71,8 @@ std::string checkSpan(std::string_view input, const Error& error, bool detailsFr
     return "span past the end of the input";
   }
   const std::string_view pointed = input.substr(where->Offset, where->Length);
-  const bool atEnd = where->Offset == unicode::trimSpace(input).data() - input.data() + unicode::trimSpace(input).size();
+  const bool atEnd =
+      where->Offset == unicode::trimSpace(input).data() - input.data() + unicode::trimSpace(input).size();
   if (pointed.empty() && !atEnd) return "empty span before the end of the text";
   if (detailsFromInput && error.GetForm() == Error::Form::Wrapped &&
       (error.Is(ErrInvalidLicenseID) || error.Is(ErrInvalidException)) && pointed != error.Detail()) {

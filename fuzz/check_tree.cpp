@@ -41,8 +41,7 @@ std::string checkLeaf(const Expression& leaf, std::vector<std::string>& listed) 
     if (license->ID.empty() || catalogue::lookupLicense(license->ID) != license->ID) {
       return "license leaf " + quote(license->ID) + " is not a canonical identifier";
     }
-    if (!license->Exception.empty() &&
-        catalogue::lookupException(license->Exception) != license->Exception) {
+    if (!license->Exception.empty() && catalogue::lookupException(license->Exception) != license->Exception) {
       return "exception " + quote(license->Exception) + " is not a canonical identifier";
     }
     listed.push_back(license->ID);

@@ -22,8 +22,8 @@ inline std::string unescapeSeed(std::string_view line) {
     if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '\\') {
       out += '\\';
       ++i;
-    } else if (line[i] == '\\' && i + 3 < line.size() && line[i + 1] == 'x' &&
-               hexDigit(line[i + 2]) >= 0 && hexDigit(line[i + 3]) >= 0) {
+    } else if (line[i] == '\\' && i + 3 < line.size() && line[i + 1] == 'x' && hexDigit(line[i + 2]) >= 0 &&
+               hexDigit(line[i + 3]) >= 0) {
       out += static_cast<char>(hexDigit(line[i + 2]) * 16 + hexDigit(line[i + 3]));
       i += 3;
     } else {

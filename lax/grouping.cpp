@@ -39,7 +39,8 @@ std::string_view specialWord(std::string_view word) {
 // normalizations of texts of length n; with it, about ten per word. Within
 // the bound the candidate screen (normalize/candidates.h) spares the
 // normalizations that it proves would find nothing, and so changes no result.
-std::optional<std::size_t> appendGroupedWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges) {
+std::optional<std::size_t> appendGroupedWords(const WordRun& words, std::string& out,
+                                              std::vector<WordRange>* ranges) {
   const std::size_t start = out.size();
   normalize::CandidateNames names(words);
   const std::size_t span = words.size() <= kMaxCandidateWords ? kMaxCandidateWords : kMaxCandidateWordsInLongRuns;
@@ -64,7 +65,8 @@ std::optional<std::size_t> appendGroupedWords(const WordRun& words, std::string&
 
 }  // namespace
 
-std::optional<std::size_t> appendLicenseWords(const WordRun& words, std::string& out, std::vector<WordRange>* ranges) {
+std::optional<std::size_t> appendLicenseWords(const WordRun& words, std::string& out,
+                                              std::vector<WordRange>* ranges) {
   const std::size_t start = out.size();
   if (words.size() == 1) {
     const std::string_view word = words.word(0);

@@ -164,8 +164,8 @@ class Rewriter {
     std::vector<WordRange> ranges;
     if (const FailedWord failed =
             map_ ? appendLicenseWords(pending_, result_, &ranges) : groupedRuns_.group(pending_, result_)) {
-      return fail(
-          Error::FromLicenseError({std::string(pending_.word(*failed)), ErrInvalidLicenseID, sourceOfWords(*failed, *failed)}));
+      return fail(Error::FromLicenseError(
+          {std::string(pending_.word(*failed)), ErrInvalidLicenseID, sourceOfWords(*failed, *failed)}));
     }
     if (map_) recordIdentifiers(base, ranges);
     clearPending();
@@ -234,7 +234,8 @@ class Rewriter {
         --end;
       }
       map_->pieces.push_back({base + begin, base + end, source});
-      if (map_->keepLicenses) map_->licenses.push_back({source, std::string(pending_.words(range.first, range.last))});
+      if (map_->keepLicenses)
+        map_->licenses.push_back({source, std::string(pending_.words(range.first, range.last))});
       begin = range.end + 1;
     }
   }

@@ -66,7 +66,8 @@ bool forEachToken(std::string_view expression, Sink&& sink) {
   std::size_t pos = 0;
   bool asciiWord = true;
   const auto endWord = [&] {
-    const bool taken = pos == wordStart || sink(detail::wordToken(expression.substr(wordStart, pos - wordStart), asciiWord));
+    const bool taken =
+        pos == wordStart || sink(detail::wordToken(expression.substr(wordStart, pos - wordStart), asciiWord));
     asciiWord = true;
     return taken;
   };
@@ -75,8 +76,9 @@ bool forEachToken(std::string_view expression, Sink&& sink) {
     if (c == '(' || c == ')' || c == '+') {
       if (!endWord()) return false;
       const std::string_view written = expression.substr(pos, 1);
-      const TokenForNorm mark = c == '+' ? TokenForNorm{.value = "+", .isPlus = true, .written = written}
-                                         : TokenForNorm{.value = c == '(' ? "(" : ")", .isParen = true, .written = written};
+      const TokenForNorm mark =
+          c == '+' ? TokenForNorm{.value = "+", .isPlus = true, .written = written}
+                   : TokenForNorm{.value = c == '(' ? "(" : ")", .isParen = true, .written = written};
       if (!sink(mark)) return false;
       wordStart = ++pos;
       continue;

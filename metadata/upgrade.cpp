@@ -37,7 +37,8 @@ void applyPlus(License& license) {
     return;
   }
   if (license.ID.ends_with(kOnly)) {
-    const std::string orLater = std::string(license.ID.substr(0, license.ID.size() - kOnly.size())) + std::string(kOrLater);
+    const std::string orLater =
+        std::string(license.ID.substr(0, license.ID.size() - kOnly.size())) + std::string(kOrLater);
     const std::string_view listed = catalogue::lookupLicense(orLater);
     if (!listed.empty()) {
       license.ID = listed;

@@ -87,7 +87,8 @@ void fuzzyStages(std::string_view name, NameAccount& account) {
   KeywordAfterSubstitution later;
   const bool keywordLater = keys.firstKeyword < 0;
   const std::string_view asciiUpper = unicode::isAscii(name) ? upper : std::string_view();
-  if (findBySubstitution(name, keys.rows, NameTried::kFailed, account, keywordLater ? &later : nullptr, asciiUpper)) {
+  if (findBySubstitution(name, keys.rows, NameTried::kFailed, account, keywordLater ? &later : nullptr,
+                         asciiUpper)) {
     return;
   }
   if (findByKeyword(keys.firstKeyword, account)) return;

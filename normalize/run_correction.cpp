@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "normalize/screen_rules.h"
 #include "normalize/keyword_scan.h"
+#include "normalize/screen_rules.h"
 #include "unicode/ascii.h"
 #include "unicode/text.h"
 
@@ -87,8 +87,8 @@ void RunCorrection::build(Way& way, bool exact) {
   way.endClean.assign(n, true);
   const auto place = [&](std::size_t offset, std::size_t& at, std::vector<bool>::reference clean) {
     // Matches that end at or before offset shift it; one around it spoils it.
-    const auto k = static_cast<std::size_t>(
-        std::upper_bound(way.matchEnds.begin(), way.matchEnds.end(), offset) - way.matchEnds.begin());
+    const auto k = static_cast<std::size_t>(std::upper_bound(way.matchEnds.begin(), way.matchEnds.end(), offset) -
+                                            way.matchEnds.begin());
     at = offset - k * from.size() + k * row_.to.size();
     if (k < way.matchStarts.size() && way.matchStarts[k] < offset) {
       // Inside a replaced occurrence: no place of its own, and never used
@@ -170,7 +170,8 @@ std::optional<RunCorrection::Corrected> RunCorrection::slice(std::size_t first, 
   // The candidate's own occurrences are the run's between its ends: at least
   // one, and none across them.
   const auto k = static_cast<std::size_t>(
-      std::lower_bound(way.matchStarts.begin(), way.matchStarts.end(), wordStarts_[first]) - way.matchStarts.begin());
+      std::lower_bound(way.matchStarts.begin(), way.matchStarts.end(), wordStarts_[first]) -
+      way.matchStarts.begin());
   if (k == way.matchStarts.size() || way.matchEnds[k] > end) return std::nullopt;
   std::size_t endAt = way.endAt[last - 1];
   if (!way.endClean[last - 1]) return std::nullopt;
@@ -178,7 +179,8 @@ std::optional<RunCorrection::Corrected> RunCorrection::slice(std::size_t first, 
     // The "+" must stand in the corrected text as it stood, outside any
     // occurrence, to be dropped from it too.
     const auto after = std::upper_bound(way.matchEnds.begin(), way.matchEnds.end(), end);
-    if (after != way.matchEnds.end() && way.matchStarts[static_cast<std::size_t>(after - way.matchEnds.begin())] < end + 1) {
+    if (after != way.matchEnds.end() &&
+        way.matchStarts[static_cast<std::size_t>(after - way.matchEnds.begin())] < end + 1) {
       return std::nullopt;
     }
     --endAt;

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "normalize/word_run.h"
 #include "normalize/substitutions.h"
+#include "normalize/word_run.h"
 
 namespace spdxkit::normalize {
 
@@ -40,7 +40,7 @@ class RunCorrection {
   struct Way {
     enum class State : std::uint8_t { Unknown, Usable, Unusable };
     State state = State::Unknown;
-    bool verified = false;  // seen to agree with the row's own correction
+    bool verified = false;                            // seen to agree with the row's own correction
     std::vector<std::size_t> matchStarts, matchEnds;  // replaced, in run offsets
     std::string text;                                 // the corrected run
     // For each word: where its start and end fall in the corrected run,

@@ -9,8 +9,8 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/list_data.h"
 #include "normalize/keyword_scan.h"
-#include "normalize/substitutions.h"
 #include "normalize/screen_rules.h"
+#include "normalize/substitutions.h"
 #include "unicode/ascii.h"
 #include "unicode/text.h"
 
@@ -159,7 +159,8 @@ std::vector<CandidateScreen::Span> CandidateScreen::occurrences(std::string_view
   const std::string_view text = upper_;
   const auto wordAt = [&](std::size_t byte) {
     return static_cast<std::size_t>(std::upper_bound(upperStarts_.begin(), upperStarts_.end(), byte) -
-                                    upperStarts_.begin()) - 1;
+                                    upperStarts_.begin()) -
+           1;
   };
   for (std::size_t at = text.find(pattern); at != std::string_view::npos; at = text.find(pattern, at + 1)) {
     // An occurrence that starts on a blank needs the word before it; one that
@@ -172,8 +173,7 @@ std::vector<CandidateScreen::Span> CandidateScreen::occurrences(std::string_view
   return spans;
 }
 
-CandidateScreen::CandidateScreen(const WordRun& run)
-    : run_(run), longestId_(catalogue::longestLicenseLength()) {
+CandidateScreen::CandidateScreen(const WordRun& run) : run_(run), longestId_(catalogue::longestLicenseLength()) {
   const std::size_t n = run.size();
   upperStarts_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -196,7 +196,8 @@ CandidateScreen::CandidateScreen(const WordRun& run)
   for (std::uint64_t bits = hits.rows; bits != 0; bits &= bits - 1) {
     const auto r = static_cast<std::size_t>(std::countr_zero(bits));
     std::vector<Span> spans = occurrences(upperFroms()[r]);
-    for (const Span& span : spans) substitutionEnd_[span.firstWord] = std::min(substitutionEnd_[span.firstWord], span.end);
+    for (const Span& span : spans)
+      substitutionEnd_[span.firstWord] = std::min(substitutionEnd_[span.firstWord], span.end);
     rowSpans_.push_back({&rows[r], std::move(spans)});
   }
   for (std::size_t i = n; i-- > 0;) {

@@ -43,7 +43,8 @@ void forEachBlankRun(std::string_view text, Found&& found) {
     const std::size_t next = text.find(' ', runEnd);
     const std::size_t wordEnd = next == std::string_view::npos ? text.size() : next;
     const std::string_view before = text.substr(wordStart, pos - wordStart);
-    if (!before.empty() && !found(pos, wordEnd, isFixedBlankBetween(before, text.substr(runEnd, wordEnd - runEnd)))) {
+    if (!before.empty() &&
+        !found(pos, wordEnd, isFixedBlankBetween(before, text.substr(runEnd, wordEnd - runEnd)))) {
       return;
     }
     wordStart = runEnd;

@@ -174,16 +174,14 @@ template <class Row, std::size_t N, class Key>
 std::array<Row, N> sortedCopy(const Row (&rows)[N], Key key) {
   std::array<Row, N> sorted;
   std::copy(std::begin(rows), std::end(rows), sorted.begin());
-  std::sort(sorted.begin(), sorted.end(),
-            [&](const Row& a, const Row& b) { return triedBefore(key(a), key(b)); });
+  std::sort(sorted.begin(), sorted.end(), [&](const Row& a, const Row& b) { return triedBefore(key(a), key(b)); });
   return sorted;
 }
 
 // For each row in the order of trial, its number in the declared order
 // (from 1), as an account reports it.
 template <class Row, std::size_t N, class Key>
-std::array<std::uint8_t, N> declaredNumbers(const Row (&rows)[N], std::span<const Row> sorted,
-                                            Key key) {
+std::array<std::uint8_t, N> declaredNumbers(const Row (&rows)[N], std::span<const Row> sorted, Key key) {
   std::array<std::uint8_t, N> numbers{};
   for (std::size_t i = 0; i < N; ++i) {
     for (std::size_t d = 0; d < N; ++d) {
@@ -194,14 +192,14 @@ std::array<std::uint8_t, N> declaredNumbers(const Row (&rows)[N], std::span<cons
 }
 
 std::uint8_t substitutionNumber(int sortedIndex) {
-  static const auto numbers = declaredNumbers(
-      kSubstitutions, sortedSubstitutions(), [](const SubstitutionRow& row) { return row.from; });
+  static const auto numbers =
+      declaredNumbers(kSubstitutions, sortedSubstitutions(), [](const SubstitutionRow& row) { return row.from; });
   return numbers[static_cast<std::size_t>(sortedIndex)];
 }
 
 std::uint8_t keywordNumber(int sortedIndex) {
-  static const auto numbers = declaredNumbers(
-      kKeywords, sortedKeywords(), [](const KeywordRow& row) { return row.keyword; });
+  static const auto numbers =
+      declaredNumbers(kKeywords, sortedKeywords(), [](const KeywordRow& row) { return row.keyword; });
   return numbers[static_cast<std::size_t>(sortedIndex)];
 }
 
@@ -211,14 +209,12 @@ std::span<const SubstitutionRow> declaredSubstitutions() noexcept { return kSubs
 std::span<const KeywordRow> declaredKeywords() noexcept { return kKeywords; }
 
 std::span<const SubstitutionRow> sortedSubstitutions() {
-  static const auto sorted =
-      sortedCopy(kSubstitutions, [](const SubstitutionRow& row) { return row.from; });
+  static const auto sorted = sortedCopy(kSubstitutions, [](const SubstitutionRow& row) { return row.from; });
   return sorted;
 }
 
 std::span<const KeywordRow> sortedKeywords() {
-  static const auto sorted =
-      sortedCopy(kKeywords, [](const KeywordRow& row) { return row.keyword; });
+  static const auto sorted = sortedCopy(kKeywords, [](const KeywordRow& row) { return row.keyword; });
   return sorted;
 }
 
@@ -265,8 +261,7 @@ void replaceExact(std::string_view s, const SubstitutionRow& row, std::string& o
   out.append(s, pos);
 }
 
-void replaceFolded(std::string_view s, std::string_view from, std::string_view to,
-                   std::string& out) {
+void replaceFolded(std::string_view s, std::string_view from, std::string_view to, std::string& out) {
   out.clear();
   if (from.empty()) {
     out.assign(s);
@@ -293,8 +288,8 @@ void replaceFolded(std::string_view s, std::string_view from, std::string_view t
 
 // For ASCII text case folding is upper-casing: the occurrences of the
 // upper-cased `from` in the upper-cased text stand where the folded ones do.
-void replaceUpperCased(std::string_view s, std::string_view upper, std::string_view upperFrom,
-                       std::string_view to, std::string& out) {
+void replaceUpperCased(std::string_view s, std::string_view upper, std::string_view upperFrom, std::string_view to,
+                       std::string& out) {
   out.clear();
   std::size_t copied = 0;
   for (std::size_t hit; (hit = findLiteral(upper, upperFrom, copied)) != std::string_view::npos;
@@ -316,8 +311,8 @@ const std::vector<std::string>& upperFroms() {
 }
 
 // `asciiUpper`, with `sortedRow`, as for findBySubstitution.
-void correctInto(std::string_view s, const SubstitutionRow& row, std::string& out,
-                 std::string_view asciiUpper = {}, int sortedRow = -1) {
+void correctInto(std::string_view s, const SubstitutionRow& row, std::string& out, std::string_view asciiUpper = {},
+                 int sortedRow = -1) {
   if (findLiteral(s, row.from) != std::string_view::npos) {
     replaceExact(s, row, out);
     if (out != s) return;
@@ -342,8 +337,8 @@ std::string correct(std::string_view s, const SubstitutionRow& row) {
   return out;
 }
 
-bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTried name,
-                        NameAccount& account, KeywordAfterSubstitution* later, std::string_view asciiUpper) {
+bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTried name, NameAccount& account,
+                        KeywordAfterSubstitution* later, std::string_view asciiUpper) {
   const bool nameFailed = name == NameTried::kFailed;
   if (applicableRows == 0) return false;
   const auto rows = sortedSubstitutions();
@@ -386,8 +381,8 @@ bool findBySubstitutionAndKeyword(const KeywordAfterSubstitution& later, NameAcc
   return true;
 }
 
-bool findBySubstitutionAndKeyword(std::string_view s, std::uint64_t applicableRows,
-                                  NameTried name, NameAccount& account) {
+bool findBySubstitutionAndKeyword(std::string_view s, std::uint64_t applicableRows, NameTried name,
+                                  NameAccount& account) {
   const bool nameFailed = name == NameTried::kFailed;
   if (applicableRows == 0) return false;
   const auto rows = sortedSubstitutions();

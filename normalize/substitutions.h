@@ -20,7 +20,7 @@ struct SubstitutionRow {
 
 struct KeywordRow {
   std::string_view keyword;  // upper case; compared with the upper-cased name
-  std::string_view license;    // returned as it stands
+  std::string_view license;  // returned as it stands
 };
 
 // The tables in their declared order, and in the order the stages try them:
@@ -68,12 +68,11 @@ struct KeywordAfterSubstitution {
 
 // `asciiUpper` is s upper-cased when s is ASCII, which saves correcting
 // it by case folding; empty says nothing.
-bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTried name,
-                        NameAccount& account, KeywordAfterSubstitution* later = nullptr,
-                        std::string_view asciiUpper = {});
+bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTried name, NameAccount& account,
+                        KeywordAfterSubstitution* later = nullptr, std::string_view asciiUpper = {});
 bool findByKeyword(int keyword, NameAccount& account);
-bool findBySubstitutionAndKeyword(std::string_view s, std::uint64_t applicableRows,
-                                  NameTried name, NameAccount& account);
+bool findBySubstitutionAndKeyword(std::string_view s, std::uint64_t applicableRows, NameTried name,
+                                  NameAccount& account);
 // The same from what findBySubstitution found for it, with NameTried::kFailed.
 bool findBySubstitutionAndKeyword(const KeywordAfterSubstitution& later, NameAccount& account);
 

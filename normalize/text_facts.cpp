@@ -60,10 +60,15 @@ std::size_t TextFacts::countExactly() {
 // A final "+" takes part in no folded character and no BSD wording, and is
 // neither a digit nor white space.
 TextFacts::TextFacts(const TextFacts& whole, std::string_view base, std::size_t longest)
-    : digits(whole.digits), reSpaces(whole.reSpaces), text(base), ascii(whole.ascii),
-      foldsToAscii(whole.foldsToAscii), bsdWordings_(whole.bsdWordings_),
+    : digits(whole.digits),
+      reSpaces(whole.reSpaces),
+      text(base),
+      ascii(whole.ascii),
+      foldsToAscii(whole.foldsToAscii),
+      bsdWordings_(whole.bsdWordings_),
       exact_(whole.exact_ ? std::make_unique<std::array<std::size_t, 128>>(*whole.exact_) : nullptr),
-      nonAscii_(whole.nonAscii_), verticalTabs_(whole.verticalTabs_) {
+      nonAscii_(whole.nonAscii_),
+      verticalTabs_(whole.verticalTabs_) {
   constexpr auto kPlus = static_cast<unsigned char>('+');
   if (ascii[kPlus] != kTooMany) {
     --ascii[kPlus];
@@ -76,12 +81,10 @@ TextFacts::TextFacts(const TextFacts& whole, std::string_view base, std::size_t 
 void TextFacts::derive(std::size_t longest) {
   asciiOnly = nonAscii_ == 0;
   asciiSolid = text.size() - nonAscii_ - reSpaces - verticalTabs_;
-  const std::size_t deletable =
-      std::max({kMostDeletedByAVersionMatch, deletableByDots(), deletableByVersions(),
-                deletableByBSDWording(kMostDeletedByABsdWording)});
-  if (asciiSolid > longest + deletable &&
-      (asciiSolid > longest + deletableByCreativeCommons() ||
-       asciiSolid > longest + deletableByCreativeCommonsWords())) {
+  const std::size_t deletable = std::max({kMostDeletedByAVersionMatch, deletableByDots(), deletableByVersions(),
+                                          deletableByBSDWording(kMostDeletedByABsdWording)});
+  if (asciiSolid > longest + deletable && (asciiSolid > longest + deletableByCreativeCommons() ||
+                                           asciiSolid > longest + deletableByCreativeCommonsWords())) {
     return;
   }
   // Every shape flag is about white space; ASCII text without any has none.
@@ -149,8 +152,7 @@ void TextFacts::findShape() {
   }
 }
 
-std::size_t TextFacts::fewestKept(std::size_t maxMatches, std::size_t deletes,
-                                  std::size_t keeps) const {
+std::size_t TextFacts::fewestKept(std::size_t maxMatches, std::size_t deletes, std::size_t keeps) const {
   // max(solid - deletes * m, keeps * m) falls, then rises, with the number
   // of matches m; its least value lies next to where the two lines cross.
   const auto kept = [&](std::size_t m) {
@@ -169,8 +171,8 @@ std::size_t TextFacts::deletableByVersions() const noexcept {
 namespace {
 
 constexpr CreativeCommonsWord kCreativeCommonsWordsAndInternational[] = {
-    kCreativeCommonsWords[0], kCreativeCommonsWords[1], kCreativeCommonsWords[2],
-    kCreativeCommonsWords[3], kInternational};
+    kCreativeCommonsWords[0], kCreativeCommonsWords[1], kCreativeCommonsWords[2], kCreativeCommonsWords[3],
+    kInternational};
 constexpr std::size_t kMostDeletedByALicenseWord = kCreativeCommonsWords[1].deletes();
 constexpr std::size_t kDeletedByInternational = kInternational.deletes();
 static_assert(kMostDeletedByALicenseWord >= kCreativeCommonsWords[0].deletes() &&
@@ -184,8 +186,7 @@ static_assert(kMostDeletedByALicenseWord >= kCreativeCommonsWords[0].deletes() &
 // or S of the text (its replacements cannot form another), and each deleted
 // " International" holds a capital I of the text.
 std::size_t TextFacts::deletableByCreativeCommons() const noexcept {
-  return kMostDeletedByALicenseWord * (count('A') + count('N') + count('S')) +
-         kDeletedByInternational * count('I');
+  return kMostDeletedByALicenseWord * (count('A') + count('N') + count('S')) + kDeletedByInternational * count('I');
 }
 
 // The same, counted exactly: none of the replacements, nor the hyphens put
@@ -257,8 +258,7 @@ unsigned TextFacts::bsdWordings() const {
     while ((lower != nullptr || upper != nullptr) && found != 0x1F) {
       const char* d = lower == nullptr ? upper : upper == nullptr ? lower : std::min(lower, upper);
       const auto next = [&](char letter) {
-        return static_cast<const char*>(
-            std::memchr(d + 1, letter, static_cast<std::size_t>(end - d - 1)));
+        return static_cast<const char*>(std::memchr(d + 1, letter, static_cast<std::size_t>(end - d - 1)));
       };
       if (d == lower) {
         lower = next('d');
@@ -271,13 +271,11 @@ unsigned TextFacts::bsdWordings() const {
       // No wording is shorter than three letters.
       if (pos < 3) continue;
       if (unicode::asciiUpper(text[pos]) != 'B' || unicode::asciiUpper(text[pos + 1]) != 'S') continue;
-      const bool separated =
-          pos > 0 && (text[pos - 1] == '-' || unicode::isPatternSpace(text[pos - 1]));
+      const bool separated = pos > 0 && (text[pos - 1] == '-' || unicode::isPatternSpace(text[pos - 1]));
       for (unsigned w = 0; w < 5; ++w) {
         for (std::string_view word : kWords[w]) {
           if (word.empty()) continue;
-          if (endsWithFolded(text, pos, word) ||
-              (separated && endsWithFolded(text, pos - 1, word))) {
+          if (endsWithFolded(text, pos, word) || (separated && endsWithFolded(text, pos - 1, word))) {
             found |= 1u << w;
           }
         }

@@ -8,8 +8,8 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -64,7 +64,6 @@ struct TextFacts {
   // any case. Exact but for the word boundary, which only the engine checks.
   unsigned bsdWordings() const;
 
-
   std::string_view text;
   // Each ASCII byte's count, up to kTooMany: a small table, cleared by a
   // copy (a larger one, or a cleared member, costs a string instruction whose
@@ -73,17 +72,15 @@ struct TextFacts {
   // in full, in `exact_`.
   static constexpr std::uint8_t kTooMany = 255;
   std::array<std::uint8_t, 128> ascii;
-  std::size_t asciiSolid = 0;            // ASCII bytes that are not white space
-  bool foldsToAscii = false;             // holds the long s or the Kelvin sign
+  std::size_t asciiSolid = 0;  // ASCII bytes that are not white space
+  bool foldsToAscii = false;   // holds the long s or the Kelvin sign
   bool asciiOnly = false;
 
   // The most ASCII non-space characters a transform can delete, net of what
   // it inserts, whatever the order of the text.
   std::size_t deletableByDots() const noexcept { return count('.'); }
   std::size_t deletableByVersions() const noexcept;
-  std::size_t deletableByBSDWording(std::size_t perMatch) const noexcept {
-    return perMatch * countBoth('B');
-  }
+  std::size_t deletableByBSDWording(std::size_t perMatch) const noexcept { return perMatch * countBoth('B'); }
   // The fewest ASCII non-space characters a rewrite can leave when each of
   // at most `maxMatches` matches deletes at most `deletes` of them, net, and
   // leaves at least `keeps` of its own.
@@ -107,11 +104,11 @@ struct TextFacts {
   void derive(std::size_t longest);
   void findShape();
 
-  mutable int bsdWordings_ = -1;                 // unknown until asked
-  mutable std::size_t creativeCommonsWords_ = 0;  // 0: not yet counted, else count + 1
+  mutable int bsdWordings_ = -1;                         // unknown until asked
+  mutable std::size_t creativeCommonsWords_ = 0;         // 0: not yet counted, else count + 1
   std::unique_ptr<std::array<std::size_t, 128>> exact_;  // with a count of kTooMany
-  std::size_t nonAscii_ = 0;      // bytes outside ASCII
-  std::size_t verticalTabs_ = 0;  // white space that "\s" does not match
+  std::size_t nonAscii_ = 0;                             // bytes outside ASCII
+  std::size_t verticalTabs_ = 0;                         // white space that "\s" does not match
 };
 
 }  // namespace spdxkit::normalize

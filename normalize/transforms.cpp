@@ -33,8 +33,7 @@ std::string toRewrite(std::string_view dollarTemplate) {
   std::string rewrite;
   for (std::size_t i = 0; i < dollarTemplate.size(); ++i) {
     const char c = dollarTemplate[i];
-    if (c == '$' && i + 1 < dollarTemplate.size() && dollarTemplate[i + 1] >= '0' &&
-        dollarTemplate[i + 1] <= '9') {
+    if (c == '$' && i + 1 < dollarTemplate.size() && dollarTemplate[i + 1] >= '0' && dollarTemplate[i + 1] <= '9') {
       rewrite += '\\';
       rewrite += dollarTemplate[++i];
     } else if (c == '\\') {
@@ -54,8 +53,7 @@ void replaceMatches(const RE2& re, std::string_view text, std::string_view rewri
   const re2::StringPiece input(text.data(), text.size());
   out.clear();
   std::size_t pos = 0;
-  while (pos < text.size() &&
-         re.Match(input, pos, text.size(), RE2::UNANCHORED, match, groups)) {
+  while (pos < text.size() && re.Match(input, pos, text.size(), RE2::UNANCHORED, match, groups)) {
     const auto start = static_cast<std::size_t>(match[0].data() - text.data());
     out.append(text, pos, start - pos);
     re.Rewrite(&out, re2::StringPiece(rewrite.data(), rewrite.size()), match, groups);
@@ -74,12 +72,10 @@ void replaceMatches(const RE2& re, std::string_view text, std::string_view rewri
 namespace {
 
 // Every occurrence of `from` replaced by `to`, left to right, in one pass.
-void replaceLiteral(std::string_view text, std::string_view from, std::string_view to,
-                    std::string& out) {
+void replaceLiteral(std::string_view text, std::string_view from, std::string_view to, std::string& out) {
   out.clear();
   std::size_t pos = 0;
-  for (std::size_t hit; (hit = text.find(from, pos)) != std::string_view::npos;
-       pos = hit + from.size()) {
+  for (std::size_t hit; (hit = text.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
     out.append(text, pos, hit - pos);
     out += to;
   }
@@ -125,15 +121,12 @@ void creativeCommons(std::string_view text, std::string& out) {
 constexpr std::size_t kVersionMatchDeletes = std::string_view(",Version").size() - 1;
 constexpr std::size_t kVersionMatchKeeps = std::string_view("-2").size();
 constexpr std::size_t kBsdReplacementLength = std::string_view("BSD-3-Clause").size();
-constexpr std::size_t kNewBSDDeletes =
-    std::string_view("Modified-BSD-License").size() - kBsdReplacementLength;
+constexpr std::size_t kNewBSDDeletes = std::string_view("Modified-BSD-License").size() - kBsdReplacementLength;
 constexpr std::size_t kSimplifiedBSDDeletes =
     std::string_view("Simplified-BSD-License").size() - kBsdReplacementLength;
-constexpr std::size_t kOldBSDDeletes =
-    std::string_view("Original-BSD-License").size() - kBsdReplacementLength;
+constexpr std::size_t kOldBSDDeletes = std::string_view("Original-BSD-License").size() - kBsdReplacementLength;
 static_assert(kVersionMatchDeletes == kMostDeletedByAVersionMatch);
-static_assert(std::max({kNewBSDDeletes, kSimplifiedBSDDeletes, kOldBSDDeletes}) ==
-              kMostDeletedByABsdWording);
+static_assert(std::max({kNewBSDDeletes, kSimplifiedBSDDeletes, kOldBSDDeletes}) == kMostDeletedByABsdWording);
 
 // Each judge either proves that the transform's pattern or literal cannot
 // occur (so the output is the input), or bounds from below the ASCII
@@ -151,8 +144,7 @@ Verdict keepsBlanks(const Facts& f, std::size_t longest) {
   return tooLong(f, longest, 0) || f.innerSpace ? Verdict::kNoIdentifier : Verdict::kRun;
 }
 Verdict keepsBlanksBeforeDigits(const Facts& f, std::size_t longest) {
-  return tooLong(f, longest, 0) || f.innerRunNotBeforeDigit ? Verdict::kNoIdentifier
-                                                            : Verdict::kRun;
+  return tooLong(f, longest, 0) || f.innerRunNotBeforeDigit ? Verdict::kNoIdentifier : Verdict::kRun;
 }
 bool holdsBsdWording(const Facts& f, unsigned wording) { return (f.bsdWordings() >> wording & 1) != 0; }
 // A BSD wording rewrite: each match keeps its replacement and deletes at most
@@ -172,13 +164,11 @@ Verdict judgeCreativeCommons(const Facts& f, std::size_t longest) {
     return Verdict::kNoIdentifier;
   }
   const auto holds = [&](std::string_view word) {
-    return f.count(word[0]) > 0 && f.count(word[1]) > 0 &&
-           f.text.find(word) != std::string_view::npos;
+    return f.count(word[0]) > 0 && f.count(word[1]) > 0 && f.text.find(word) != std::string_view::npos;
   };
-  const bool words =
-      std::any_of(std::begin(kCreativeCommonsWords), std::end(kCreativeCommonsWords),
-                  [&](const CreativeCommonsWord& word) { return holds(word.text); }) ||
-      holds(kInternational.text);
+  const bool words = std::any_of(std::begin(kCreativeCommonsWords), std::end(kCreativeCommonsWords),
+                                 [&](const CreativeCommonsWord& word) { return holds(word.text); }) ||
+                     holds(kInternational.text);
   return words || f.spaceBeforeDigit ? Verdict::kRun : Verdict::kUnchanged;
 }
 
@@ -190,8 +180,7 @@ constexpr BlankTaker kBeforeVersionWords[] = {
     {"V", LetterCase::kAny, ThenComes::kNothingDigitOrDot},  // "v", "v2", "V.2"
     {"VERSION", LetterCase::kAny, ThenComes::kAnything},
 };
-constexpr BlankTaker kBeforeClause[] = {kBeforeDigit,
-                                        {"CLAUSE", LetterCase::kAny, ThenComes::kAnything}};
+constexpr BlankTaker kBeforeClause[] = {kBeforeDigit, {"CLAUSE", LetterCase::kAny, ThenComes::kAnything}};
 constexpr BlankTaker kBeforeCreativeCommons[] = {
     kBeforeDigit, {kInternational.text.substr(1), LetterCase::kExact, ThenComes::kAnything}};
 constexpr BlankTaker kBeforeDigits[] = {kBeforeDigit};
@@ -252,7 +241,10 @@ const Patterns& re() { return patterns(); }
 // The transforms in list order; row i is transform i + 1.
 constexpr Transform kTransforms[] = {
     {"upper-case",
-     [](std::string_view x, std::string& out) { out.clear(); unicode::appendUpper(out, x); },
+     [](std::string_view x, std::string& out) {
+       out.clear();
+       unicode::appendUpper(out, x);
+     },
      [](const Facts& f, std::size_t longest) { return keepsBlanks(f, longest); },
      {.caseOnly = CaseOnly::kOnAsciiText, .changesNonAscii = true}},
     {"trim white space",
@@ -269,24 +261,19 @@ constexpr Transform kTransforms[] = {
      },
      [](const Facts& f, std::size_t longest) {
        if (f.count('.') == 0) return Verdict::kUnchanged;
-       return tooLong(f, longest, f.deletableByDots()) || f.innerSpaceIgnoringDots
-                  ? Verdict::kNoIdentifier
-                  : Verdict::kRun;
+       return tooLong(f, longest, f.deletableByDots()) || f.innerSpaceIgnoringDots ? Verdict::kNoIdentifier
+                                                                                   : Verdict::kRun;
      },
      {.deletes = ".", .changesFrom = "."}},
     {"delete white space",
-     [](std::string_view x, std::string& out) {
-       deleteBlankRuns(x, out);
-     },
+     [](std::string_view x, std::string& out) { deleteBlankRuns(x, out); },
      [](const Facts& f, std::size_t longest) {
        if (f.reSpaces == 0) return Verdict::kUnchanged;
        return tooLong(f, longest, 0) ? Verdict::kNoIdentifier : Verdict::kRun;
      },
      {.joinsWords = true, .changesFrom = kPatternSpace}},
     {"white space runs to \"-\"",
-     [](std::string_view x, std::string& out) {
-       hyphenateBlankRuns(x, out);
-     },
+     [](std::string_view x, std::string& out) { hyphenateBlankRuns(x, out); },
      [](const Facts& f, std::size_t longest) {
        if (f.reSpaces == 0) return Verdict::kUnchanged;
        return tooLong(f, longest, 0) ? Verdict::kNoIdentifier : Verdict::kRun;
@@ -302,44 +289,34 @@ constexpr Transform kTransforms[] = {
      },
      {.inserts = "-", .changesFrom = "v"}},
     {"\", 2\" to \"-2\"",
-     [](std::string_view x, std::string& out) {
-       hyphenateDigits(x, out);
-     },
+     [](std::string_view x, std::string& out) { hyphenateDigits(x, out); },
      [](const Facts& f, std::size_t longest) {
        return f.digits == 0 ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
      },
      {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-", .changesFrom = kCommaBlankOrDigit}},
     {"final \", 2\" to \"-2.0\"",
-     [](std::string_view x, std::string& out) {
-       hyphenateFinalDigit(x, out);
-     },
+     [](std::string_view x, std::string& out) { hyphenateFinalDigit(x, out); },
      [](const Facts& f, std::size_t longest) {
        return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
      },
      {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-.0", .changesFrom = kCommaBlankOrDigit}},
     {"\", version 2\" to \"-2\"",
-     [](std::string_view x, std::string& out) {
-       hyphenateVersions(x, out);
-     },
+     [](std::string_view x, std::string& out) { hyphenateVersions(x, out); },
      [](const Facts& f, std::size_t longest) {
        const std::size_t versionWords = f.countBoth('V');
        if (f.digits == 0 || versionWords == 0) return Verdict::kUnchanged;
-       return f.fewestKept(std::min(f.digits, versionWords), kVersionMatchDeletes,
-                           kVersionMatchKeeps) > longest ||
+       return f.fewestKept(std::min(f.digits, versionWords), kVersionMatchDeletes, kVersionMatchKeeps) > longest ||
                       f.innerRunNotBeforeDigitOrV
                   ? Verdict::kNoIdentifier
                   : Verdict::kRun;
      },
      {.takesBlankBefore = kBeforeVersionWords, .deletes = ",.", .inserts = "-", .changesFrom = kCommaBlankOrV}},
     {"final \", version 2\" to \"-2.0\"",
-     [](std::string_view x, std::string& out) {
-       hyphenateFinalVersion(x, out);
-     },
+     [](std::string_view x, std::string& out) { hyphenateFinalVersion(x, out); },
      [](const Facts& f, std::size_t longest) {
        if (!lastIsDigit(f) || f.countBoth('V') == 0) return Verdict::kUnchanged;
-       return tooLong(f, longest, kVersionMatchDeletes) || f.innerRunNotBeforeDigitOrV
-                  ? Verdict::kNoIdentifier
-                  : Verdict::kRun;
+       return tooLong(f, longest, kVersionMatchDeletes) || f.innerRunNotBeforeDigitOrV ? Verdict::kNoIdentifier
+                                                                                       : Verdict::kRun;
      },
      {.takesBlankBefore = kBeforeVersionWords, .deletes = ",.", .inserts = "-.0", .changesFrom = kCommaBlankOrV}},
     {"first letter upper-cased",
@@ -381,25 +358,19 @@ constexpr Transform kTransforms[] = {
      },
      {}},
     {"final digit takes \"-\" and \".0\"",
-     [](std::string_view x, std::string& out) {
-       zeroFinalDigit(x, out);
-     },
+     [](std::string_view x, std::string& out) { zeroFinalDigit(x, out); },
      [](const Facts& f, std::size_t longest) {
        return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanks(f, longest);
      },
      {.inserts = "-.0", .changesFrom = kDigits}},
     {"final \"BSD 3\" to \"BSD-3-Clause\"",
-     [](std::string_view x, std::string& out) {
-       clauseFinalDigit(x, out);
-     },
+     [](std::string_view x, std::string& out) { clauseFinalDigit(x, out); },
      [](const Facts& f, std::size_t longest) {
        return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
      },
      {.takesBlankBefore = kBeforeDigits, .deletes = "-", .inserts = "-Clause", .changesFrom = kHyphenBlankOrDigit}},
     {"\" clause 3\" to \"-3-Clause\"",
-     [](std::string_view x, std::string& out) {
-       hyphenateClauses(x, out);
-     },
+     [](std::string_view x, std::string& out) { hyphenateClauses(x, out); },
      [](const Facts& f, std::size_t longest) {
        if (tooLong(f, longest, 0)) return Verdict::kNoIdentifier;
        if (f.digits == 0 || !f.mayContainFolded("CLAUSE")) return Verdict::kUnchanged;
@@ -410,24 +381,18 @@ constexpr Transform kTransforms[] = {
      [](std::string_view x, std::string& out) {
        replaceMatches(re().reNewBSD, x, "BSD-3-Clause", Matches::kAll, out);
      },
-     [](const Facts& f, std::size_t longest) {
-       return bsdWording(f, longest, 0, kNewBSDDeletes);
-     },
+     [](const Facts& f, std::size_t longest) { return bsdWording(f, longest, 0, kNewBSDDeletes); },
      {.onlyWithKeyword = kBsd, .mayChangeStart = holdsBsd}},
     {"\"Simplified BSD\" to \"BSD-2-Clause\"",
      [](std::string_view x, std::string& out) {
        replaceMatches(re().reSimplifiedBSD, x, "BSD-2-Clause", Matches::kAll, out);
      },
-     [](const Facts& f, std::size_t longest) {
-       return bsdWording(f, longest, 1, kSimplifiedBSDDeletes);
-     },
+     [](const Facts& f, std::size_t longest) { return bsdWording(f, longest, 1, kSimplifiedBSDDeletes); },
      {.onlyWithKeyword = kBsd, .mayChangeStart = holdsBsd}},
     {"\"FreeBSD\" to \"BSD-2-Clause-FreeBSD\"",
      [](std::string_view x, std::string& out) { freeNetBSD(x, out); },
      // Its output is short whatever the input's length.
-     [](const Facts& f, std::size_t) {
-       return holdsBsdWording(f, 2) ? Verdict::kRun : Verdict::kUnchanged;
-     },
+     [](const Facts& f, std::size_t) { return holdsBsdWording(f, 2) ? Verdict::kRun : Verdict::kUnchanged; },
      {.onlyWithKeyword = kBsd, .mayChangeStart = holdsBsd}},
     {"\"Clear BSD\" to \"BSD-3-Clause-Clear\"",
      [](std::string_view x, std::string& out) {
@@ -442,9 +407,7 @@ constexpr Transform kTransforms[] = {
      [](std::string_view x, std::string& out) {
        replaceMatches(re().reOldBSD, x, "BSD-4-Clause", Matches::kAll, out);
      },
-     [](const Facts& f, std::size_t longest) {
-       return bsdWording(f, longest, 4, kOldBSDDeletes);
-     },
+     [](const Facts& f, std::size_t longest) { return bsdWording(f, longest, 4, kOldBSDDeletes); },
      {.onlyWithKeyword = kBsd, .mayChangeStart = holdsBsd}},
     {"\"BY-\" takes \"CC-\"",
      [](std::string_view x, std::string& out) {
@@ -453,8 +416,7 @@ constexpr Transform kTransforms[] = {
        out += x;
      },
      [](const Facts& f, std::size_t longest) {
-       return !unicode::upperStartsWith(f.text, "BY-") ? Verdict::kUnchanged
-                                                        : keepsBlanks(f, longest);
+       return !unicode::upperStartsWith(f.text, "BY-") ? Verdict::kUnchanged : keepsBlanks(f, longest);
      },
      {.inserts = "-", .mayChangeStart = beginsWithBy}},
     {"Creative Commons wordings to \"CC-BY-...\"",
@@ -489,8 +451,7 @@ bool BlankTaker::takes(std::string_view word) const noexcept {
     const char first = letterCase == LetterCase::kAny ? unicode::asciiUpper(word[0]) : word[0];
     if (first != start[0]) return false;
   }
-  if (letterCase == LetterCase::kExact ? !word.starts_with(start)
-                                       : !unicode::upperStartsWith(word, start)) {
+  if (letterCase == LetterCase::kExact ? !word.starts_with(start) : !unicode::upperStartsWith(word, start)) {
     return false;
   }
   // The starts that are followed by more than anything are ASCII, and so
@@ -498,8 +459,7 @@ bool BlankTaker::takes(std::string_view word) const noexcept {
   const std::string_view rest = word.substr(std::min(start.size(), word.size()));
   switch (then) {
     case ThenComes::kAnything: return true;
-    case ThenComes::kNothingDigitOrDot:
-      return rest.empty() || unicode::isAsciiDigit(rest[0]) || rest[0] == '.';
+    case ThenComes::kNothingDigitOrDot: return rest.empty() || unicode::isAsciiDigit(rest[0]) || rest[0] == '.';
     case ThenComes::kDigit: return !rest.empty() && unicode::isAsciiDigit(rest[0]);
   }
   return false;
@@ -518,8 +478,7 @@ class Attempt {
   Attempt(std::string_view x, std::size_t longest, bool lookedUp)
       : x_(x), facts_(x, longest), longest_(longest), knownAbsent_(lookedUp && trimmed()) {}
   Attempt(const Attempt& whole, std::string_view base, std::size_t longest, bool lookedUp)
-      : x_(base), facts_(whole.facts_, base, longest), longest_(longest),
-        knownAbsent_(lookedUp && trimmed()) {}
+      : x_(base), facts_(whole.facts_, base, longest), longest_(longest), knownAbsent_(lookedUp && trimmed()) {}
 
   // The canonical identifier transform `number` leads to, or empty.
   // `Number` is a constant, so that each row's judge and rewrite are called

@@ -28,7 +28,6 @@ constexpr KnownFamily kKnownFamilies[] = {
 };
 // clang-format on
 
-
 // A part counts as a version only with a dot in it: "BSD-3-Clause" names no
 // third version of anything.
 bool looksLikeVersion(std::string_view part) noexcept {

@@ -136,7 +136,8 @@ bool deniedBy(std::span<const Item> entries, const Item& item, bool ignoreExcept
   // An or-later item may be used as its own version or any later one; each
   // version is denied by an entry of it, however the entry spells "or later".
   if (!item.family.versioned) {
-    return any([&](const Item& entry) { return sameException(entry, item, ignoreExceptions) && entry.base == item.base; });
+    return any(
+        [&](const Item& entry) { return sameException(entry, item, ignoreExceptions) && entry.base == item.base; });
   }
   const auto versionDenied = [&](const Version& version) {
     return any([&](const Item& entry) {

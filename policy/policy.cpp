@@ -54,7 +54,7 @@ Error emptyBranch() { return Error::Bare(ErrEmptyExpression); }
 
 template <class Text>
 tl::expected<std::shared_ptr<const LicenseSet::Data>, Error> build(std::span<const Text> entries,
-                                                                  PolicyOptions options) {
+                                                                   PolicyOptions options) {
   auto data = std::make_shared<LicenseSet::Data>();
   data->options = options;
   data->trees.reserve(entries.size());
@@ -70,20 +70,20 @@ tl::expected<std::shared_ptr<const LicenseSet::Data>, Error> build(std::span<con
   // Items view into the trees and renderings, which no longer move.
   data->scratch.resize(data->trees.size());
   data->items.resize(data->trees.size());
-  for (std::size_t i = 0; i < data->trees.size(); ++i) itemOf(data->trees[i], data->scratch[i], data->items[i], true);
+  for (std::size_t i = 0; i < data->trees.size(); ++i)
+    itemOf(data->trees[i], data->scratch[i], data->items[i], true);
   return data;
 }
-
 
 }  // namespace
 
 tl::expected<std::shared_ptr<const LicenseSet::Data>, Error> buildSet(std::span<const std::string_view> entries,
-                                                                     PolicyOptions options) {
+                                                                      PolicyOptions options) {
   return build(entries, options);
 }
 
 tl::expected<std::shared_ptr<const LicenseSet::Data>, Error> buildSet(std::span<const std::string> entries,
-                                                                     PolicyOptions options) {
+                                                                      PolicyOptions options) {
   return build(entries, options);
 }
 
@@ -92,9 +92,8 @@ Result<bool> satisfies(const Expression& expression, const LicenseSet::Data& dat
   const auto covered = [&](const Expression& leaf) {
     Item item;
     itemOf(leaf, scratch, item);
-    return std::any_of(data.items.begin(), data.items.end(), [&](const Item& entry) {
-      return allows(entry, item, data.options.IgnoreExceptions);
-    });
+    return std::any_of(data.items.begin(), data.items.end(),
+                       [&](const Item& entry) { return allows(entry, item, data.options.IgnoreExceptions); });
   };
   const auto result = anyChoiceCovered(expression, covered);
   if (!result) return tl::unexpected(emptyBranch());

@@ -25,9 +25,9 @@ struct LicenseSet::Data {
 namespace policy {
 
 tl::expected<std::shared_ptr<const LicenseSet::Data>, Error> buildSet(std::span<const std::string_view> entries,
-                                                                     PolicyOptions options);
+                                                                      PolicyOptions options);
 tl::expected<std::shared_ptr<const LicenseSet::Data>, Error> buildSet(std::span<const std::string> entries,
-                                                                     PolicyOptions options);
+                                                                      PolicyOptions options);
 
 Result<bool> satisfies(const Expression& expression, const LicenseSet::Data& allowed);
 Result<std::vector<Choice>> choices(const Expression& expression);

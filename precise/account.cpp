@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-
 namespace spdxkit::precise {
 
 Account accountOf(const Reading& reading, std::size_t offset, std::size_t length) {
@@ -26,11 +25,11 @@ Account accountOf(const Reading& reading, std::size_t offset, std::size_t length
   return account;
 }
 
-spdxkit::Refusal refusalOf(precise::Refusal&& refusal, std::string_view text,
-                           std::size_t offset, std::size_t length) {
+spdxkit::Refusal refusalOf(precise::Refusal&& refusal, std::string_view text, std::size_t offset,
+                           std::size_t length) {
   spdxkit::Refusal out;
-  out.Why = refusal.doubt == Doubt::Ambiguous ? spdxkit::Refusal::Reason::Ambiguous
-                                              : spdxkit::Refusal::Reason::Unknown;
+  out.Why =
+      refusal.doubt == Doubt::Ambiguous ? spdxkit::Refusal::Reason::Ambiguous : spdxkit::Refusal::Reason::Unknown;
   out.Words = std::string(text.substr(offset, length));
   out.Offset = offset;
   out.Length = length;

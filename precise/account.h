@@ -16,8 +16,8 @@ Account accountOf(const Reading& reading, std::size_t offset, std::size_t length
 
 // The public refusal of the words at [offset, offset + length) of text; it
 // takes the candidates over.
-spdxkit::Refusal refusalOf(precise::Refusal&& refusal, std::string_view text,
-                           std::size_t offset, std::size_t length);
+spdxkit::Refusal refusalOf(precise::Refusal&& refusal, std::string_view text, std::size_t offset,
+                           std::size_t length);
 
 // "LicenseRef-" and the words, every character outside letters, digits, "."
 // and "-" written as "-", runs of "-" made one.

@@ -19,7 +19,8 @@ namespace {
 
 spdxkit::Refusal publicRefusal(RefusedPart&& part, std::string_view text) {
   spdxkit::Refusal out;
-  out.Why = part.doubt == Doubt::Ambiguous ? spdxkit::Refusal::Reason::Ambiguous : spdxkit::Refusal::Reason::Unknown;
+  out.Why =
+      part.doubt == Doubt::Ambiguous ? spdxkit::Refusal::Reason::Ambiguous : spdxkit::Refusal::Reason::Unknown;
   out.Words = std::string(text.substr(part.words.Offset, part.words.Length));
   out.Offset = part.words.Offset;
   out.Length = part.words.Length;
@@ -53,7 +54,8 @@ Result<ParsedExpression> parseExpression(std::string_view text, const Options& o
   }
   // No two accounts share words; std::sort, unlike stable_sort, allocates
   // nothing, so running out of memory is never silently worked around.
-  std::sort(accounts.begin(), accounts.end(), [](const Account& a, const Account& b) { return a.Offset < b.Offset; });
+  std::sort(accounts.begin(), accounts.end(),
+            [](const Account& a, const Account& b) { return a.Offset < b.Offset; });
   return ParsedExpression{std::move(*reading.answer), std::move(accounts)};
 }
 

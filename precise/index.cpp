@@ -9,8 +9,8 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/list_data.h"
 #include "precise/table_data.h"
-#include "unicode/text.h"
 #include "unicode/ascii.h"
+#include "unicode/text.h"
 
 namespace spdxkit::precise {
 namespace {
@@ -159,7 +159,8 @@ std::uint32_t hashOf(std::string_view word) noexcept {
 
 void WordBloom::add(std::string_view word) noexcept {
   const std::size_t h = TextHash{}(word);
-  for (const std::size_t probe : {h % kBits, (h >> 32) % kBits}) bits_[probe / 64] |= std::uint64_t{1} << (probe % 64);
+  for (const std::size_t probe : {h % kBits, (h >> 32) % kBits})
+    bits_[probe / 64] |= std::uint64_t{1} << (probe % 64);
 }
 
 bool WordBloom::mayHold(std::string_view word) const noexcept {

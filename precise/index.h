@@ -27,7 +27,7 @@ struct ExceptionWords {
   std::string_view id;
   std::vector<std::string> required;
   std::vector<std::string> allowed;
-  std::string version;  // normalised, or empty
+  std::string version;             // normalised, or empty
   std::uint64_t requiredBits = 0;  // the wordBit of every required word
   std::uint64_t allowedBits = 0;   // and of every allowed one
 };
@@ -183,8 +183,7 @@ Key lookupKeyOf(const LowerText& lower);  // of the name `lower` holds in lower 
 Key exceptionKeyOf(std::string_view text);
 
 // Lower-cased words of an exception's text, without "exception(s)".
-void exceptionWords(std::string_view text, std::vector<std::string>& words,
-                    std::string& version);
+void exceptionWords(std::string_view text, std::vector<std::string>& words, std::string& version);
 
 // A table cell holding "ID", "ID+" or "ID WITH EXC" as a reading.
 bool readingOf(std::string_view expression, Reading& out);

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "unicode/text.h"
 #include "unicode/ascii.h"
+#include "unicode/text.h"
 
 namespace spdxkit::precise {
 namespace {
@@ -74,9 +74,7 @@ class Words {
   void truncate(std::string_view* newEnd) { size_ = static_cast<std::size_t>(newEnd - begin()); }
 
  private:
-  const std::string_view* data() const {
-    return std::launder(reinterpret_cast<const std::string_view*>(storage_));
-  }
+  const std::string_view* data() const { return std::launder(reinterpret_cast<const std::string_view*>(storage_)); }
   // Left uninitialised: a key is made on every lookup, and only the words
   // pushed are ever read.
   alignas(std::string_view) unsigned char storage_[kCapacity * sizeof(std::string_view)];
@@ -88,13 +86,13 @@ class Words {
 // or a count, sorted. Any other word without digits stands in the key as it
 // is written.
 constexpr std::string_view kRewrittenWords[] = {
-    "agpl",       "alike",         "and",         "any",      "attribution",   "commercial", "commons",
-    "creative",   "derivatives",   "derivs",      "fdl",      "four",          "gfdl",       "gnu",
-    "gpl",        "greater",       "international", "invariant", "later",      "lgpl",       "licence",
-    "licences",   "license",       "licenses",    "newer",    "niv",           "no",         "noderivatives",
-    "noderivs",   "non",           "noncommercial", "one",    "only",          "openldap",   "or",
-    "share",      "sharealike",    "the",         "three",    "two",           "unported",   "v",
-    "ver",        "version",       "zero",
+    "agpl",     "alike",       "and",           "any",       "attribution", "commercial", "commons",
+    "creative", "derivatives", "derivs",        "fdl",       "four",        "gfdl",       "gnu",
+    "gpl",      "greater",     "international", "invariant", "later",       "lgpl",       "licence",
+    "licences", "license",     "licenses",      "newer",     "niv",         "no",         "noderivatives",
+    "noderivs", "non",         "noncommercial", "one",       "only",        "openldap",   "or",
+    "share",    "sharealike",  "the",           "three",     "two",         "unported",   "v",
+    "ver",      "version",     "zero",
 };
 
 // Whether a word stands in the key as it is written.
@@ -160,7 +158,8 @@ void shortenCreativeCommons(const Words& in, Words& out) {
     } else if (w == "noncommercial" || (w == "non" && next == "commercial")) {
       out.push("nc");
       i += w == "non" ? 1 : 0;
-    } else if (w == "noderivatives" || w == "noderivs" || (w == "no" && (next == "derivatives" || next == "derivs"))) {
+    } else if (w == "noderivatives" || w == "noderivs" ||
+               (w == "no" && (next == "derivatives" || next == "derivs"))) {
       out.push("nd");
       i += w == "no" ? 1 : 0;
     } else {
@@ -223,8 +222,8 @@ bool isDropped(std::string_view w) {
   // "International": neither word tells one identifier from another.
   constexpr std::uint32_t kFirst = firstLetters("lvgui");
   if (!beginsWithOneOf(w, kFirst)) return false;
-  return w == "license" || w == "licence" || w == "licenses" || w == "licences" || w == "version" ||
-         w == "ver" || w == "v" || w == "gnu" || w == "unported" || w == "international";
+  return w == "license" || w == "licence" || w == "licenses" || w == "licences" || w == "version" || w == "ver" ||
+         w == "v" || w == "gnu" || w == "unported" || w == "international";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ struct Key {
   std::size_t wordsLength = 0;
   std::size_t stemOffset = 0;
   Qualifier qualifier = Qualifier::None;
-  int versions = 0;  // how many version words there are
+  int versions = 0;          // how many version words there are
   char bytes[kMaxKeyBytes];  // left uninitialised: only `length` bytes are ever read
 
   // As the index stores it.

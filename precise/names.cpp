@@ -11,8 +11,8 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/list_data.h"
 #include "precise/index.h"
-#include "unicode/text.h"
 #include "unicode/ascii.h"
+#include "unicode/text.h"
 
 namespace spdxkit::precise {
 namespace {
@@ -173,14 +173,16 @@ bool parenthesised(std::string_view name, NameResult& out) {
       inner && (inner->how == How::Identifier || inner->how == How::DeprecatedIdentifier);
   if (outer && inner && render(*outer) == render(*inner)) {
     out = outer;
-  } else if (outer && !inner && (hasCandidate(inner, render(*outer)) ||
-                                 (inner.error().doubt == Doubt::Unknown && abbreviates(innerText, outerText)))) {
+  } else if (outer && !inner &&
+             (hasCandidate(inner, render(*outer)) ||
+              (inner.error().doubt == Doubt::Unknown && abbreviates(innerText, outerText)))) {
     out = outer;
   } else if (innerIsIdentifier && !outer &&
              (outer.error().doubt == Doubt::Unknown ||
               // An identifier that names no version ("SISSL") does not pick
               // one of the versions the name leaves open.
-              (hasCandidate(outer, render(*inner)) && innerText.find_first_of("0123456789") != std::string_view::npos))) {
+              (hasCandidate(outer, render(*inner)) &&
+               innerText.find_first_of("0123456789") != std::string_view::npos))) {
     out = inner;
   } else if (!outer && !inner && outer.error().doubt == Doubt::Unknown && inner.error().doubt == Doubt::Unknown) {
     return false;  // the whole name's key may still know it
@@ -380,8 +382,8 @@ tl::expected<std::string, Refusal> resolveException(std::string_view raw, std::s
   for (const Pairing& p : tables().pairings) {
     if (std::find(fits.begin(), fits.end(), p.exception) == fits.end()) continue;
     if (std::find(paired.begin(), paired.end(), p.exception) == paired.end()) paired.push_back(p.exception);
-    if (p.licenseBase == base && std::find(pairedForLicense.begin(), pairedForLicense.end(), p.exception) ==
-                                     pairedForLicense.end()) {
+    if (p.licenseBase == base &&
+        std::find(pairedForLicense.begin(), pairedForLicense.end(), p.exception) == pairedForLicense.end()) {
       pairedForLicense.push_back(p.exception);
     }
   }

@@ -68,8 +68,7 @@ NameResult resolveName(std::string_view name);
 // attached to by the pairings the list itself uses in its deprecated
 // identifiers (GPL-2.0 with Autoconf is Autoconf-exception-2.0). `license` is
 // a canonical identifier; the result is a canonical exception identifier.
-tl::expected<std::string, Refusal> resolveException(std::string_view words,
-                                                    std::string_view license);
+tl::expected<std::string, Refusal> resolveException(std::string_view words, std::string_view license);
 
 // The reading as canonical SPDX text: "GPL-2.0-only WITH Classpath-exception-2.0".
 std::string render(const Reading& reading);

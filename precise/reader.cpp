@@ -9,7 +9,6 @@
 #include "spdxkit/spdxkit.h"
 #include "unicode/ascii.h"
 #include "unicode/text.h"
-#include "unicode/ascii.h"
 
 namespace spdxkit::precise {
 namespace {
@@ -19,9 +18,7 @@ namespace {
 constexpr std::size_t kMaxNameBytes = 160;
 constexpr std::size_t kMaxJoinersInName = 6;
 
-bool isReferenceByte(char c) noexcept {
-  return unicode::isAsciiAlnum(c) || c == '.' || c == '-';
-}
+bool isReferenceByte(char c) noexcept { return unicode::isAsciiAlnum(c) || c == '.' || c == '-'; }
 
 // "LicenseRef-x" or "DocumentRef-x:LicenseRef-y", as strict syntax spells them.
 bool isStrictReference(std::string_view word) noexcept {
@@ -102,16 +99,16 @@ struct PendingOp {
 struct Operand {
   std::size_t first = 0;  // token indices, inclusive
   std::size_t last = 0;
-  bool whole = false;               // a name found across joiners
-  std::optional<Reading> name;      // its reading, when already known
-  std::size_t atLeast = SIZE_MAX;   // the token of R's "(>= v)" after it
-  std::size_t clarifier = SIZE_MAX; // the first token of "(NAME)" after it
+  bool whole = false;                // a name found across joiners
+  std::optional<Reading> name;       // its reading, when already known
+  std::size_t atLeast = SIZE_MAX;    // the token of R's "(>= v)" after it
+  std::size_t clarifier = SIZE_MAX;  // the first token of "(NAME)" after it
 };
 
 // A run of words with no joiner between them, and what it reads as.
 struct Term {
   std::size_t first, last;
-  std::optional<NameResult> name;     // read when first needed
+  std::optional<NameResult> name;  // read when first needed
   // After "with": the exception it names for the license before it.
   std::optional<ExceptionResult> exception;
   std::string exceptionLicense;
@@ -270,8 +267,7 @@ class Reader {
 
   Value refusedValue(Span span, const Refusal& refusal, std::string_view unknownWhy) {
     const bool ambiguous = refusal.doubt == Doubt::Ambiguous;
-    return refusedValue(span, refusal.doubt, ambiguous ? kNamesSeveral : unknownWhy,
-                        refusal.candidates);
+    return refusedValue(span, refusal.doubt, ambiguous ? kNamesSeveral : unknownWhy, refusal.candidates);
   }
 
   Value mappedValue(Span span, const Reading& name, std::string detail = {}) {
@@ -305,7 +301,8 @@ class Reader {
     for (std::size_t i = 0; i < tokens_.size(); ++i) {
       if (tokens_[i].mark != Mark::Word) continue;
       std::size_t last = i;
-      while (isWordAt(last + 1) || (isTightSlashAt(last + 1) && isWordAt(last + 2))) last += isWordAt(last + 1) ? 1 : 2;
+      while (isWordAt(last + 1) || (isTightSlashAt(last + 1) && isWordAt(last + 2)))
+        last += isWordAt(last + 1) ? 1 : 2;
       for (std::size_t k = i; k <= last; ++k) termAt_[k] = terms_.size();
       terms_.push_back({i, last, std::nullopt, std::nullopt, {}});
       i = last;
@@ -390,8 +387,8 @@ class Reader {
       if (depth < 0) break;
       if (t.mark != Mark::Word && ++joiners > kMaxJoinersInName) break;
       if (t.mark == Mark::Slash) ++slashes;
-      const bool ends = (t.mark == Mark::Word || t.mark == Mark::Close || isBound(t.mark)) &&
-                        !isWordAt(i + 1) && !isTightSlashAt(i + 1);
+      const bool ends = (t.mark == Mark::Word || t.mark == Mark::Close || isBound(t.mark)) && !isWordAt(i + 1) &&
+                        !isTightSlashAt(i + 1);
       if (depth != 0 || joiners == 0 || !ends) continue;
       // Where the terms at both ends of the run read well on their own, the
       // operators are operators: a name across them begins or ends in words
@@ -492,9 +489,11 @@ class Reader {
       return other && other->license.ID == "GPL-1.0-or-later" && other->license.Exception.empty();
     };
     const bool before = op.first >= 2 && tokens_[op.first - 1].mark == Mark::Or && isGpl1OrLater(op.first - 2);
-    const bool after = op.last + 2 < tokens_.size() && tokens_[op.last + 1].mark == Mark::Or && isGpl1OrLater(op.last + 2);
+    const bool after =
+        op.last + 2 < tokens_.size() && tokens_[op.last + 1].mark == Mark::Or && isGpl1OrLater(op.last + 2);
     if (!before && !after) return std::nullopt;
-    return mappedValue(spanOf(op.first, op.last), Reading{License{std::string(kPerl)}, How::Alias, refusal.aliasLine},
+    return mappedValue(spanOf(op.first, op.last),
+                       Reading{License{std::string(kPerl)}, How::Alias, refusal.aliasLine},
                        "beside GPL-1.0-or-later, Perl's terms");
   }
 
@@ -512,7 +511,8 @@ class Reader {
       if (!name) continue;
       const bool later = name->license.Plus || name->license.ID.ends_with("-or-later");
       if (later == orLater) {
-        return mappedValue(all, *name, orLater ? "R's version bound \">=\" as or later" : "R's version bound \"==\"");
+        return mappedValue(all, *name,
+                           orLater ? "R's version bound \">=\" as or later" : "R's version bound \"==\"");
       }
     }
     return refusedValue(all, Doubt::Unknown,
@@ -538,8 +538,8 @@ class Reader {
     }
     const bool agree = outer && outer->license == inner->license;
     const bool picks = !outer && outer.error().doubt == Doubt::Ambiguous &&
-                       std::find(outer.error().candidates.begin(), outer.error().candidates.end(), render(*inner)) !=
-                           outer.error().candidates.end();
+                       std::find(outer.error().candidates.begin(), outer.error().candidates.end(),
+                                 render(*inner)) != outer.error().candidates.end();
     if (agree) return mappedValue(all, *inner, "the name and the words in parentheses agree");
     if (picks) return mappedValue(all, *inner, "the words in parentheses pick one reading of the name");
     std::vector<std::string> readings;
@@ -578,8 +578,10 @@ class Reader {
       start = cut + 1;
     }
     // "MIT/Expat": two names of one license are that license.
-    if (std::all_of(parts.begin(), parts.end(), [&](const auto& p) { return p.second.license == parts[0].second.license; })) {
-      return mappedValue(spanOf(op.first, op.last), parts.front().second, "the names around \"/\" name one license");
+    if (std::all_of(parts.begin(), parts.end(),
+                    [&](const auto& p) { return p.second.license == parts[0].second.license; })) {
+      return mappedValue(spanOf(op.first, op.last), parts.front().second,
+                         "the names around \"/\" name one license");
     }
     constexpr std::string_view kSlash = "\"/\" between names as OR";
     Value v = mappedValue(parts.front().first, parts.front().second, std::string(kSlash));
@@ -605,7 +607,8 @@ class Reader {
       using namespace std::string_view_literals;
       for (const std::string_view joiner : {"_or_"sv, "_and_"sv, "-or-"sv}) {
         if (joiner[0] == '-' && text[i - 1] != '+') continue;
-        if (i + joiner.size() < text.size() && hasLowerAt(text, i, joiner) && !hasLowerAt(text, i + joiner.size(), "later")) {
+        if (i + joiner.size() < text.size() && hasLowerAt(text, i, joiner) &&
+            !hasLowerAt(text, i + joiner.size(), "later")) {
           return joiner.size();
         }
       }
@@ -746,10 +749,10 @@ class Reader {
     std::vector<std::string> candidates;
     for (const std::string& c : exception.error().candidates) candidates.push_back(id + " WITH " + c);
     const bool ambiguous = exception.error().doubt == Doubt::Ambiguous;
-    values_.back() = refusedValue(all, exception.error().doubt,
-                                  ambiguous ? "the exception fits more than one listed exception"
-                                            : "no listed exception fits",
-                                  std::move(candidates));
+    values_.back() =
+        refusedValue(all, exception.error().doubt,
+                     ambiguous ? "the exception fits more than one listed exception" : "no listed exception fits",
+                     std::move(candidates));
     return true;
   }
 
@@ -766,7 +769,8 @@ class Reader {
           if (!takeOperand(std::move(op))) return false;
           if (fileClause) {
             ++i;  // R's "+ file LICENSE" adds terms, not a license
-            if (reading_.mappings.size() > before) noteOn(reading_.mappings.back(), "R's \"+ file\" clause adds no license");
+            if (reading_.mappings.size() > before)
+              noteOn(reading_.mappings.back(), "R's \"+ file\" clause adds no license");
           }
           break;
         }
@@ -790,7 +794,8 @@ class Reader {
           // DEP-5: a comma lowers the operator after it.
           const Mark next = i + 1 < tokens_.size() ? tokens_[i + 1].mark : Mark::Word;
           if (next == Mark::And || next == Mark::Or) {
-            if (!pushOp(next == Mark::And ? Op::CommaAnd : Op::CommaOr, {t.offset, tokens_[i + 1].end() - t.offset})) {
+            if (!pushOp(next == Mark::And ? Op::CommaAnd : Op::CommaOr,
+                        {t.offset, tokens_[i + 1].end() - t.offset})) {
               return false;
             }
             ++i;
@@ -816,8 +821,7 @@ class Reader {
         }
         case Mark::AtLeast:
         case Mark::Exactly:
-        case Mark::FileClause:
-          return fail("a version bound or file clause without a license before it");
+        case Mark::FileClause: return fail("a version bound or file clause without a license before it");
       }
     }
     if (expectOperand_) return fail("the text ends where a license belongs");
@@ -857,7 +861,8 @@ ExpressionReading readExpression(std::string_view text, NameReader readName, Exc
                                  ReadOptions options) {
   if (text.size() > kMaxExpressionBytes) {
     ExpressionReading reading;
-    reading.refusals.push_back({{0, text.size()}, Doubt::Unknown, "the text is too long to be a license field", {}});
+    reading.refusals.push_back(
+        {{0, text.size()}, Doubt::Unknown, "the text is too long to be a license field", {}});
     return reading;
   }
   // One word, the common license field, that reads as a name is that name:

@@ -48,9 +48,9 @@ struct Mapping {
 struct RefusedPart {
   Span words;
   Doubt doubt = Doubt::Unknown;
-  std::string_view why;  // static text
+  std::string_view why;                 // static text
   std::vector<std::string> candidates;  // readings the words leave open
-  std::string keptAs{};  // with ReadOptions::refusedAsReference: what stands in the answer
+  std::string keptAs{};                 // with ReadOptions::refusedAsReference: what stands in the answer
 };
 
 struct ReadOptions {
@@ -63,10 +63,10 @@ struct ReadOptions {
 };
 
 struct ExpressionReading {
-  std::optional<Expression> answer;  // set exactly when nothing is refused
-  std::vector<Mapping> mappings;     // in text order
-  std::vector<RefusedPart> refusals;     // in text order; kept as refs when asked
-  bool noWords = false;  // the text is all separators: there is nothing to read
+  std::optional<Expression> answer;   // set exactly when nothing is refused
+  std::vector<Mapping> mappings;      // in text order
+  std::vector<RefusedPart> refusals;  // in text order; kept as refs when asked
+  bool noWords = false;               // the text is all separators: there is nothing to read
 };
 
 // Longer text is refused whole: no license field is this long, and the

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "unicode/text.h"
 #include "unicode/ascii.h"
+#include "unicode/text.h"
 
 namespace spdxkit::precise {
 namespace {
@@ -13,7 +13,8 @@ namespace {
 // (unicode::separatorLength's rule for bytes below 0x80).
 constexpr auto kEndsWord = [] {
   std::array<bool, 128> ends{};
-  for (const char c : {'(', ')', ',', '|', '/', ' ', '\t', '\n', '\v', '\f', '\r'}) ends[static_cast<unsigned char>(c)] = true;
+  for (const char c : {'(', ')', ',', '|', '/', ' ', '\t', '\n', '\v', '\f', '\r'})
+    ends[static_cast<unsigned char>(c)] = true;
   return ends;
 }();
 
@@ -87,7 +88,8 @@ void joinCompounds(std::string_view text, std::vector<Token>& tokens) {
         tokens[i + 2].mark == Mark::Or) {
       joined = Mark::AndOr;
       i += 2;
-    } else if (wordIs(i, "+") && wordIs(i + 1, "file") && i + 2 < tokens.size() && tokens[i + 2].mark == Mark::Word) {
+    } else if (wordIs(i, "+") && wordIs(i + 1, "file") && i + 2 < tokens.size() &&
+               tokens[i + 2].mark == Mark::Word) {
       joined = Mark::FileClause;
       i += 2;
     }

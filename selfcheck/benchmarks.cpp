@@ -23,8 +23,8 @@ void timePasses(BenchmarkRun& run, Operation operation, const Inputs& inputs) {
 // 1000 names, 10 recurring: a batch as a metadata scan meets it.
 std::vector<std::string> normalizeBatch() {
   constexpr std::string_view kVariations[] = {
-      "MIT", "Apache 2.0", "GPL v3", "BSD", "ISC", "Unlicense", "Apache License 2.0", "GNU GPL v2", "LGPL 3.0",
-      "MPL 2.0",
+      "MIT",       "Apache 2.0",         "GPL v3",     "BSD",      "ISC",
+      "Unlicense", "Apache License 2.0", "GNU GPL v2", "LGPL 3.0", "MPL 2.0",
   };
   std::vector<std::string> inputs;
   inputs.reserve(1000);
@@ -35,26 +35,27 @@ std::vector<std::string> normalizeBatch() {
 }  // namespace
 
 void benchmarkParseLax(BenchmarkRun& run) {
-  constexpr std::array<std::string_view, 4> kInputs = {
-      "MIT", "Apache 2 OR MIT", "GPL v3 AND BSD 3-Clause OR MIT", "(Apache License 2.0 OR MIT) AND (GPL v2 OR BSD)"};
+  constexpr std::array<std::string_view, 4> kInputs = {"MIT", "Apache 2 OR MIT", "GPL v3 AND BSD 3-Clause OR MIT",
+                                                       "(Apache License 2.0 OR MIT) AND (GPL v2 OR BSD)"};
   timePasses(run, ParseLax, kInputs);
 }
 
 void benchmarkNormalize(BenchmarkRun& run) {
-  constexpr std::array<std::string_view, 5> kInputs = {"MIT", "Apache 2.0", "GPL v3", "GNU General Public License v3",
-                                                       "BSD 3-Clause"};
+  constexpr std::array<std::string_view, 5> kInputs = {"MIT", "Apache 2.0", "GPL v3",
+                                                       "GNU General Public License v3", "BSD 3-Clause"};
   timePasses(run, Normalize, kInputs);
 }
 
 void benchmarkNormalizeBatch(BenchmarkRun& run) {
   const std::vector<std::string> inputs = normalizeBatch();
-  timePasses(run, [](const std::string& name) { return Normalize(name); }, inputs);
+  timePasses(
+      run, [](const std::string& name) { return Normalize(name); }, inputs);
 }
 
 void benchmarkParse(BenchmarkRun& run) {
-  constexpr std::array<std::string_view, 4> kInputs = {
-      "MIT", "MIT OR Apache-2.0", "MIT AND Apache-2.0 OR GPL-3.0-only",
-      "(MIT OR Apache-2.0) AND (GPL-2.0-only OR BSD-3-Clause)"};
+  constexpr std::array<std::string_view, 4> kInputs = {"MIT", "MIT OR Apache-2.0",
+                                                       "MIT AND Apache-2.0 OR GPL-3.0-only",
+                                                       "(MIT OR Apache-2.0) AND (GPL-2.0-only OR BSD-3-Clause)"};
   timePasses(run, Parse, kInputs);
 }
 

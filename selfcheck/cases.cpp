@@ -120,7 +120,8 @@ void checkSpecialValue(const std::string& value) {
     ADD_FAILURE() << format("Parse(%q) did not return SpecialValue", value);
     return;
   }
-  if (special->Value != value) ADD_FAILURE() << format("Parse(%q).Value = %q, want %q", value, special->Value, value);
+  if (special->Value != value)
+    ADD_FAILURE() << format("Parse(%q).Value = %q, want %q", value, special->Value, value);
 }
 
 void checkValidateLicenses() {
@@ -173,9 +174,9 @@ void checkParseStrictAccepts(const std::string& input) {
 void addParseLax(std::string_view name) { addRows(name, laxParseTests(), checkParseLax); }
 
 void addParseLaxInvalid(std::string_view name) {
-  addEntries(name,
-             {"", "   ", "TOTALLYINVALIDLICENSE", "MIT OR NOTAREALLICENSE", "AND OR", "MIT AND", "OR MIT", "((MIT)"},
-             checkParseLaxFails);
+  addEntries(
+      name, {"", "   ", "TOTALLYINVALIDLICENSE", "MIT OR NOTAREALLICENSE", "AND OR", "MIT AND", "OR MIT", "((MIT)"},
+      checkParseLaxFails);
 }
 
 void addNormalizeExtended(std::string_view name) {

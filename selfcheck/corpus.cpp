@@ -37,8 +37,9 @@ constexpr std::size_t kFailuresShown = 50;
 
 bool isSkipped(std::string_view license) {
   if (license.starts_with("http")) return true;
-  return std::any_of(std::begin(kSkipPatterns), std::end(kSkipPatterns),
-                     [license](std::string_view pattern) { return license.find(pattern) != std::string_view::npos; });
+  return std::any_of(std::begin(kSkipPatterns), std::end(kSkipPatterns), [license](std::string_view pattern) {
+    return license.find(pattern) != std::string_view::npos;
+  });
 }
 
 struct Outcomes {

@@ -108,8 +108,7 @@ std::string subCaseName(std::string_view input) {
   return input.empty() ? std::string("(empty)") : std::string(input);
 }
 
-void addSubCase(std::string_view caseName, std::string_view input, CaseBody body, const char* file,
-                int line) {
+void addSubCase(std::string_view caseName, std::string_view input, CaseBody body, const char* file, int line) {
   registerTest(caseName, subCaseName(input), std::move(body), file, line);
 }
 

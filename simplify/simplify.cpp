@@ -147,7 +147,8 @@ class Simplifier {
   // another's. The operands are of distinct kinds, so their sets differ and
   // the other's are fewer.
   void heldByAnother(const std::vector<NodeId>& inner, std::vector<NodeId>& absorbed) {
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> holders;  // operand kind -> the nodes that hold it
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>>
+        holders;  // operand kind -> the nodes that hold it
     for (std::uint32_t i = 0; i < inner.size(); ++i) {
       for (const NodeId o : graph_[inner[i]].operands) holders[graph_.kindOf(o)].push_back(i);
     }

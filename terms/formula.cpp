@@ -253,8 +253,6 @@ tl::expected<std::vector<Term>, TooLarge> minimalTerms(const Formula& formula, s
   return std::move(operands.back());
 }
 
-Error tooLargeError() {
-  return Error::Wrapped(ErrResourceExhausted, "the expression expands to too many terms");
-}
+Error tooLargeError() { return Error::Wrapped(ErrResourceExhausted, "the expression expands to too many terms"); }
 
 }  // namespace spdxkit::terms

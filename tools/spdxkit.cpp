@@ -18,8 +18,7 @@ constexpr int kRecordSchemaVersion = 2;
 
 std::string versionText() {
   return std::string("spdxkit ") + SPDXKIT_VERSION + "\nSPDX License List " +
-         std::string(spdxkit::LicenseListVersion()) + "\nrecord schema " +
-         std::to_string(kRecordSchemaVersion);
+         std::string(spdxkit::LicenseListVersion()) + "\nrecord schema " + std::to_string(kRecordSchemaVersion);
 }
 
 int run(int argc, char** argv) {

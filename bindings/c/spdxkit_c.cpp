@@ -224,7 +224,8 @@ char* spdxkit_expression_render(const spdxkit_expression* expression) {
 char** spdxkit_expression_licenses(const spdxkit_expression* expression, size_t* count) {
   if (count) *count = 0;
   if (!expression) return nullptr;
-  return guarded(nullptr, static_cast<char**>(nullptr), [&] { return copyList(expression->tree.Licenses(), count); });
+  return guarded(nullptr, static_cast<char**>(nullptr),
+                 [&] { return copyList(expression->tree.Licenses(), count); });
 }
 
 char* spdxkit_normalize(const char* name, size_t length, spdxkit_error* error) {
@@ -232,7 +233,8 @@ char* spdxkit_normalize(const char* name, size_t length, spdxkit_error* error) {
 }
 
 char* spdxkit_normalize_expression(const char* text, size_t length, spdxkit_error* error) {
-  return textResult(text, length, error, [](std::string_view input) { return spdxkit::NormalizeExpression(input); });
+  return textResult(text, length, error,
+                    [](std::string_view input) { return spdxkit::NormalizeExpression(input); });
 }
 
 bool spdxkit_valid(const char* text, size_t length) {

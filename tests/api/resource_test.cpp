@@ -82,7 +82,8 @@ Outcome judge(const Result<T>& result, Render render) {
   if (result) return {false, "ok " + render(*result)};
   const Error& error = result.error();
   if (isExhaustion(error)) return {true, {}};
-  return {false, "error " + error.Message() + (error.Where() ? " at " + std::to_string(error.Where()->Offset) : "")};
+  return {false,
+          "error " + error.Message() + (error.Where() ? " at " + std::to_string(error.Where()->Offset) : "")};
 }
 
 struct Operation {
@@ -147,7 +148,9 @@ TEST(ResourceExhaustion, EveryOperationReportsItAndNothingThrows) {
   const auto tree = [](const Result<Expression>& r) { return judge(r, renderTree); };
   const auto text = [](const Result<std::string>& r) { return judge(r, renderText); };
   const auto items = [](const Result<std::vector<std::string>>& r) { return judge(r, renderList); };
-  const auto truth = [](const Result<bool>& r) { return judge(r, [](bool b) { return std::string(b ? "yes" : "no"); }); };
+  const auto truth = [](const Result<bool>& r) {
+    return judge(r, [](bool b) { return std::string(b ? "yes" : "no"); });
+  };
   const auto allowed = LicenseSet::Of({"GPL-3.0-only", "ISC", "LicenseRef-a"});
   // One operation a row, however long.
   // clang-format off

@@ -13,12 +13,12 @@
 
 static int failures = 0;
 
-#define CHECK(condition)                                                     \
-  do {                                                                       \
-    if (!(condition)) {                                                      \
+#define CHECK(condition)                                                            \
+  do {                                                                              \
+    if (!(condition)) {                                                             \
       fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      ++failures;                                                            \
-    }                                                                        \
+      ++failures;                                                                   \
+    }                                                                               \
   } while (0)
 
 static int same(const char *got, const char *expected) { return got && strcmp(got, expected) == 0; }
@@ -38,7 +38,8 @@ static int parsesTo(spdxkit_expression *(*parse)(const char *, size_t, spdxkit_e
 }
 
 static void testParsing(void) {
-  CHECK(parsesTo(spdxkit_parse_strict, "mit OR gPL-2.0-only AND apAcHe-2.0+", "MIT OR (GPL-2.0-only AND Apache-2.0+)"));
+  CHECK(parsesTo(spdxkit_parse_strict, "mit OR gPL-2.0-only AND apAcHe-2.0+",
+                 "MIT OR (GPL-2.0-only AND Apache-2.0+)"));
   CHECK(parsesTo(spdxkit_parse, "Apache 2 OR MIT License", "Apache-2.0 OR MIT"));
   CHECK(parsesTo(spdxkit_parse_precise, "GPL-2+", "GPL-2.0-or-later"));
 
@@ -155,7 +156,8 @@ static void testHostileArguments(void) {
   CHECK(spdxkit_normalize(NULL, 3, NULL) == NULL);
   CHECK(spdxkit_find_license(NULL, 4) == NULL);
   const char *withNull[] = {"MIT", NULL};
-  CHECK(spdxkit_validate_licenses(withNull, NULL, 2, &count, &error) == NULL && error.code == SPDXKIT_ERR_INVALID_ARGUMENT);
+  CHECK(spdxkit_validate_licenses(withNull, NULL, 2, &count, &error) == NULL &&
+        error.code == SPDXKIT_ERR_INVALID_ARGUMENT);
   spdxkit_free(error.message);
   CHECK(spdxkit_validate_licenses(NULL, NULL, 1, &count, &error) == NULL);
   spdxkit_free(error.message);

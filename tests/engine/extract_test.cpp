@@ -29,17 +29,17 @@ void expectExtracts(std::span<const Case> cases) {
 TEST(ExtractLicenses, ResolvesIdentifiersInOrderOfTheRules) {
   const Case cases[] = {
       {"MIT", {"MIT"}},
-      {"gpl-2.0-ONLY", {"GPL-2.0-only"}},          // current, any case
-      {"Apache-2.0-only", {"Apache-2.0"}},         // a current id and "-only"
+      {"gpl-2.0-ONLY", {"GPL-2.0-only"}},   // current, any case
+      {"Apache-2.0-only", {"Apache-2.0"}},  // a current id and "-only"
       {"apache-2.0-only", {"Apache-2.0"}},
-      {"GPL-2.0+", {"GPL-2.0-or-later"}},          // "-or-later" listed: takes the "+"
+      {"GPL-2.0+", {"GPL-2.0-or-later"}},  // "-or-later" listed: takes the "+"
       {"lgpl-2.1+ AND MIT", {"LGPL-2.1-or-later", "MIT"}},
-      {"Apache-2.0+", {"Apache-2.0+"}},            // current: the "+" stays a mark
-      {"Apache-2.0-or-later", {"Apache-2.0+"}},    // stands for the id with "+"
+      {"Apache-2.0+", {"Apache-2.0+"}},          // current: the "+" stays a mark
+      {"Apache-2.0-or-later", {"Apache-2.0+"}},  // stands for the id with "+"
       {"Apache-2.0-OR-LATER", {"Apache-2.0+"}},
-      {"Apache-2.0-or-later+", {"Apache-2.0+"}},   // the text after the word is read on
-      {"GPL-3.0-or-later+", {"GPL-3.0-or-later"}}, // no "+" after "-or-later"
-      {"GPL-2.0", {"GPL-2.0"}},                    // deprecated, last
+      {"Apache-2.0-or-later+", {"Apache-2.0+"}},    // the text after the word is read on
+      {"GPL-3.0-or-later+", {"GPL-3.0-or-later"}},  // no "+" after "-or-later"
+      {"GPL-2.0", {"GPL-2.0"}},                     // deprecated, last
       {"wxwindows", {"wxWindows"}},
       {"GPL-2.0-with-GCC-exception", {"GPL-2.0-with-GCC-exception"}},
       {"MIT+ WITH llvm-exception", {"MIT+ WITH LLVM-exception"}},

@@ -46,8 +46,7 @@ TEST(EngineHostile, MillionParenthesesDeep) {
   EXPECT_THAT(extracted(nested), ElementsAre("MIT"));
 
   const std::string unclosed = repeated("(", kMillion) + "MIT";
-  EXPECT_EQ(failureOf(unclosed),
-            "open parenthesis does not have a matching close parenthesis");
+  EXPECT_EQ(failureOf(unclosed), "open parenthesis does not have a matching close parenthesis");
 }
 
 TEST(EngineHostile, MillionOperandChains) {

@@ -24,8 +24,7 @@ TEST(ValidateLicenses, AllValidListIsValid) {
 }
 
 TEST(ValidateLicenses, ListsFailingEntriesInOrderWithDuplicates) {
-  const Validation result =
-      ValidateLicenses({"MIT", "FAKEYLICENSE", "Apache-2.0", "", "FAKEYLICENSE", "MIT AND"});
+  const Validation result = ValidateLicenses({"MIT", "FAKEYLICENSE", "Apache-2.0", "", "FAKEYLICENSE", "MIT AND"});
   EXPECT_FALSE(result.Valid);
   EXPECT_THAT(result.Invalid, ElementsAre("FAKEYLICENSE", "", "FAKEYLICENSE", "MIT AND"));
 
@@ -37,8 +36,8 @@ TEST(ValidateLicenses, ListsFailingEntriesInOrderWithDuplicates) {
 // Each of these is accepted by the library's strict parser, not by the engine.
 TEST(ValidateLicenses, StricterThanTheLibrarysParser) {
   for (const std::string_view text :
-       {"NONE", "NOASSERTION", "MIT and Apache-2.0", "MIT or ISC", "MIT with LLVM-exception",
-        "Apache-2.0 +", "MIT\tOR ISC", " MIT\xC2\xA0", "licenseref-custom", "MIT OR none"}) {
+       {"NONE", "NOASSERTION", "MIT and Apache-2.0", "MIT or ISC", "MIT with LLVM-exception", "Apache-2.0 +",
+        "MIT\tOR ISC", " MIT\xC2\xA0", "licenseref-custom", "MIT OR none"}) {
     EXPECT_TRUE(Valid(text)) << text;
     EXPECT_FALSE(ValidateLicenses({text}).Valid) << text;
   }
@@ -46,9 +45,9 @@ TEST(ValidateLicenses, StricterThanTheLibrarysParser) {
 
 TEST(ValidateLicenses, AcceptsTheEnginesSyntax) {
   for (const std::string_view text :
-       {"MIT", "mit", " MIT ", "MIT  OR  ISC", "GPL-2.0+", "Apache-2.0-only", "Apache-2.0-or-later",
-        "GPL-2.0", "(MIT OR ISC) AND Zlib", "((((MIT))))", "MIT+ WITH LLVM-exception",
-        "LicenseRef-custom", "DocumentRef-doc-1.0:LicenseRef-x.y", "(MIT)OR(ISC)"}) {
+       {"MIT", "mit", " MIT ", "MIT  OR  ISC", "GPL-2.0+", "Apache-2.0-only", "Apache-2.0-or-later", "GPL-2.0",
+        "(MIT OR ISC) AND Zlib", "((((MIT))))", "MIT+ WITH LLVM-exception", "LicenseRef-custom",
+        "DocumentRef-doc-1.0:LicenseRef-x.y", "(MIT)OR(ISC)"}) {
     EXPECT_TRUE(ValidateLicenses({text}).Valid) << text;
   }
 }

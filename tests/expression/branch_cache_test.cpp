@@ -28,7 +28,10 @@ std::string chainOf(int operands) {
 }
 
 TEST(BranchCache, ReusesFreedNodesUpToItsBound) {
-  { auto big = ParseStrict(chainOf(1000)); ASSERT_TRUE(big); }
+  {
+    auto big = ParseStrict(chainOf(1000));
+    ASSERT_TRUE(big);
+  }
   EXPECT_EQ(cachedBranchNodes(), kMaxCachedBranchNodes);
   auto three = ParseStrict("(MIT OR ISC) AND (Apache-2.0 OR BSD-3-Clause)");
   ASSERT_TRUE(three);
@@ -40,8 +43,9 @@ TEST(BranchCache, ReusesFreedNodesUpToItsBound) {
 // thread keeps parsing: a node handed out twice would change a tree in use.
 TEST(BranchCache, TreesFreedOnOtherThreadsStayIntact) {
   constexpr int kThreads = 8;
-  const std::vector<std::string> texts = {chainOf(2), chainOf(7), chainOf(80), chainOf(3000),
-                                          "(MIT OR ISC) AND (Apache-2.0 OR GPL-2.0-only WITH Classpath-exception-2.0)"};
+  const std::vector<std::string> texts = {
+      chainOf(2), chainOf(7), chainOf(80), chainOf(3000),
+      "(MIT OR ISC) AND (Apache-2.0 OR GPL-2.0-only WITH Classpath-exception-2.0)"};
   std::vector<std::string> rendered;
   for (const std::string& text : texts) rendered.push_back(ParseStrict(text)->String());
   std::mutex exchange;

@@ -30,8 +30,12 @@ void* allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return allocate(size, static_cast<std::size_t>(align)); }
-void* operator new[](std::size_t size, std::align_val_t align) { return allocate(size, static_cast<std::size_t>(align)); }
+void* operator new(std::size_t size, std::align_val_t align) {
+  return allocate(size, static_cast<std::size_t>(align));
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return allocate(size, static_cast<std::size_t>(align));
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -52,7 +56,8 @@ std::string longText(int groups, int depth, const std::string& last) {
   for (int i = 0; i < groups; ++i) {
     text += i % 2 ? " AND " : " OR ";
     const int nesting = i % 10 == 0 ? depth : 1;
-    text += std::string(static_cast<std::size_t>(nesting), '(') + "Apache-2.0 OR GPL-2.0-only WITH Classpath-exception-2.0";
+    text += std::string(static_cast<std::size_t>(nesting), '(') +
+            "Apache-2.0 OR GPL-2.0-only WITH Classpath-exception-2.0";
     for (int n = 0; n < nesting; ++n) text += n % 2 ? " OR ISC)" : " AND BSD-3-Clause+)";
   }
   return text + " AND " + last;
@@ -83,9 +88,9 @@ TEST(Equality, PairsThatDifferAnywhere) {
       {"LicenseRef-x AND MIT", "LicenseRef-x AND MIT", true},
       {"(MIT AND ISC) OR Zlib", "(MIT AND ISC) OR (Zlib)", true},
       {far, far, true},
-      {far, longText(2000, 40, "Zlib"), false},          // at the far right end
-      {"ISC OR " + far, "Zlib OR " + far, false},          // at the far left end
-      {far, longText(2000, 41, "ISC"), false},            // deep inside a group
+      {far, longText(2000, 40, "Zlib"), false},    // at the far right end
+      {"ISC OR " + far, "Zlib OR " + far, false},  // at the far left end
+      {far, longText(2000, 41, "ISC"), false},     // deep inside a group
   };
   for (const auto& c : cases) {
     const Expression a = parsed(c.a);
@@ -114,7 +119,8 @@ TEST(Equality, ParsedTreesCompareWithoutAllocating) {
 TEST(Equality, TreesNestedBothWaysThrowWhenMemoryIsGone) {
   const auto zigzag = [](const char* last) {
     Expression tree = License{last};
-    for (int i = 0; i < 1000; ++i) tree = AndExpression{OrExpression{License{"MIT"}, License{"ISC"}}, std::move(tree)};
+    for (int i = 0; i < 1000; ++i)
+      tree = AndExpression{OrExpression{License{"MIT"}, License{"ISC"}}, std::move(tree)};
     return tree;
   };
   const Expression a = zigzag("Zlib");

@@ -108,19 +108,16 @@ TEST(ParseStrict, ReportsTheFirstErrorWithItsDetail) {
       {"Apache 2 OR MIT", "invalid license identifier: Apache", ErrInvalidLicenseID},
       {"MIT License", "unexpected token: License", ErrUnexpectedToken},
       {"GPL v3", "invalid license identifier: GPL", ErrInvalidLicenseID},
-      {"LicenseRef-custom WITH Classpath-exception-2.0",
-       "unexpected token: WITH can only follow a license", ErrUnexpectedToken},
-      {"NONE WITH Classpath-exception-2.0", "unexpected token: WITH can only follow a license",
+      {"LicenseRef-custom WITH Classpath-exception-2.0", "unexpected token: WITH can only follow a license",
        ErrUnexpectedToken},
-      {"(MIT OR Apache-2.0) WITH Classpath-exception-2.0",
-       "unexpected token: WITH can only follow a license", ErrUnexpectedToken},
+      {"NONE WITH Classpath-exception-2.0", "unexpected token: WITH can only follow a license", ErrUnexpectedToken},
+      {"(MIT OR Apache-2.0) WITH Classpath-exception-2.0", "unexpected token: WITH can only follow a license",
+       ErrUnexpectedToken},
       {"MIT WITH", "missing operand: expected exception after WITH", ErrMissingOperand},
-      {"MIT WITH (Classpath-exception-2.0)", "missing operand: expected exception after WITH",
-       ErrMissingOperand},
+      {"MIT WITH (Classpath-exception-2.0)", "missing operand: expected exception after WITH", ErrMissingOperand},
       {"MIT WITH LicenseRef-x", "missing operand: expected exception after WITH", ErrMissingOperand},
       {"MIT WITH MIT", "invalid exception identifier: MIT", ErrInvalidException},
-      {"MIT WITH Classpath-exception-2.0 WITH LLVM-exception", "unexpected token: WITH",
-       ErrUnexpectedToken},
+      {"MIT WITH Classpath-exception-2.0 WITH LLVM-exception", "unexpected token: WITH", ErrUnexpectedToken},
       {"MIT++", "unexpected token: +", ErrUnexpectedToken},
       {"NONE+", "unexpected token: +", ErrUnexpectedToken},
       {"LicenseRef-x+", "unexpected token: +", ErrUnexpectedToken},
@@ -206,8 +203,9 @@ TEST(ParseStrict, ValidAgreesWithTheParse) {
   }
 
   // Token soup: every short sequence the grammar could trip on.
-  const char* tokens[] = {"MIT", "mit", "NONE", "LicenseRef-x", "DocumentRef-d:LicenseRef-x", "FAKE", "AND", "or",
-                          "WITH", "LLVM-exception", "+", "(", ")", "\xC2\xA0"};
+  const char* tokens[] = {"MIT",  "mit", "NONE", "LicenseRef-x", "DocumentRef-d:LicenseRef-x",
+                          "FAKE", "AND", "or",   "WITH",         "LLVM-exception",
+                          "+",    "(",   ")",    "\xC2\xA0"};
   std::uint64_t state = 12345;
   std::size_t valid = 0;
   for (int n = 0; n < 20000; ++n) {

@@ -31,16 +31,12 @@ TEST(Tree, ParenthesisesOnlyWhereGroupingNeedsIt) {
   const Expression gplWith = License{"GPL-2.0-only", false, "Classpath-exception-2.0"};
   const Expression orPair = OrExpression{mit, License{"Apache-2.0"}};
   const Expression andPair = AndExpression{mit, License{"Apache-2.0"}};
-  EXPECT_EQ(Expression(AndExpression{orPair, orPair}).String(),
-            "(MIT OR Apache-2.0) AND (MIT OR Apache-2.0)");
-  EXPECT_EQ(Expression(OrExpression{andPair, andPair}).String(),
-            "(MIT AND Apache-2.0) OR (MIT AND Apache-2.0)");
+  EXPECT_EQ(Expression(AndExpression{orPair, orPair}).String(), "(MIT OR Apache-2.0) AND (MIT OR Apache-2.0)");
+  EXPECT_EQ(Expression(OrExpression{andPair, andPair}).String(), "(MIT AND Apache-2.0) OR (MIT AND Apache-2.0)");
   EXPECT_EQ(Expression(OrExpression{mit, orPair}).String(), "MIT OR MIT OR Apache-2.0");
   EXPECT_EQ(Expression(AndExpression{andPair, mit}).String(), "MIT AND Apache-2.0 AND MIT");
-  EXPECT_EQ(Expression(OrExpression{gplWith, mit}).String(),
-            "(GPL-2.0-only WITH Classpath-exception-2.0) OR MIT");
-  EXPECT_EQ(Expression(AndExpression{gplWith, mit}).String(),
-            "GPL-2.0-only WITH Classpath-exception-2.0 AND MIT");
+  EXPECT_EQ(Expression(OrExpression{gplWith, mit}).String(), "(GPL-2.0-only WITH Classpath-exception-2.0) OR MIT");
+  EXPECT_EQ(Expression(AndExpression{gplWith, mit}).String(), "GPL-2.0-only WITH Classpath-exception-2.0 AND MIT");
 }
 
 // The rendering as a recursive reading of the grouping rules states it, for
@@ -77,9 +73,8 @@ TEST(Tree, RendersEveryShapeAsTheGroupingRulesSay) {
 }
 
 TEST(Tree, ListsLicensesLeftToRight) {
-  const Expression tree = OrExpression{
-      AndExpression{License{"MIT"}, LicenseRef{"doc", "x"}},
-      OrExpression{SpecialValue{"NONE"}, License{"MIT", true, "LLVM-exception"}}};
+  const Expression tree = OrExpression{AndExpression{License{"MIT"}, LicenseRef{"doc", "x"}},
+                                       OrExpression{SpecialValue{"NONE"}, License{"MIT", true, "LLVM-exception"}}};
   EXPECT_EQ(tree.Licenses(), (Strings{"MIT", "DocumentRef-doc:LicenseRef-x", "MIT"}));
   EXPECT_TRUE(Expression(SpecialValue{"NOASSERTION"}).Licenses().empty());
 }
@@ -104,8 +99,10 @@ TEST(Tree, KindValuesAreFixed) {
     Expression tree;
     Kind kind;
   } cases[] = {
-      {License{"MIT"}, Kind::License},     {LicenseRef{"", "x"}, Kind::LicenseRef},
-      {*ParseStrict("MIT AND ISC"), Kind::And}, {*ParseStrict("MIT OR ISC"), Kind::Or},
+      {License{"MIT"}, Kind::License},
+      {LicenseRef{"", "x"}, Kind::LicenseRef},
+      {*ParseStrict("MIT AND ISC"), Kind::And},
+      {*ParseStrict("MIT OR ISC"), Kind::Or},
       {SpecialValue{"NONE"}, Kind::SpecialValue},
   };
   for (const auto& c : cases) EXPECT_EQ(c.tree.GetKind(), c.kind) << c.tree.String();
@@ -213,12 +210,15 @@ TEST(Errors, MessagesAndClassification) {
   const Error engine = Error::Engine("syntax error");
   EXPECT_EQ(engine.Message(), "syntax error");
   EXPECT_FALSE(engine.Cause().has_value());
-  const ErrorValue all[] = {ErrEmptyExpression, ErrUnexpectedToken, ErrUnbalancedParens,
-                            ErrInvalidLicenseID, ErrInvalidException, ErrMissingOperand,
-                            ErrInvalidLicense};
-  const char* texts[] = {"empty expression", "unexpected token", "unbalanced parentheses",
-                         "invalid license identifier", "invalid exception identifier",
-                         "missing operand", "invalid license"};
+  const ErrorValue all[] = {ErrEmptyExpression,  ErrUnexpectedToken, ErrUnbalancedParens, ErrInvalidLicenseID,
+                            ErrInvalidException, ErrMissingOperand,  ErrInvalidLicense};
+  const char* texts[] = {"empty expression",
+                         "unexpected token",
+                         "unbalanced parentheses",
+                         "invalid license identifier",
+                         "invalid exception identifier",
+                         "missing operand",
+                         "invalid license"};
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(all[i].Text(), texts[i]);
     for (int j = 0; j < 7; ++j) EXPECT_EQ(Error::Bare(all[i]).Is(all[j]), i == j);

@@ -25,7 +25,7 @@ using checks::quote;
 
 struct StrictCase {
   std::string input;
-  std::string rendering;                // expected on success
+  std::string rendering;                 // expected on success
   std::optional<ErrorValue> error = {};  // expected failure instead
   std::string detail = {};
 };
@@ -50,7 +50,8 @@ const StrictCase kStrictCases[] = {
     {"\xA0", "", ErrMissingOperand},
     // Other White_Space characters belong to words: this rendering loses its
     // last character when parsed again, as any text is trimmed first.
-    {"(LicenseRef-x\xE2\x80\xA8)", "LicenseRef-x\xE2\x80\xA8"},  // a stray byte is no White_Space: not trimmed, but it separates
+    {"(LicenseRef-x\xE2\x80\xA8)",
+     "LicenseRef-x\xE2\x80\xA8"},  // a stray byte is no White_Space: not trimmed, but it separates
     // Characters whose encoding holds 0x85 or 0xA0 stay whole.
     {"MIT OR \xC3\xA0", "", ErrInvalidLicenseID, "\xC3\xA0"},
     {"\xC3\x85 AND MIT", "", ErrInvalidLicenseID, "\xC3\x85"},

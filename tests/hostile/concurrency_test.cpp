@@ -23,7 +23,9 @@ using Strings = std::vector<std::string>;
 // Each operation returns whether it gave the known answer.
 const std::vector<std::function<bool(const Expression&)>> kOperations = {
     [](const Expression&) { return catalogue::lookupLicense("apache-2.0") == "Apache-2.0"; },
-    [](const Expression&) { return catalogue::lookupException("classpath-exception-2.0") == "Classpath-exception-2.0"; },
+    [](const Expression&) {
+      return catalogue::lookupException("classpath-exception-2.0") == "Classpath-exception-2.0";
+    },
     [](const Expression&) { return catalogue::lookupLicense("gpl-2.0-only") == "GPL-2.0-only"; },
     [](const Expression&) { return catalogue::lookupException("llvm-exception") == "LLVM-exception"; },
     [](const Expression&) {
@@ -88,8 +90,7 @@ const std::vector<std::function<bool(const Expression&)>> kOperations = {
 
 TEST(HostileConcurrency, EveryOperationFromManyThreadsAtOnce) {
   // Built by hand, so that no parse runs before the threads start.
-  const Expression shared =
-      OrExpression{License{"MIT"}, AndExpression{License{"Apache-2.0"}, License{"ISC"}}};
+  const Expression shared = OrExpression{License{"MIT"}, AndExpression{License{"Apache-2.0"}, License{"ISC"}}};
   constexpr int kRounds = 20;
   // Each thread starts at a different operation, so every one is somebody's
   // first call.

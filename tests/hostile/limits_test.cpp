@@ -38,9 +38,8 @@ std::string chain(std::size_t operands, bool mixed) {
   std::size_t at = 0;
   while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
   return ::testing::AssertionFailure() << "texts of " << got.size() << " and " << expected.size()
-                                       << " bytes differ at byte " << at << ": \""
-                                       << got.substr(at, 40) << "\" instead of \""
-                                       << expected.substr(at, 40) << "\"";
+                                       << " bytes differ at byte " << at << ": \"" << got.substr(at, 40)
+                                       << "\" instead of \"" << expected.substr(at, 40) << "\"";
 }
 
 TEST(Limits, MillionNestedParentheses) {

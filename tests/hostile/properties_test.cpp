@@ -64,8 +64,7 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"strict", checkParseStrict, false},
-    {"tokenizer", checkTokenizer, false},
+    {"strict", checkParseStrict, false}, {"tokenizer", checkTokenizer, false},
 #ifdef SPDXKIT_CHECK_PARSE
     {"parse", checkParse, false},
 #endif
@@ -110,7 +109,9 @@ TEST_P(Properties, HoldForSeedsTablesRealWorldStringsAndPastFindings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Properties, testing::ValuesIn(kTargets),
-                         [](const testing::TestParamInfo<Target>& target) { return std::string(target.param.name); });
+                         [](const testing::TestParamInfo<Target>& target) {
+                           return std::string(target.param.name);
+                         });
 
 }  // namespace
 }  // namespace spdxkit::checks

@@ -53,8 +53,7 @@ int main() {
 
   const auto error = spdxkit::ParseStrict("MIT AND");
   expect(!error && !error.error().Message().empty(), "Error");
-  expect(spdxkit::kLicenseListVersion == SPDXKIT_LICENSE_LIST_VERSION && !spdxkit::kVersion.empty(),
-         "version");
+  expect(spdxkit::kLicenseListVersion == SPDXKIT_LICENSE_LIST_VERSION && !spdxkit::kVersion.empty(), "version");
 
   expect(spdxkit::LicenseListVersion() == spdxkit::kLicenseListVersion, "LicenseListVersion");
   const auto* gpl = spdxkit::FindLicense("gpl-2.0+");
@@ -75,8 +74,7 @@ int main() {
   const auto preciseText = spdxkit::NormalizeExpressionWith("Expat", precise);
   expect(preciseText && *preciseText == "MIT", "NormalizeExpressionWith");
   const auto refused = spdxkit::NormalizeWith("GPL", precise);
-  expect(!refused && refused.error().Refusals().size() == 1 &&
-             !refused.error().Refusals()[0].Message().empty(),
+  expect(!refused && refused.error().Refusals().size() == 1 && !refused.error().Refusals()[0].Message().empty(),
          "Refusal");
   const auto account = spdxkit::Explain("Apache 2");
   expect(account && account->License == "Apache-2.0" && !spdxkit::RuleName(account->How).empty(),
@@ -87,8 +85,7 @@ int main() {
   const auto allowed = spdxkit::LicenseSet::Of({"MIT", "Apache-2.0"});
   const Strings entries{"MIT"};
   const std::vector<std::string_view> entryViews{"MIT"};
-  expect(allowed && allowed->Entries().size() == 2 && !allowed->Options().IgnoreExceptions,
-         "LicenseSet");
+  expect(allowed && allowed->Entries().size() == 2 && !allowed->Options().IgnoreExceptions, "LicenseSet");
   expect(spdxkit::LicenseSet::Of(entries) && spdxkit::LicenseSet::Of(entryViews), "LicenseSet::Of");
   const auto satisfied = spdxkit::Satisfies("MIT OR GPL-2.0-only", *allowed);
   expect(satisfied && *satisfied, "Satisfies(text)");

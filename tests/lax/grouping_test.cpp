@@ -86,8 +86,8 @@ TEST(Grouping, LongestCandidateFirstThenTheRest) {
 // that rewrite and words that map to nothing; a keyword anywhere makes the
 // whole run one name, so only some runs get a few keywords.
 TEST(Grouping, RunsOfUpTo32WordsMatchThePlainGrouping) {
-  const std::vector<std::string> names = {"Zed",  "Vim",   "NTP",   "Xnet", "W3C",    "Ruby", "Libpng",
-                                          "Zed+", "ZED",   "Cube",  "Intel", "VSL-1.0", "IJG", "Crossword"};
+  const std::vector<std::string> names = {"Zed",  "Vim", "NTP",  "Xnet",  "W3C",     "Ruby", "Libpng",
+                                          "Zed+", "ZED", "Cube", "Intel", "VSL-1.0", "IJG",  "Crossword"};
   // Laid out by hand; clang-format would give each word a line of its own.
   // clang-format off
   const std::vector<std::string> pieces = {

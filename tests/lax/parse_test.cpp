@@ -100,8 +100,7 @@ TEST(Parse, ReportsTheFirstFailure) {
       {" \t\xE2\x80\x83 ", ErrEmptyExpression, Form::Bare, "empty expression"},
       {"+++", ErrMissingOperand, Form::Bare, "missing operand"},
       // The pre-pass's own failures name the text it could not map.
-      {"MIT OR NOTAREALLICENSE", ErrInvalidLicenseID, Form::License,
-       "invalid license identifier: NOTAREALLICENSE"},
+      {"MIT OR NOTAREALLICENSE", ErrInvalidLicenseID, Form::License, "invalid license identifier: NOTAREALLICENSE"},
       {"INVALID AND FAKE", ErrInvalidLicenseID, Form::License, "invalid license identifier: INVALID"},
       {"TOTALLYINVALIDLICENSE", ErrInvalidLicenseID, Form::License,
        "invalid license identifier: TOTALLYINVALIDLICENSE"},

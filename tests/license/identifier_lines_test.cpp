@@ -23,8 +23,8 @@ constexpr std::string_view kTag = "SPDX-License-Identifier:";
 // Code and build files carry the line; data (tables, corpora, seeds,
 // fixtures) and prose do not.
 bool isSourceFile(const fs::path& path) {
-  static const std::vector<std::string_view> kExtensions = {
-      ".cpp", ".c", ".h", ".py", ".pyi", ".cmake", ".in", ".sh", ".toml"};
+  static const std::vector<std::string_view> kExtensions = {".cpp",   ".c",  ".h",  ".py",  ".pyi",
+                                                            ".cmake", ".in", ".sh", ".toml"};
   const std::string name = path.filename().string();
   if (name == "CMakeLists.txt") return true;
   const std::string extension = path.extension().string();
@@ -61,8 +61,8 @@ std::optional<std::string> identifierExpression(std::string_view text) {
       while (!expression.empty() && (expression.front() == ' ' || expression.front() == '\t')) {
         expression.remove_prefix(1);
       }
-      while (!expression.empty() && (expression.back() == ' ' || expression.back() == '\t' ||
-                                     expression.back() == '\r')) {
+      while (!expression.empty() &&
+             (expression.back() == ' ' || expression.back() == '\t' || expression.back() == '\r')) {
         expression.remove_suffix(1);
       }
       return std::string(expression);
@@ -104,8 +104,7 @@ TEST(IdentifierLines, EverySourceFileHasAValidOne) {
   const fs::path self = fs::path(__FILE__).lexically_normal();
   std::size_t checked = 0;
   bool sawSelf = false;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-       ++it) {
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     if (it->is_directory()) {
       if (isSkippedDirectory(it->path())) it.disable_recursion_pending();
       continue;
@@ -120,8 +119,8 @@ TEST(IdentifierLines, EverySourceFileHasAValidOne) {
       continue;
     }
     const auto parsed = spdxkit::ParseStrict(*expression);
-    EXPECT_TRUE(parsed.has_value()) << relative << ": \"" << *expression << "\" is no valid SPDX expression: "
-                                    << parsed.error().Message();
+    EXPECT_TRUE(parsed.has_value()) << relative << ": \"" << *expression
+                                    << "\" is no valid SPDX expression: " << parsed.error().Message();
   }
   // The walk must have reached the sources at all.
   EXPECT_TRUE(sawSelf) << "the walk of " << root << " did not reach " << self;

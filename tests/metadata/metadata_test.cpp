@@ -77,8 +77,9 @@ TEST(Metadata, FindsExceptionsApartFromLicenses) {
 TEST(Metadata, EveryRecordIsFoundByItsIdentifier) {
   const auto fold = [](std::string_view id, bool upper) {
     std::string s(id);
-    for (char& c : s) c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
-                                                  : std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+      c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
+                                  : std::tolower(static_cast<unsigned char>(c)));
     return s;
   };
   for (const LicenseInfo& l : AllLicenses()) {

@@ -28,14 +28,15 @@ TEST(UpgradeDeprecated, RewritesEachDeprecatedIdentifier) {
       {"eCos-2.0+", "GPL-2.0-or-later WITH eCos-exception-2.0"},  // already "or later"
       {"StandardML-NJ+", "SMLNJ+"},                               // not GNU: the "+" stays
       {"Nunit", "zlib-acknowledgement"},
-      {"Net-SNMP", "Net-SNMP"},                                   // no replacement named
+      {"Net-SNMP", "Net-SNMP"},  // no replacement named
       {"MIT WITH Nokia-Qt-exception-1.1", "MIT WITH Qt-LGPL-exception-1.1"},
       // Two exceptions cannot stand on one license: the identifier stays.
       {"GPL-2.0-with-GCC-exception WITH Classpath-exception-2.0",
        "GPL-2.0-with-GCC-exception WITH Classpath-exception-2.0"},
       {"GPL-3.0-only+", "GPL-3.0-only+"},  // current identifiers are left alone
       {"(GPL-2.0 OR bzip2-1.0.5) AND (wxWindows OR LicenseRef-GPL-2.0) AND NONE",
-       "(GPL-2.0-only OR bzip2-1.0.6) AND ((GPL-2.0-or-later WITH WxWindows-exception-3.1) OR LicenseRef-GPL-2.0) AND NONE"},
+       "(GPL-2.0-only OR bzip2-1.0.6) AND ((GPL-2.0-or-later WITH WxWindows-exception-3.1) OR LicenseRef-GPL-2.0) "
+       "AND NONE"},
   };
   for (const Case& c : cases) {
     const auto upgraded = UpgradeDeprecated(c.input);

@@ -177,8 +177,8 @@ TEST(FixedBlankRule, EachTakerIsNeeded) {
     std::string_view text;
     int transform;
   } cases[] = {
-      {"Zed 2", 7},         {"Zed v2", 9},      {"Zed Version 2", 9}, {"Zed v 2", 9},
-      {"Zed V.2", 9},       {"Zed clause 3", 17}, {"Zed International", 24},
+      {"Zed 2", 7},   {"Zed v2", 9},        {"Zed Version 2", 9},      {"Zed v 2", 9},
+      {"Zed V.2", 9}, {"Zed clause 3", 17}, {"Zed International", 24},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(hasFixedBlank(c.text)) << c.text;

@@ -40,14 +40,12 @@ void expectNormalizes(std::initializer_list<Case> cases) {
 
 TEST(UpgradeGPL, RewritesTheSixteenUnqualifiedIdentifiersOnly) {
   const std::pair<std::string_view, std::string_view> table[] = {
-      {"GPL-1.0", "GPL-1.0-only"},        {"GPL-2.0", "GPL-2.0-only"},
-      {"AGPL-1.0", "AGPL-1.0-only"},      {"LGPL-2.0", "LGPL-2.0-only"},
-      {"LGPL-2.1", "LGPL-2.1-only"},      {"GPL-3.0", "GPL-3.0-or-later"},
-      {"AGPL-3.0", "AGPL-3.0-or-later"},  {"LGPL-3.0", "LGPL-3.0-or-later"},
-      {"GPL-1.0+", "GPL-1.0-or-later"},   {"GPL-2.0+", "GPL-2.0-or-later"},
-      {"GPL-3.0+", "GPL-3.0-or-later"},   {"AGPL-1.0+", "AGPL-1.0-or-later"},
-      {"AGPL-3.0+", "AGPL-3.0-or-later"}, {"LGPL-2.0+", "LGPL-2.0-or-later"},
-      {"LGPL-2.1+", "LGPL-2.1-or-later"}, {"LGPL-3.0+", "LGPL-3.0-or-later"},
+      {"GPL-1.0", "GPL-1.0-only"},        {"GPL-2.0", "GPL-2.0-only"},        {"AGPL-1.0", "AGPL-1.0-only"},
+      {"LGPL-2.0", "LGPL-2.0-only"},      {"LGPL-2.1", "LGPL-2.1-only"},      {"GPL-3.0", "GPL-3.0-or-later"},
+      {"AGPL-3.0", "AGPL-3.0-or-later"},  {"LGPL-3.0", "LGPL-3.0-or-later"},  {"GPL-1.0+", "GPL-1.0-or-later"},
+      {"GPL-2.0+", "GPL-2.0-or-later"},   {"GPL-3.0+", "GPL-3.0-or-later"},   {"AGPL-1.0+", "AGPL-1.0-or-later"},
+      {"AGPL-3.0+", "AGPL-3.0-or-later"}, {"LGPL-2.0+", "LGPL-2.0-or-later"}, {"LGPL-2.1+", "LGPL-2.1-or-later"},
+      {"LGPL-3.0+", "LGPL-3.0-or-later"},
   };
   for (const auto& [from, to] : table) EXPECT_EQ(normalize::upgradeGPL(from), to) << from;
   for (std::string_view same : {"GPL-2.0-only", "GPL-3.0-or-later", "gpl-2.0", "GPL-2.0 ",
@@ -234,7 +232,7 @@ TEST(Normalize, Keywords) {
       {"Artistic License", "Artistic-2.0"},
       {"DWTFYW", "WTFPL"},
       {"CC0", "CC0-1.0"},
-      {"LGPLv1", "LGPL-1.0-only"},  // not a catalogue identifier, returned as it stands
+      {"LGPLv1", "LGPL-1.0-only"},   // not a catalogue identifier, returned as it stands
       {"AGPL-2.0", "GPL-2.0-only"},  // "GPL-2" is longer than "AGPL"
   });
 }
@@ -260,9 +258,9 @@ TEST(Normalize, TrailingPlusStaysOrLater) {
       {"LGPL-2+", "LGPL-2.0-or-later"},
       {"GPL-1+", "GPL-1.0-or-later"},
       {"GPLV1 +", "GPL-1.0-or-later"},
-      {"GPL-2", "GPL-2.0-only"},        // no "+": unchanged
-      {"LGPLv1+", "LGPL-1.0-only"},     // no current "-or-later" form to move to
-      {"MIT+", "MIT+"},                 // not a fuzzy result
+      {"GPL-2", "GPL-2.0-only"},     // no "+": unchanged
+      {"LGPLv1+", "LGPL-1.0-only"},  // no current "-or-later" form to move to
+      {"MIT+", "MIT+"},              // not a fuzzy result
   });
   const Result<std::string> text = NormalizeExpression("Artistic-1.0-Perl or GPL-1+");
   ASSERT_TRUE(text.has_value());
@@ -276,7 +274,7 @@ TEST(Normalize, FullNamesOfTheList) {
       {"gnu affero general public license v3.0 ONLY", "AGPL-3.0-only"},
       {"  BSD Zero Clause License ", "0BSD"},
       {"GNU General Public License v2.0 or later", "GPL-2.0-or-later"},  // current wins over GPL-2.0+
-      {"eCos license version 2.0", "eCos-2.0"},  // a deprecated identifier's own name
+      {"eCos license version 2.0", "eCos-2.0"},                          // a deprecated identifier's own name
   });
   // Every current license's own name leads back to it.
   for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
@@ -323,7 +321,7 @@ TEST(Normalize, ListedIdentifiersAloneAgreeWithTheCascade) {
 TEST(Normalize, HostileBytesAreNames) {
   expectNormalizes({
       {"\xFF\xFE", ""},
-      {"MIT\xFF", "MIT"},           // keyword; the stray byte is kept out of the way
+      {"MIT\xFF", "MIT"},  // keyword; the stray byte is kept out of the way
       {std::string_view("M\0T", 3), ""},
       // clang-format would break apart the literals split after an escape.
       // clang-format off

@@ -41,8 +41,8 @@ void expectAgree(std::string_view text) {
     applyTransform(number, text, mine);
     referenceTransform(number, text, theirs);
     if (mine != theirs && ++disagreements <= 20) {
-      ADD_FAILURE() << "transform " << number << " on \"" << text << "\": \"" << mine << "\", the expression gives \""
-                    << theirs << "\"";
+      ADD_FAILURE() << "transform " << number << " on \"" << text << "\": \"" << mine
+                    << "\", the expression gives \"" << theirs << "\"";
     }
   }
 }

@@ -45,8 +45,7 @@ std::string foldedReplace(std::string_view s, std::string_view from, std::string
     while (matched < from.size() && at < s.size()) {
       const unicode::Unit unit = unicode::decodeUnit(s, at);
       if (!unit.valid ||
-          unicode::simpleFold(unit.codePoint) !=
-              unicode::simpleFold(static_cast<unsigned char>(from[matched]))) {
+          unicode::simpleFold(unit.codePoint) != unicode::simpleFold(static_cast<unsigned char>(from[matched]))) {
         break;
       }
       at += unit.length;
@@ -66,8 +65,7 @@ std::string foldedReplace(std::string_view s, std::string_view from, std::string
 
 std::string corrected(std::string_view s, const SubstitutionRow& row) {
   std::string out(s);
-  for (std::size_t pos = 0; (pos = out.find(row.from, pos)) != std::string::npos;
-       pos += row.to.size()) {
+  for (std::size_t pos = 0; (pos = out.find(row.from, pos)) != std::string::npos; pos += row.to.size()) {
     out.replace(pos, row.from.size(), row.to);
   }
   return out != s ? out : foldedReplace(s, row.from, row.to);

@@ -53,7 +53,16 @@ void creativeCommons(std::string_view text, std::string& out) {
 
 bool hasReference(int number) {
   switch (number) {
-    case 4: case 5: case 7: case 8: case 9: case 10: case 15: case 16: case 17: case 24: return true;
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 15:
+    case 16:
+    case 17:
+    case 24: return true;
     default: return false;
   }
 }

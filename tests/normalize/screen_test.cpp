@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "normalize/screen.h"
 #include "normalize/normalize.h"
+#include "normalize/screen.h"
 
 namespace spdxkit::normalize {
 namespace {
@@ -128,17 +128,17 @@ TEST(CandidateScreen, KnowsWhatRewritesCanJoin) {
   } cases[] = {
       {{"Zed", "Vim"}, true},
       {{"Zed", "License", "Vim", "License"}, true},
-      {{"Info", "ZIP"}, false},          // "Info-ZIP" is listed
-      {{"Sax", "path"}, false},          // so is "Saxpath"
-      {{"Zed", "v2"}, false},            // "Zed-2" would be worth a look
+      {{"Info", "ZIP"}, false},  // "Info-ZIP" is listed
+      {{"Sax", "path"}, false},  // so is "Saxpath"
+      {{"Zed", "v2"}, false},    // "Zed-2" would be worth a look
       {{"Zed", "Version"}, false},
       {{"Zed", "clause"}, false},
       {{"Zed", "International"}, false},
       {{"Zed", "Intel"}, true},
-      {{".", "Zed"}, false},             // the dot goes, and with it the blank
-      {{"GP", "License", "L"}, true},    // the correction makes "GP L"
-      {{"GP", "LicenseL"}, false},       // and here "GPL"
-      {{"Zed", "MIT"}, false},           // a keyword names it
+      {{".", "Zed"}, false},           // the dot goes, and with it the blank
+      {{"GP", "License", "L"}, true},  // the correction makes "GP L"
+      {{"GP", "LicenseL"}, false},     // and here "GPL"
+      {{"Zed", "MIT"}, false},         // a keyword names it
   };
   for (const Case& c : cases) {
     WordRun run;

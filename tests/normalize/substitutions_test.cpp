@@ -16,15 +16,13 @@ namespace {
 
 // Each declared row's place in the order of trial, row by row as declared.
 constexpr int kSubstitutionTried[] = {
-    1,  11, 5,  16, 17, 20, 25, 4,  7,  3,  2,  6,  9,  10, 14, 13, 8,
-    12, 18, 19, 24, 23, 22, 15, 21, 27, 28, 26, 31, 34, 35, 33, 32, 29,
-    30, 37, 38, 41, 39, 40, 45, 46, 47, 42, 43, 44, 48, 36, 49,
+    1,  11, 5,  16, 17, 20, 25, 4,  7,  3,  2,  6,  9,  10, 14, 13, 8,  12, 18, 19, 24, 23, 22, 15, 21,
+    27, 28, 26, 31, 34, 35, 33, 32, 29, 30, 37, 38, 41, 39, 40, 45, 46, 47, 42, 43, 44, 48, 36, 49,
 };
 constexpr int kKeywordTried[] = {
-    7,  8,  9,  10, 5,  1,  3,  44, 42, 58, 4,  43, 41, 57, 39, 38, 54, 53, 65, 66, 20,
-    21, 22, 23, 29, 52, 25, 28, 26, 33, 31, 34, 32, 62, 47, 45, 48, 46, 71, 70, 30, 16,
-    15, 14, 13, 12, 11, 24, 55, 40, 67, 68, 56, 27, 69, 60, 74, 75, 63, 79, 80, 81, 64,
-    61, 72, 73, 17, 76, 50, 77, 2,  51, 78, 37, 36, 49, 35, 82, 6,  59, 19, 18,
+    7,  8,  9,  10, 5,  1,  3,  44, 42, 58, 4,  43, 41, 57, 39, 38, 54, 53, 65, 66, 20, 21, 22, 23, 29, 52, 25, 28,
+    26, 33, 31, 34, 32, 62, 47, 45, 48, 46, 71, 70, 30, 16, 15, 14, 13, 12, 11, 24, 55, 40, 67, 68, 56, 27, 69, 60,
+    74, 75, 63, 79, 80, 81, 64, 61, 72, 73, 17, 76, 50, 77, 2,  51, 78, 37, 36, 49, 35, 82, 6,  59, 19, 18,
 };
 
 TEST(SubstitutionTables, AreTriedInTheirFixedOrder) {
@@ -59,9 +57,7 @@ TEST(SubstitutionTables, KeywordsAreUpperCase) {
 TEST(SubstitutionTables, CatalogueIdentifiersAreAsciiWithoutWhiteSpace) {
   for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
     EXPECT_TRUE(unicode::isAscii(r.ID)) << r.ID;
-    const auto isSpace = [](char c) {
-      return unicode::isAsciiSpace(static_cast<unsigned char>(c));
-    };
+    const auto isSpace = [](char c) { return unicode::isAsciiSpace(static_cast<unsigned char>(c)); };
     EXPECT_TRUE(std::none_of(r.ID.begin(), r.ID.end(), isSpace)) << r.ID;
   }
 }
@@ -109,7 +105,7 @@ TEST(Correction, CaseFoldedReplacementIsLiteralLeftToRightWithoutOverlap) {
       {"\xFF" "AB\xFF", "ab", "x", "\xFFx\xFF"},  // stray bytes never match, stay as they are
       // clang-format on
       {"GNU\xE2\x84", "gnu", "x", "x\xE2\x84"},
-      {"A.B", "a.b", "$1\\", "$1\\"},            // both sides literal
+      {"A.B", "a.b", "$1\\", "$1\\"},  // both sides literal
       {"a.b", "A+B", "x", "a.b"},
   };
   for (const Case& c : cases) EXPECT_EQ(replaceIgnoringCase(c.s, c.from, c.to), c.out) << c.s;

@@ -111,17 +111,17 @@ TEST(TransformScreen, CasesAtItsEdges) {
       {"TOTALLYINVALIDLICENSE", true},  // nor does "TOTALLYIN", before the "V"
       {"NOT-A", true},
       {"NOTE+", true},
-      {"mit", false},                   // begins one, and transform 1 finds it
-      {"mit+", false},                  // the base is "mit"
+      {"mit", false},   // begins one, and transform 1 finds it
+      {"mit+", false},  // the base is "mit"
       {"MITx", true},
-      {"Zed Vim", false},               // "zed" is an identifier
-      {" NOT", false},                  // trimming changes the start
-      {"NOT\xC2\xA0", true},            // ... but only the end here
+      {"Zed Vim", false},     // "zed" is an identifier
+      {" NOT", false},        // trimming changes the start
+      {"NOT\xC2\xA0", true},  // ... but only the end here
       {"\xC2\xA0NOT", false},
-      {"BY-NOT", false},                // transform 23 writes "CC-" in front
-      {"Xyz Attribution", false},       // so does transform 24
+      {"BY-NOT", false},           // transform 23 writes "CC-" in front
+      {"Xyz Attribution", false},  // so does transform 24
       {"Xyz 4", false},
-      {"Xyz New BSD", false},           // the BSD wordings may rewrite anything
+      {"Xyz New BSD", false},  // the BSD wordings may rewrite anything
       // clang-format would break apart the literals split after an escape.
       // clang-format off
       {"Xyz Newb\xC5\xBF" "d", false},
@@ -143,8 +143,8 @@ TEST(TransformScreen, BeginningsOfIdentifiers) {
     std::string_view text;
     bool begins;
   } cases[] = {
-      {"", true},         {"a", true},    {"APACHE", true}, {"apache-2.0", true}, {"Apache-2.0x", false},
-      {"not", false},     {"0bsd", true}, {"zzz", false},   {"ZPL-2.1", true},    {"zlib-acknowledgement", true},
+      {"", true},     {"a", true},    {"APACHE", true}, {"apache-2.0", true}, {"Apache-2.0x", false},
+      {"not", false}, {"0bsd", true}, {"zzz", false},   {"ZPL-2.1", true},    {"zlib-acknowledgement", true},
       {"{", false},
   };
   for (const Case& c : cases) EXPECT_EQ(beginsIdentifier(c.text), c.begins) << c.text;

@@ -81,9 +81,7 @@ TEST(TransformDialect, AlternativesAreTriedLeftToRight) {
   } cases[] = {{"v2", "v"}, {"V.2", "V."}, {"Version 2", "Version"}, {"v. 2", "v."}};
   for (const Case& c : cases) {
     std::string group1;
-    EXPECT_TRUE(RE2::PartialMatch(re2::StringPiece(c.text.data(), c.text.size()), re.reVersion,
-                                  &group1))
-        << c.text;
+    EXPECT_TRUE(RE2::PartialMatch(re2::StringPiece(c.text.data(), c.text.size()), re.reVersion, &group1)) << c.text;
     EXPECT_EQ(group1, c.group1) << c.text;
   }
 }
@@ -178,13 +176,13 @@ TEST(Transforms, StageRules) {
     std::string_view input;
     std::string_view result;
   } cases[] = {
-      {"MIT", ""},                         // unchanged outputs never count
-      {"mit", "MIT"},                      // transform 1
-      {" MIT ", "MIT"},                    // trimming counts as a change
-      {" gpl-2.0", "GPL-2.0-only"},        // through upgradeGPL
-      {"GPLv2+", "GPL-2.0-or-later"},      // the base, "+" before the upgrade
+      {"MIT", ""},                     // unchanged outputs never count
+      {"mit", "MIT"},                  // transform 1
+      {" MIT ", "MIT"},                // trimming counts as a change
+      {" gpl-2.0", "GPL-2.0-only"},    // through upgradeGPL
+      {"GPLv2+", "GPL-2.0-or-later"},  // the base, "+" before the upgrade
       {"Apache 2+", "Apache-2.0+"},
-      {"gpl-3.0 +", "GPL-3.0-or-later"},   // base with a trailing blank
+      {"gpl-3.0 +", "GPL-3.0-or-later"},  // base with a trailing blank
       {"Attribution NonCommercial", ""},
       {"Creative Commons Attribution 4.0", ""},
       {"", ""},

@@ -23,7 +23,9 @@ TEST(Violations, RequiredDeniedItems) {
       {"GPL-3.0-only AND (MIT OR Zlib)", {"GPL-2.0-only", "GPL-3.0-only"}, true, {"GPL-3.0-only"}},
       // Either GPL will do, so neither one is required.
       {"MIT AND (GPL-2.0-only OR GPL-3.0-only)", {"GPL-2.0-only", "GPL-3.0-only"}, true, {}},
-      {"(GPL-3.0-only OR (MIT AND GPL-3.0-only)) AND LicenseRef-x", {"GPL-3.0-only", "LicenseRef-x"}, true,
+      {"(GPL-3.0-only OR (MIT AND GPL-3.0-only)) AND LicenseRef-x",
+       {"GPL-3.0-only", "LicenseRef-x"},
+       true,
        {"GPL-3.0-only", "LicenseRef-x"}},
       // Or later is denied only when every version from its own on is.
       {"GPL-2.0-or-later", {"GPL-3.0-only"}, false, {}},
@@ -31,8 +33,11 @@ TEST(Violations, RequiredDeniedItems) {
       {"GPL-2.0-only", {"GPL-2.0-or-later"}, false, {}},
       // An exception makes another license, unless exceptions are ignored.
       {"GPL-2.0-only WITH Classpath-exception-2.0", {"GPL-2.0-only"}, false, {}},
-      {"GPL-2.0-only WITH Classpath-exception-2.0", {"GPL-2.0-only"}, true,
-       {"GPL-2.0-only WITH Classpath-exception-2.0"}, true},
+      {"GPL-2.0-only WITH Classpath-exception-2.0",
+       {"GPL-2.0-only"},
+       true,
+       {"GPL-2.0-only WITH Classpath-exception-2.0"},
+       true},
       {"NOASSERTION OR MIT", {"MIT"}, false, {}},
       {"NOASSERTION AND MIT", {"NOASSERTION"}, true, {"NOASSERTION"}},
   };

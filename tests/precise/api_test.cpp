@@ -89,14 +89,13 @@ TEST(Explain, CompatibleAccountRetracesTheCascade) {
     std::string_view expected;
     Rule how;
   };
-  for (const Case& c : {Case{"MIT", "MIT", Rule::Identifier},
-                        Case{"GPL-3.0", "GPL-3.0-or-later", Rule::GnuUpgrade},
-                        Case{"BSD-2-Clause-FreeBSD", "BSD-2-Clause-FreeBSD", Rule::DeprecatedIdentifier},
-                        Case{"BSD Zero Clause License", "0BSD", Rule::FullName},
-                        Case{"Apache 2", "Apache-2.0", Rule::Transform},
-                        Case{"Apache License, Version 2.0", "Apache-2.0", Rule::Substitution},
-                        Case{"Apache License", "Apache-2.0", Rule::Keyword},
-                        Case{"GUN", "GPL-3.0-or-later", Rule::SubstitutionKeyword}}) {
+  for (const Case& c :
+       {Case{"MIT", "MIT", Rule::Identifier}, Case{"GPL-3.0", "GPL-3.0-or-later", Rule::GnuUpgrade},
+        Case{"BSD-2-Clause-FreeBSD", "BSD-2-Clause-FreeBSD", Rule::DeprecatedIdentifier},
+        Case{"BSD Zero Clause License", "0BSD", Rule::FullName}, Case{"Apache 2", "Apache-2.0", Rule::Transform},
+        Case{"Apache License, Version 2.0", "Apache-2.0", Rule::Substitution},
+        Case{"Apache License", "Apache-2.0", Rule::Keyword},
+        Case{"GUN", "GPL-3.0-or-later", Rule::SubstitutionKeyword}}) {
     const Result<Account> a = Explain(c.name);
     ASSERT_TRUE(a.has_value()) << c.name;
     EXPECT_EQ(a->License, c.expected) << c.name;

@@ -54,8 +54,7 @@ TEST(PreciseNames, DeprecatedIdentifiersAsTheListWritesThemToday) {
       {"GPL-3.0", "GPL-3.0-only", How::DeprecatedIdentifier},
       {"gpl-2.0+", "GPL-2.0-or-later", How::DeprecatedIdentifier},
       {"AGPL-3.0+", "AGPL-3.0-or-later", How::DeprecatedIdentifier},
-      {"GPL-2.0-with-classpath-exception", "GPL-2.0-only WITH Classpath-exception-2.0",
-       How::DeprecatedIdentifier},
+      {"GPL-2.0-with-classpath-exception", "GPL-2.0-only WITH Classpath-exception-2.0", How::DeprecatedIdentifier},
       {"wxWindows", "GPL-2.0-or-later WITH WxWindows-exception-3.1", How::DeprecatedIdentifier},
       {"BSD-2-Clause-netbsd", "BSD-2-Clause", How::DeprecatedIdentifier},
       // No replacement is named: the identifier is valid as it stands.
@@ -132,9 +131,9 @@ TEST(PreciseNames, RefusesWhatTheTextLeavesOpen) {
   // and families without a version.
   expectRefused({"LGPLv3", "GNU General Public License v2", "GPL", "LGPL", "GNU GPL", "MPL", "Apache"},
                 Doubt::Ambiguous);
-  expectRefused({"", "   ", "MIT-like", "BSD-3-clause-variant", "custom", "GPL-4", "Public-Domain",
-                 "MIT OR Apache-2.0"},
-                Doubt::Unknown);
+  expectRefused(
+      {"", "   ", "MIT-like", "BSD-3-clause-variant", "custom", "GPL-4", "Public-Domain", "MIT OR Apache-2.0"},
+      Doubt::Unknown);
 }
 
 TEST(PreciseNames, AmbiguityListsItsCandidates) {

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
-#include <cctype>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -118,9 +118,17 @@ std::string failedWord;
 TEST(Keys, AFilteredKeyIsEmptyExactlyWhereOneOfItsWordsFails) {
   const StemTest stems = [](std::string_view stem) { return stem == "gpl" || stem == "lgpl" || stem == "bsd"; };
   const WordFilter allButOne = [](std::string_view w) { return w != failedWord; };
-  std::vector<std::string> texts = {"GNU GPL v2 or later", "The LGPL-2.1+", "Creative Commons Attribution Share Alike 4.0",
-                                    "BSD Three Clause", "gplv3 only", "GNU Free Documentation License, no invariants",
-                                    "AGPL and later version", "GPL v3 or any later version", "GFDL NIV", "OpenLDAP ver 2.8", "Non Commercial No Derivs"};
+  std::vector<std::string> texts = {"GNU GPL v2 or later",
+                                    "The LGPL-2.1+",
+                                    "Creative Commons Attribution Share Alike 4.0",
+                                    "BSD Three Clause",
+                                    "gplv3 only",
+                                    "GNU Free Documentation License, no invariants",
+                                    "AGPL and later version",
+                                    "GPL v3 or any later version",
+                                    "GFDL NIV",
+                                    "OpenLDAP ver 2.8",
+                                    "Non Commercial No Derivs"};
   for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
     texts.emplace_back(r.ID);
     texts.emplace_back(r.Name);
@@ -152,7 +160,8 @@ TEST(Keys, AFilteredKeyIsEmptyExactlyWhereOneOfItsWordsFails) {
     for (const std::string& word : candidates) {
       failedWord = word;
       const Key filtered = makeKey(text, stems, allButOne);
-      EXPECT_EQ(filtered.text(), inKey.contains(word) ? std::string_view{} : full.text()) << text << ", failing " << word;
+      EXPECT_EQ(filtered.text(), inKey.contains(word) ? std::string_view{} : full.text())
+          << text << ", failing " << word;
     }
   }
 }

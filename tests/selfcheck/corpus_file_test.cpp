@@ -72,7 +72,7 @@ TEST(CorpusFile, ReadsAWholeFileAndFailsOnWhatCannotBeRead) {
   EXPECT_EQ(readCorpusFile(path.c_str()), content);
   std::remove(path.c_str());
 
-  EXPECT_EQ(readCorpusFile(path.c_str()), std::nullopt);               // absent
+  EXPECT_EQ(readCorpusFile(path.c_str()), std::nullopt);                // absent
   EXPECT_EQ(readCorpusFile(testing::TempDir().c_str()), std::nullopt);  // a directory
 }
 

@@ -28,10 +28,10 @@ TEST(Quote, EscapesWhatCannotBeSeen) {
       // Bytes that start no valid sequence, one escape each; the byte after a
       // stray one is read afresh.
       {"\xFF", R"("\xff")"},
-      {"\xE2\x84", R"("\xe2\x84")"},          // truncated
+      {"\xE2\x84", R"("\xe2\x84")"},  // truncated
       {"\xC3(", R"("\xc3(")"},
-      {"\xC0\x80", R"("\xc0\x80")"},          // overlong
-      {"\xED\xA0\x80", R"("\xed\xa0\x80")"},  // encoded surrogate
+      {"\xC0\x80", R"("\xc0\x80")"},                  // overlong
+      {"\xED\xA0\x80", R"("\xed\xa0\x80")"},          // encoded surrogate
       {"\xF4\x90\x80\x80", R"("\xf4\x90\x80\x80")"},  // above U+10FFFF
       // Valid but not printable: spaces other than the blank, controls,
       // format characters, private use, unassigned.

@@ -38,13 +38,15 @@ TEST(Simplify, RepeatsAndAbsorption) {
       {"MIT AND ((ISC AND Zlib) OR (Zlib AND ISC))", "MIT AND ISC AND Zlib"},
       {"(MIT OR MIT) AND (ISC OR ISC)", "MIT AND ISC"},
       // Nothing to take away: order and grouping stay.
-      {"(MIT OR Apache-2.0) AND (GPL-2.0-only OR BSD-3-Clause)", "(MIT OR Apache-2.0) AND (GPL-2.0-only OR BSD-3-Clause)"},
+      {"(MIT OR Apache-2.0) AND (GPL-2.0-only OR BSD-3-Clause)",
+       "(MIT OR Apache-2.0) AND (GPL-2.0-only OR BSD-3-Clause)"},
       {"MIT AND (ISC OR Zlib) AND Apache-2.0", "MIT AND (ISC OR Zlib) AND Apache-2.0"},
       {"GPL-2.0-only WITH Classpath-exception-2.0 OR GPL-2.0-only",
        "(GPL-2.0-only WITH Classpath-exception-2.0) OR GPL-2.0-only"},
       {"GPL-2.0+ AND GPL-2.0-or-later", "GPL-2.0+ AND GPL-2.0-or-later"},
       {"NONE OR NONE", "NONE"},
-      {"LicenseRef-a AND DocumentRef-d:LicenseRef-a AND LicenseRef-a", "LicenseRef-a AND DocumentRef-d:LicenseRef-a"},
+      {"LicenseRef-a AND DocumentRef-d:LicenseRef-a AND LicenseRef-a",
+       "LicenseRef-a AND DocumentRef-d:LicenseRef-a"},
       {"MIT OR", "error: missing operand"},
   };
   for (const Case& c : cases) EXPECT_EQ(simplified(c.input), c.expected) << c.input;
@@ -59,7 +61,8 @@ std::string nested(std::string_view open, std::string_view innermost, int depth)
 TEST(Simplify, LongAndDeepTreesTakeNearLinearTime) {
   // A chain of 200,000 operands over ten licenses, and nesting 100,000 deep.
   std::string chain = "LicenseRef-0";
-  for (int i = 1; i < 200'000; ++i) chain += (i % 3 ? " AND LicenseRef-" : " OR LicenseRef-") + std::to_string(i % 10);
+  for (int i = 1; i < 200'000; ++i)
+    chain += (i % 3 ? " AND LicenseRef-" : " OR LicenseRef-") + std::to_string(i % 10);
   const auto flat = Simplify(chain);
   ASSERT_TRUE(flat);
   EXPECT_LT(flat->String().size(), chain.size());

@@ -22,15 +22,15 @@ inline ::testing::AssertionResult pointsAt(const Error& error, std::string_view 
   const std::optional<Span> where = error.Where();
   if (!where) return ::testing::AssertionFailure() << "no span on: " << error.Message();
   if (where->Offset > input.size() || where->Length > input.size() - where->Offset)
-    return ::testing::AssertionFailure() << "span {" << where->Offset << ", " << where->Length
-                                         << "} runs past the text, on: " << error.Message();
+    return ::testing::AssertionFailure()
+           << "span {" << where->Offset << ", " << where->Length << "} runs past the text, on: " << error.Message();
   if (where->Offset != offset)
-    return ::testing::AssertionFailure() << "offset " << where->Offset << ", expected " << offset
-                                         << ", on: " << error.Message();
+    return ::testing::AssertionFailure()
+           << "offset " << where->Offset << ", expected " << offset << ", on: " << error.Message();
   const std::string_view got = input.substr(where->Offset, where->Length);
   if (got != pointed)
-    return ::testing::AssertionFailure() << "points at '" << got << "', expected '" << pointed
-                                         << "', on: " << error.Message();
+    return ::testing::AssertionFailure()
+           << "points at '" << got << "', expected '" << pointed << "', on: " << error.Message();
   return ::testing::AssertionSuccess();
 }
 

@@ -13,20 +13,21 @@ std::string NonEmptyFileName(const std::string& name) {
 }
 
 CLI::Option* AddLineOptions(CLI::App& command, LineOptions& options, const std::string& files) {
-  CLI::Option* input = command.add_option(files, options.files,
-                                          "Input files; standard input when none is given or for \"-\".")
-      ->check(NonEmptyFileName);
+  CLI::Option* input =
+      command.add_option(files, options.files, "Input files; standard input when none is given or for \"-\".")
+          ->check(NonEmptyFileName);
   command.add_flag("-z,--null", options.nul, "Records end in NUL instead of newline, in input and output.");
   command.add_flag("--jsonl", options.jsonl, "Each input line holds one JSON string.");
-  command.add_option("--max-line-bytes", options.maxLineBytes,
-                     "Longer lines are skipped and reported as failed (default 1048576).")
+  command
+      .add_option("--max-line-bytes", options.maxLineBytes,
+                  "Longer lines are skipped and reported as failed (default 1048576).")
       ->check(CLI::PositiveNumber);
   command.add_option("-j,--threads", options.threads, "Worker threads (default: the cores available).")
       ->check(CLI::Range(0u, 1024u));
   command.add_option("--cache", options.cacheEntries,
                      "Recent results kept to serve repeated lines (default 32768, about 4 MiB; 0 turns it off).");
-  auto* progress = command.add_flag("--progress", options.progress,
-                                    "Show progress on standard error when it is a terminal.");
+  auto* progress =
+      command.add_flag("--progress", options.progress, "Show progress on standard error when it is a terminal.");
   auto* noProgress = command.add_flag("--no-progress", options.noProgress, "Never show progress.");
   progress->excludes(noProgress);
   return input;

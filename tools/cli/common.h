@@ -19,15 +19,15 @@ namespace spdxkit::tools {
 
 // The exit statuses of every subcommand.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;  // some line or identifier failed
-inline constexpr int kExitTrouble = 2; // usage or I/O error
+inline constexpr int kExitFailed = 1;   // some line or identifier failed
+inline constexpr int kExitTrouble = 2;  // usage or I/O error
 
 struct LineOptions {
   std::vector<std::string> files;
   bool nul = false;
   bool jsonl = false;
   std::size_t maxLineBytes = std::size_t{1} << 20;
-  unsigned threads = 0;  // 0: the cores available
+  unsigned threads = 0;              // 0: the cores available
   std::size_t cacheEntries = 32768;  // shared out among the workers; about 4 MiB
   bool progress = false;
   bool noProgress = false;

@@ -46,7 +46,14 @@ class ExtractTask final : public Task {
     outcome.text.clear();
     if (!jsonl_) return;
     JsonWriter(outcome.text)
-        .BeginObject().Key("input").Null().Key("licenses").Null().Key("error").String(message).EndObject();
+        .BeginObject()
+        .Key("input")
+        .Null()
+        .Key("licenses")
+        .Null()
+        .Key("error")
+        .String(message)
+        .EndObject();
   }
 
  private:

@@ -116,8 +116,7 @@ int runNormalize(const NormalizeOptions& options) {
   const RunSummary summary = RunLines(task, options.lines, command);
   if (!options.quiet && summary.failed > 0 && !summary.outputClosed && !summary.outputError) {
     std::fprintf(stderr, "%s: %llu of %llu lines gave no expression\n", command.c_str(),
-                 static_cast<unsigned long long>(summary.failed),
-                 static_cast<unsigned long long>(summary.lines));
+                 static_cast<unsigned long long>(summary.failed), static_cast<unsigned long long>(summary.lines));
   }
   return ExitStatus(summary);
 }

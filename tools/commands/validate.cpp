@@ -44,8 +44,7 @@ class ValidateTask final : public Task {
     if (engine_) {
       if (!ValidateLicenses({input}).Valid) {
         const auto licenses = ExtractLicenses(input);
-        message = licenses ? std::string("invalid under the reference engine's rules")
-                           : licenses.error().Message();
+        message = licenses ? std::string("invalid under the reference engine's rules") : licenses.error().Message();
         if (!licenses) outcome.column = columnOf(licenses.error());
       }
       outcome.failed = !message.empty();

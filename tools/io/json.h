@@ -46,9 +46,7 @@ class JsonWriter {
   JsonWriter& Null();
   JsonWriter& Number(std::uint64_t value);
   // A string, or null when there is none.
-  JsonWriter& StringOrNull(const std::optional<std::string_view>& value) {
-    return value ? String(*value) : Null();
-  }
+  JsonWriter& StringOrNull(const std::optional<std::string_view>& value) { return value ? String(*value) : Null(); }
 
  private:
   JsonWriter& open(char bracket);

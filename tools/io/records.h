@@ -30,8 +30,8 @@ struct Record {
 struct Batch {
   std::string data;
   std::vector<Record> records;
-  std::size_t source = 0;    // which input the records came from
-  std::uint64_t bytesRead = 0;  // input bytes consumed to fill this batch
+  std::size_t source = 0;         // which input the records came from
+  std::uint64_t bytesRead = 0;    // input bytes consumed to fill this batch
   std::uint64_t firstNumber = 0;  // of the first record in the batch
   std::uint64_t count = 0;        // records in the batch
   bool split = false;             // `records` holds them already

@@ -124,7 +124,7 @@ class ResultCache {
   };
   std::vector<Set> sets_;
   std::vector<std::uint8_t> nextSeen_;  // per set, which seen place is the oldest
-  std::uint64_t clock_ = 0;  // lookups
+  std::uint64_t clock_ = 0;             // lookups
   std::uint64_t calls_ = 0, served_ = 0, windowStart_ = 0;
   bool sparse_ = false;
 };

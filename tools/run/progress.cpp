@@ -16,8 +16,9 @@ void Progress::Update(std::uint64_t lines, std::uint64_t bytes) {
   last_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
   char line[160];
-  int length = std::snprintf(line, sizeof line, "\r%llu lines, %.0f lines/s",
-                             static_cast<unsigned long long>(lines), seconds > 0 ? static_cast<double>(lines) / seconds : 0.0);
+  int length =
+      std::snprintf(line, sizeof line, "\r%llu lines, %.0f lines/s", static_cast<unsigned long long>(lines),
+                    seconds > 0 ? static_cast<double>(lines) / seconds : 0.0);
   if (total_ > 0 && bytes > 0 && length > 0) {
     const double done = bytes < total_ ? static_cast<double>(bytes) / static_cast<double>(total_) : 1.0;
     const double left = seconds * (1 - done) / done;

@@ -135,8 +135,8 @@ bool progressWanted(const RunOptions& options, std::uint64_t knownBytes) {
 }
 
 void reportReadError(const RunOptions& options, const Source& source, RunSummary& summary) {
-  say(options, (source.name == "-" ? std::string("standard input") : source.name) +
-                   ": read error: " + std::strerror(errno));
+  say(options,
+      (source.name == "-" ? std::string("standard input") : source.name) + ": read error: " + std::strerror(errno));
   summary.inputError = true;
 }
 
@@ -174,7 +174,10 @@ class Inputs {
 
  private:
   Inputs(const RunOptions& options, RunSummary& summary, std::vector<Source>& sources, std::uint64_t known)
-      : options_(options), summary_(summary), sources_(sources), known_(known),
+      : options_(options),
+        summary_(summary),
+        sources_(sources),
+        known_(known),
         progress_(progressWanted(options, known), known) {}
 
   static constexpr std::uint64_t kSmallestBlock = 16 * 1024;
@@ -229,8 +232,13 @@ class Pool {
  public:
   Pool(const Task& task, const RunOptions& options, Output& output, RunSummary& summary,
        std::vector<Source>& sources)
-      : task_(task), options_(options), output_(output), summary_(summary), sources_(sources),
-        inputs_(options, summary, sources), slots_(slotCount(options.threads)) {}
+      : task_(task),
+        options_(options),
+        output_(output),
+        summary_(summary),
+        sources_(sources),
+        inputs_(options, summary, sources),
+        slots_(slotCount(options.threads)) {}
 
   void Run() {
     const std::size_t perWorker = options_.cacheEntries / options_.threads;

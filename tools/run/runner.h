@@ -29,12 +29,12 @@ struct RunOptions {
 };
 
 struct RunSummary {
-  std::uint64_t lines = 0;   // lines whose records were written
-  std::uint64_t failed = 0;  // of those, the lines that failed
-  bool inputError = false;   // an input could not be opened or read
-  bool outputError = false;  // a write failed (said once on standard error)
-  bool outputClosed = false; // the reader of the output went away
-  bool outOfMemory = false;  // the run itself, not just a line, ran out of memory
+  std::uint64_t lines = 0;    // lines whose records were written
+  std::uint64_t failed = 0;   // of those, the lines that failed
+  bool inputError = false;    // an input could not be opened or read
+  bool outputError = false;   // a write failed (said once on standard error)
+  bool outputClosed = false;  // the reader of the output went away
+  bool outOfMemory = false;   // the run itself, not just a line, ran out of memory
 };
 
 // Writes the records to `output` and messages to standard error.

@@ -129,7 +129,8 @@ class SPDXKIT_EXPORT Error {
   [[nodiscard]] static Error Bare(ErrorValue value, std::optional<Span> where = std::nullopt) {
     return Error(Form::Bare, value, {}, where);
   }
-  [[nodiscard]] static Error Wrapped(ErrorValue value, std::string detail, std::optional<Span> where = std::nullopt) {
+  [[nodiscard]] static Error Wrapped(ErrorValue value, std::string detail,
+                                     std::optional<Span> where = std::nullopt) {
     return Error(Form::Wrapped, value, std::move(detail), where);
   }
   [[nodiscard]] static Error FromLicenseError(LicenseError error) {
@@ -150,9 +151,7 @@ class SPDXKIT_EXPORT Error {
     return value_;
   }
   // Whether this error is, or wraps, the given fixed value.
-  [[nodiscard]] bool Is(ErrorValue value) const noexcept {
-    return form_ != Form::Engine && value_ == value;
-  }
+  [[nodiscard]] bool Is(ErrorValue value) const noexcept { return form_ != Form::Engine && value_ == value; }
   // The detail of a wrapped error, the License text of a LicenseError, or the
   // engine's message; empty for a bare value.
   [[nodiscard]] std::string_view Detail() const noexcept { return text_; }

@@ -22,8 +22,8 @@
 namespace spdxkit {
 
 struct LicenseInfo {
-  std::string_view ID;               // the list's own spelling
-  std::string_view Name;             // "Apache License 2.0"
+  std::string_view ID;    // the list's own spelling
+  std::string_view Name;  // "Apache License 2.0"
   bool OSIApproved = false;
   std::string_view DeprecatedSince;  // the list version that deprecated it; empty while current
   // For a deprecated license, the SPDX expression it is written as today

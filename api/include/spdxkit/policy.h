@@ -12,7 +12,8 @@
 //   Choices("MIT OR (MIT AND Zlib) OR Apache-2.0")      [[MIT], [Apache-2.0]]
 //   auto denied = LicenseSet::Of({"GPL-2.0-only", "GPL-3.0-only"});
 //   Violations("MIT AND (GPL-2.0-only OR GPL-3.0-only)", *denied)
-//                                                       Unavoidable, Required []  (either GPL, but none in particular)
+//                                                       Unavoidable, Required []  (either GPL, but none in
+//                                                       particular)
 //   Violations("GPL-3.0-only AND (MIT OR Zlib)", *denied)  Unavoidable, Required [GPL-3.0-only]
 //
 // Matching an expression's license item against an entry of the list:
@@ -65,7 +66,8 @@ class SPDXKIT_EXPORT LicenseSet {
  public:
   [[nodiscard]] static Result<LicenseSet> Of(std::span<const std::string_view> entries, PolicyOptions options = {});
   [[nodiscard]] static Result<LicenseSet> Of(std::span<const std::string> entries, PolicyOptions options = {});
-  [[nodiscard]] static Result<LicenseSet> Of(std::initializer_list<std::string_view> entries, PolicyOptions options = {});
+  [[nodiscard]] static Result<LicenseSet> Of(std::initializer_list<std::string_view> entries,
+                                             PolicyOptions options = {});
 
   // The entries in canonical spelling, in the order given.
   [[nodiscard]] std::span<const std::string> Entries() const noexcept;

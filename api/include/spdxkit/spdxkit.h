@@ -88,7 +88,8 @@ struct Options {
 // never an AND/OR expression; refusals are errors of Form::Refused.
 [[nodiscard]] SPDXKIT_EXPORT Result<std::string> NormalizeWith(std::string_view license, const Options& options);
 [[nodiscard]] SPDXKIT_EXPORT Result<Expression> ParseWith(std::string_view expression, const Options& options);
-[[nodiscard]] SPDXKIT_EXPORT Result<std::string> NormalizeExpressionWith(std::string_view expression, const Options& options);
+[[nodiscard]] SPDXKIT_EXPORT Result<std::string> NormalizeExpressionWith(std::string_view expression,
+                                                                         const Options& options);
 
 // The rule that mapped a license.
 enum class Rule : std::uint8_t {
@@ -99,13 +100,13 @@ enum class Rule : std::uint8_t {
   Alias,                 // a row of the alias table (Account::Detail names it)
   VersionForm,           // a written form of a listed name: "Apache 2", "GPLv2+"
   // The compatible mode's cascade.
-  Transform,             // transform N (Detail)
-  Substitution,          // a substitution row, then the lookup or a transform
-  Keyword,               // a keyword row
-  SubstitutionKeyword,   // a substitution row, then a keyword row
-  GnuUpgrade,            // an unqualified GNU identifier given "-only" / "-or-later"
+  Transform,            // transform N (Detail)
+  Substitution,         // a substitution row, then the lookup or a transform
+  Keyword,              // a keyword row
+  SubstitutionKeyword,  // a substitution row, then a keyword row
+  GnuUpgrade,           // an unqualified GNU identifier given "-only" / "-or-later"
   // The precise mode with Options::refusedAsLicenseRef.
-  LicenseRef,            // refused words kept as a LicenseRef- of their own
+  LicenseRef,  // refused words kept as a LicenseRef- of their own
 };
 
 // The rule's name: "identifier", "deprecated identifier", "alias", ...
@@ -113,9 +114,9 @@ enum class Rule : std::uint8_t {
 
 // How one license of the answer was found.
 struct Account {
-  std::string License;   // what the words map to: "MIT", "GPL-2.0-only WITH Classpath-exception-2.0"
+  std::string License;  // what the words map to: "MIT", "GPL-2.0-only WITH Classpath-exception-2.0"
   Rule How = Rule::Identifier;
-  std::string Detail{};  // the row or step: "aliases.tsv line 12", "transform 7"
+  std::string Detail{};    // the row or step: "aliases.tsv line 12", "transform 7"
   std::size_t Offset = 0;  // the words it came from, as bytes of the caller's text
   std::size_t Length = 0;
 };
@@ -129,7 +130,8 @@ struct Explanation {
 [[nodiscard]] SPDXKIT_EXPORT Result<Account> Explain(std::string_view license, const Options& options = {});
 
 // NormalizeExpression, with one account per license.
-[[nodiscard]] SPDXKIT_EXPORT Result<Explanation> ExplainExpression(std::string_view expression, const Options& options = {});
+[[nodiscard]] SPDXKIT_EXPORT Result<Explanation> ExplainExpression(std::string_view expression,
+                                                                   const Options& options = {});
 
 // Whether ParseStrict accepts the text.
 [[nodiscard]] SPDXKIT_EXPORT bool Valid(std::string_view expression);

@@ -71,10 +71,10 @@ typedef enum spdxkit_code {
 
 typedef struct spdxkit_error {
   spdxkit_code code;
-  char *message;   /* owned by the caller; NULL when code is SPDXKIT_OK */
-  bool has_span;   /* whether offset and length below are known */
-  size_t offset;   /* byte offset in the caller's text */
-  size_t length;   /* length in bytes; 0 where more text was expected */
+  char *message; /* owned by the caller; NULL when code is SPDXKIT_OK */
+  bool has_span; /* whether offset and length below are known */
+  size_t offset; /* byte offset in the caller's text */
+  size_t length; /* length in bytes; 0 where more text was expected */
 } spdxkit_error;
 
 /* A parsed expression. Opaque and immutable. */
@@ -114,11 +114,12 @@ SPDXKIT_EXPORT bool spdxkit_valid(const char *text, size_t length);
  * NULL when every text is NUL-terminated). Returns the failing texts in input
  * order, an empty list when all are valid; NULL on failure. */
 SPDXKIT_EXPORT char **spdxkit_validate_licenses(const char *const *texts, const size_t *lengths, size_t count,
-                                 size_t *invalid_count, spdxkit_error *error);
+                                                size_t *invalid_count, spdxkit_error *error);
 
 /* The distinct licenses of an expression, each with its "+" and exception,
  * through the reference engine. NULL on failure. */
-SPDXKIT_EXPORT char **spdxkit_extract_licenses(const char *text, size_t length, size_t *count, spdxkit_error *error);
+SPDXKIT_EXPORT char **spdxkit_extract_licenses(const char *text, size_t length, size_t *count,
+                                               spdxkit_error *error);
 
 /* A license or exception of the SPDX License List. Strings are "" when the
  * list gives none. */
@@ -145,8 +146,8 @@ SPDXKIT_EXPORT char *spdxkit_license_list_version(void);
  * (see <spdxkit/policy.h> for how items match entries): 1 yes, 0 no, -1 on
  * failure (the expression or an entry does not parse). */
 SPDXKIT_EXPORT int spdxkit_satisfies(const char *expression, size_t length, const char *const *allowed,
-                      const size_t *allowed_lengths, size_t allowed_count, unsigned flags,
-                      spdxkit_error *error);
+                                     const size_t *allowed_lengths, size_t allowed_count, unsigned flags,
+                                     spdxkit_error *error);
 
 #ifdef __cplusplus
 }

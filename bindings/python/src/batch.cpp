@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -33,8 +33,7 @@ Inputs::Inputs(py::handle iterable, bool allowMissing) {
   PyObject* o = iterable.ptr();
   if (PyUnicode_Check(o) || PyBytes_Check(o)) {
     // A lone string is an iterable of characters: surely a mistake.
-    throw py::type_error("expected an iterable of str or bytes, not a single " +
-                         std::string(Py_TYPE(o)->tp_name));
+    throw py::type_error("expected an iterable of str or bytes, not a single " + std::string(Py_TYPE(o)->tp_name));
   }
   // A tuple cannot change; anything else is copied into a list of its own.
   PyObject* held = PyTuple_CheckExact(o) ? (Py_INCREF(o), o) : PySequence_List(o);
@@ -81,9 +80,7 @@ class Pipeline {
 
   std::size_t Chunks() const noexcept { return chunks_; }
   std::size_t Begin(std::size_t chunk) const noexcept { return chunk * kBatchChunk; }
-  std::size_t End(std::size_t chunk) const noexcept {
-    return std::min(count_, (chunk + 1) * kBatchChunk);
-  }
+  std::size_t End(std::size_t chunk) const noexcept { return std::min(count_, (chunk + 1) * kBatchChunk); }
 
   // Works one chunk taken from the shared counter; false when none is left
   // or the batch stopped.
@@ -163,7 +160,10 @@ void RunBatch(std::size_t count, unsigned threads, const Range& work, const Rang
     if (used > 1) helpers.reserve(used - 1);
     for (unsigned t = 1; t < used; ++t) {
       try {
-        helpers.emplace_back([&pipeline] { while (pipeline.WorkOne()) {} });
+        helpers.emplace_back([&pipeline] {
+          while (pipeline.WorkOne()) {
+          }
+        });
       } catch (const std::system_error&) {
         break;  // fewer threads than asked for still finish the work
       }

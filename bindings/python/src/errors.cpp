@@ -59,11 +59,11 @@ py::tuple refusals(const Error& error, const Text& argument) {
     for (std::size_t c = 0; c < r.Candidates.size(); ++c) {
       candidates[c] = MakeText(r.Candidates[c], TextKind::Str);
     }
-    out[i] = py::handle(refusalClass)(
-        r.Why == Refusal::Reason::Ambiguous ? "ambiguous" : "unknown",
-        MakeText(r.Words, argument.kind), SpanIn(argument, r.Offset, r.Length), candidates,
-        suggestion.empty() ? py::object(py::none()) : MakeText(suggestion, TextKind::Str),
-        MakeText(r.Message(), TextKind::Str));
+    out[i] =
+        py::handle(refusalClass)(r.Why == Refusal::Reason::Ambiguous ? "ambiguous" : "unknown",
+                                 MakeText(r.Words, argument.kind), SpanIn(argument, r.Offset, r.Length), candidates,
+                                 suggestion.empty() ? py::object(py::none()) : MakeText(suggestion, TextKind::Str),
+                                 MakeText(r.Message(), TextKind::Str));
   }
   return out;
 }
@@ -73,8 +73,7 @@ py::object makeError(const Error& error, TextKind kind, py::object span, py::tup
   const std::size_t slot = error.GetForm() == Error::Form::Refused ? kRefusedSlot
                            : cause                                 ? slotOf(cause->Code())
                                                                    : kEngineSlot;
-  py::object value =
-      cause ? py::reinterpret_borrow<py::object>(errorValues[slotOf(cause->Code())]) : py::none();
+  py::object value = cause ? py::reinterpret_borrow<py::object>(errorValues[slotOf(cause->Code())]) : py::none();
   py::object license = py::none();
   if (error.GetForm() == Error::Form::License) license = MakeText(error.Detail(), kind);
   py::object message = MakeText(error.Message(), TextKind::Str);
@@ -116,8 +115,6 @@ py::object MakeError(const Error& error, const Text& argument) {
 
 void RaiseError(const Error& error, const Text& argument) { raise(MakeError(error, argument)); }
 
-void RaiseError(const Error& error, TextKind kind) {
-  raise(makeError(error, kind, py::none(), py::tuple()));
-}
+void RaiseError(const Error& error, TextKind kind) { raise(makeError(error, kind, py::none(), py::tuple())); }
 
 }  // namespace spdxkit::python

@@ -17,10 +17,9 @@ PyObject* accountClass = nullptr;
 PyObject* explanationClass = nullptr;
 
 py::object account(const Account& a, const Text& argument) {
-  return py::handle(accountClass)(
-      MakeText(a.License, argument.kind), MakeText(RuleName(a.How), TextKind::Str),
-      a.Detail.empty() ? py::object(py::none()) : MakeText(a.Detail, TextKind::Str),
-      SpanIn(argument, a.Offset, a.Length));
+  return py::handle(accountClass)(MakeText(a.License, argument.kind), MakeText(RuleName(a.How), TextKind::Str),
+                                  a.Detail.empty() ? py::object(py::none()) : MakeText(a.Detail, TextKind::Str),
+                                  SpanIn(argument, a.Offset, a.Length));
 }
 
 py::object explain(py::handle argument, bool precise, bool refusedAsLicenseRef) {
@@ -57,8 +56,8 @@ normalize_name() with its account: an Account of the identifier, the rule
 that found it ("identifier", "alias", "transform", ...), the rule's row or
 step, and the span of the words it came from. Raises as normalize_name().
 )doc");
-  m.def("explain_expression", &explainExpression, arg("text"), py::kw_only(),
-        arg("precise") = false, arg("refused_as_license_ref") = false, R"doc(
+  m.def("explain_expression", &explainExpression, arg("text"), py::kw_only(), arg("precise") = false,
+        arg("refused_as_license_ref") = false, R"doc(
 normalize() with one Account per license, left to right, as an Explanation.
 Raises as normalize().
 )doc");

@@ -25,8 +25,7 @@ namespace {
 // `convert` turns a success into its Python value; a failure becomes None,
 // its message, or the raised error. Each result is freed once converted.
 template <class T, class Work, class Convert>
-py::list runMany(const Inputs& inputs, unsigned threads, ErrorMode mode, Work work,
-                 Convert convert) {
+py::list runMany(const Inputs& inputs, unsigned threads, ErrorMode mode, Work work, Convert convert) {
   // Each chunk's results live from its work until its conversion, so that
   // a big batch never holds all of them.
   using Slots = std::unique_ptr<std::optional<Result<T>>[]>;
@@ -75,9 +74,9 @@ class SharedTexts {
     if (seen.size() < kLimit) {
       // Keyed by the object's own copy of the text, which lives as long as
       // the object, and the object as long as the result list holds it.
-      const std::string_view key =
-          kind == TextKind::Bytes ? std::string_view(PyBytes_AS_STRING(made.ptr()), text.size())
-                                  : ReadText(made).view;
+      const std::string_view key = kind == TextKind::Bytes
+                                       ? std::string_view(PyBytes_AS_STRING(made.ptr()), text.size())
+                                       : ReadText(made).view;
       seen.emplace(key, made.ptr());
       keep_.append(made);
     }
@@ -92,8 +91,8 @@ class SharedTexts {
   py::list keep_;  // holds every shared object for the table's life
 };
 
-py::list normalizeMany(py::handle iterable, bool precise, bool refusedAsLicenseRef,
-                       const py::object& threads, std::string_view errors) {
+py::list normalizeMany(py::handle iterable, bool precise, bool refusedAsLicenseRef, const py::object& threads,
+                       std::string_view errors) {
   const Reading reading = ReadReading(false, precise, refusedAsLicenseRef);
   const ErrorMode mode = ReadErrorMode(errors);
   const unsigned n = ReadThreads(threads);
@@ -154,9 +153,8 @@ errors="message", and with errors="raise" the error of the first failing
 element in input order is raised. Missing values (None, NaN, pandas.NA) give
 None. precise= and refused_as_license_ref= are as for normalize().
 )doc");
-  m.def("parse_many", &parseMany, arg("texts"), py::kw_only(), arg("strict") = false,
-        arg("precise") = false, arg("refused_as_license_ref") = false, arg("threads") = py::none(),
-        arg("errors") = "none", R"doc(
+  m.def("parse_many", &parseMany, arg("texts"), py::kw_only(), arg("strict") = false, arg("precise") = false,
+        arg("refused_as_license_ref") = false, arg("threads") = py::none(), arg("errors") = "none", R"doc(
 parse() of every element of an iterable, in input order, like normalize_many().
 )doc");
   m.def("valid_many", &validMany, arg("texts"), py::kw_only(), arg("threads") = py::none(), R"doc(

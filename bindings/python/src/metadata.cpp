@@ -17,18 +17,16 @@ namespace {
 PyObject* licenseClass = nullptr;
 PyObject* exceptionClass = nullptr;
 
-py::object orNone(std::string_view s) {
-  return s.empty() ? py::object(py::none()) : MakeText(s, TextKind::Str);
-}
+py::object orNone(std::string_view s) { return s.empty() ? py::object(py::none()) : MakeText(s, TextKind::Str); }
 
 py::object licenseRecord(const LicenseInfo& l) {
   return py::handle(licenseClass)(MakeText(l.ID, TextKind::Str), MakeText(l.Name, TextKind::Str),
-                      py::bool_(l.OSIApproved), orNone(l.DeprecatedSince), orNone(l.Replacement));
+                                  py::bool_(l.OSIApproved), orNone(l.DeprecatedSince), orNone(l.Replacement));
 }
 
 py::object exceptionRecord(const ExceptionInfo& e) {
   return py::handle(exceptionClass)(MakeText(e.ID, TextKind::Str), MakeText(e.Name, TextKind::Str),
-                        orNone(e.DeprecatedSince), orNone(e.Replacement));
+                                    orNone(e.DeprecatedSince), orNone(e.Replacement));
 }
 
 py::object findLicense(py::handle id) {
@@ -73,8 +71,9 @@ void BindMetadata(py::module_& m) {
   licenseClass = py::object(records.attr("LicenseInfo")).release().ptr();
   exceptionClass = py::object(records.attr("ExceptionInfo")).release().ptr();
 
-  m.def("license_list_version", [] { return MakeText(LicenseListVersion(), TextKind::Str); },
-        "The version of the SPDX License List spdxkit carries, e.g. '3.28.0'.");
+  m.def(
+      "license_list_version", [] { return MakeText(LicenseListVersion(), TextKind::Str); },
+      "The version of the SPDX License List spdxkit carries, e.g. '3.28.0'.");
   m.def("license_info", &findLicense, py::arg("id"), R"doc(
 The LicenseInfo of a license identifier given in any letter case ("mit",
 "GPL-2.0+"), current or deprecated, or None when the list has none. The text
@@ -85,8 +84,7 @@ The ExceptionInfo of an exception identifier given in any letter case, or None.
 )doc");
   m.def("all_licenses", &allLicenses,
         "Every LicenseInfo, current and deprecated, ordered by identifier without regard to case.");
-  m.def("all_exceptions", &allExceptions,
-        "Every ExceptionInfo, ordered by identifier without regard to case.");
+  m.def("all_exceptions", &allExceptions, "Every ExceptionInfo, ordered by identifier without regard to case.");
   m.def("upgrade_deprecated", &upgradeDeprecated, py::arg("expression"), R"doc(
 The expression with every deprecated identifier written as today's SPDX:
 "GPL-2.0+" becomes GPL-2.0-or-later, "GPL-2.0-with-GCC-exception" becomes

@@ -10,9 +10,9 @@
 #include <pybind11/stl.h>
 
 #include "batch.h"
-#include "many.h"
 #include "errors.h"
 #include "explain.h"
+#include "many.h"
 #include "metadata.h"
 #include "policy.h"
 #include "reading.h"

@@ -81,8 +81,7 @@ LicenseSet readSet(py::handle argument) {
 
 bool satisfies(py::handle expression, py::handle allowed) {
   const LicenseSet set = readSet(allowed);
-  return onSubject(readSubject(expression, "expression"),
-                   [&](const auto& e) { return Satisfies(e, set); });
+  return onSubject(readSubject(expression, "expression"), [&](const auto& e) { return Satisfies(e, set); });
 }
 
 py::list choices(py::handle expression) {
@@ -128,8 +127,7 @@ bool equivalent(py::handle a, py::handle b) {
 }  // namespace
 
 void BindPolicy(py::module_& m) {
-  deniedUseClass =
-      py::object(py::module_::import("spdxkit._records").attr("DeniedUse")).release().ptr();
+  deniedUseClass = py::object(py::module_::import("spdxkit._records").attr("DeniedUse")).release().ptr();
   using py::arg;
 
   py::class_<LicenseSet>(m, "LicenseSet", R"doc(
@@ -142,11 +140,13 @@ that does not parse raises its error; one that combines licenses with AND or
 OR raises UnexpectedTokenError.
 )doc")
       .def(py::init(&makeSet), arg("entries"), py::kw_only(), arg("ignore_exceptions") = false)
-      .def_property_readonly("entries", [](const LicenseSet& s) {
-        return texts(std::vector<std::string>(s.Entries().begin(), s.Entries().end()), TextKind::Str);
-      }, "The entries in canonical spelling, in the order given.")
-      .def_property_readonly("ignore_exceptions",
-                             [](const LicenseSet& s) { return s.Options().IgnoreExceptions; })
+      .def_property_readonly(
+          "entries",
+          [](const LicenseSet& s) {
+            return texts(std::vector<std::string>(s.Entries().begin(), s.Entries().end()), TextKind::Str);
+          },
+          "The entries in canonical spelling, in the order given.")
+      .def_property_readonly("ignore_exceptions", [](const LicenseSet& s) { return s.Options().IgnoreExceptions; })
       .def("__len__", [](const LicenseSet& s) { return s.Entries().size(); })
       .def("__repr__", [](const LicenseSet& s) {
         std::string out = "LicenseSet([";

@@ -33,11 +33,9 @@ inline Text ReadText(py::handle object, const char* what = "text") {
     return {std::string_view(data, static_cast<std::size_t>(size)), TextKind::Str};
   }
   if (PyBytes_Check(o)) {
-    return {std::string_view(PyBytes_AS_STRING(o), static_cast<std::size_t>(PyBytes_GET_SIZE(o))),
-            TextKind::Bytes};
+    return {std::string_view(PyBytes_AS_STRING(o), static_cast<std::size_t>(PyBytes_GET_SIZE(o))), TextKind::Bytes};
   }
-  throw py::type_error(std::string(what) + " must be str or bytes, not " +
-                       Py_TYPE(o)->tp_name);
+  throw py::type_error(std::string(what) + " must be str or bytes, not " + Py_TYPE(o)->tp_name);
 }
 
 // A result in the kind of its argument. Results of a str argument are UTF-8;
@@ -46,8 +44,7 @@ inline Text ReadText(py::handle object, const char* what = "text") {
 inline py::object MakeText(std::string_view text, TextKind kind) {
   PyObject* o = kind == TextKind::Bytes
                     ? PyBytes_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()))
-                    : PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()),
-                                           "replace");
+                    : PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
   if (o == nullptr) throw py::error_already_set();
   return py::reinterpret_steal<py::object>(o);
 }

@@ -105,49 +105,74 @@ Fields that do not apply to the node's kind are None. Text fields are str, or
 bytes when the expression was parsed from bytes. Trees of any depth may be
 walked, compared, hashed, rendered and pickled.
 )doc")
-      .def_property_readonly("kind", [](const Node& n) { return n.Get().GetKind(); },
-                             "The node's Kind.")
-      .def_property_readonly("id", [](const Node& n) -> py::object {
-        const auto* l = n.Get().As<License>();
-        return l ? text(n, l->ID) : py::none();
-      }, "LICENSE: the canonical identifier.")
-      .def_property_readonly("plus", [](const Node& n) -> py::object {
-        const auto* l = n.Get().As<License>();
-        return l ? py::object(py::bool_(l->Plus)) : py::none();
-      }, "LICENSE: whether a '+' follows the identifier.")
-      .def_property_readonly("exception", [](const Node& n) -> py::object {
-        const auto* l = n.Get().As<License>();
-        return l ? optionalText(n, l->Exception) : py::none();
-      }, "LICENSE: the canonical exception after WITH, or None.")
-      .def_property_readonly("document_ref", [](const Node& n) -> py::object {
-        const auto* r = n.Get().As<LicenseRef>();
-        return r ? optionalText(n, r->DocumentRef) : py::none();
-      }, "LICENSE_REF: the id after 'DocumentRef-', or None.")
-      .def_property_readonly("license_ref", [](const Node& n) -> py::object {
-        const auto* r = n.Get().As<LicenseRef>();
-        return r ? text(n, r->LicenseRef) : py::none();
-      }, "LICENSE_REF: the id after 'LicenseRef-'.")
-      .def_property_readonly("value", [](const Node& n) -> py::object {
-        const auto* s = n.Get().As<SpecialValue>();
-        return s ? text(n, s->Value) : py::none();
-      }, "SPECIAL_VALUE: 'NONE' or 'NOASSERTION'.")
-      .def_property_readonly("left", [](const Node& n) { return branchSide(n, true); },
-                             "AND, OR: the left operand.")
-      .def_property_readonly("right", [](const Node& n) { return branchSide(n, false); },
-                             "AND, OR: the right operand.")
-      .def("licenses", [](const Node& n) {
-        py::list out;
-        for (const std::string& s : n.Get().Licenses()) out.append(text(n, s));
-        return out;
-      }, "The license terms left to right, duplicates kept: each identifier and each reference.")
-      .def("__str__", [](const Node& n) { return MakeText(n.Get().String(), TextKind::Str); },
-           "The canonical SPDX text.")
-      .def("__bytes__", [](const Node& n) { return py::bytes(n.Get().String()); },
-           "The canonical SPDX text as bytes.")
-      .def("__repr__", [](const Node& n) {
-        return "Expression(" + py::repr(MakeText(n.Get().String(), n.Kind())).cast<std::string>() + ")";
-      })
-      .def("__eq__", [](const Node& a, const Node& b) { return a.Get() == b.Get(); }, py::is_operator())
+      .def_property_readonly(
+          "kind", [](const Node& n) { return n.Get().GetKind(); }, "The node's Kind.")
+      .def_property_readonly(
+          "id",
+          [](const Node& n) -> py::object {
+            const auto* l = n.Get().As<License>();
+            return l ? text(n, l->ID) : py::none();
+          },
+          "LICENSE: the canonical identifier.")
+      .def_property_readonly(
+          "plus",
+          [](const Node& n) -> py::object {
+            const auto* l = n.Get().As<License>();
+            return l ? py::object(py::bool_(l->Plus)) : py::none();
+          },
+          "LICENSE: whether a '+' follows the identifier.")
+      .def_property_readonly(
+          "exception",
+          [](const Node& n) -> py::object {
+            const auto* l = n.Get().As<License>();
+            return l ? optionalText(n, l->Exception) : py::none();
+          },
+          "LICENSE: the canonical exception after WITH, or None.")
+      .def_property_readonly(
+          "document_ref",
+          [](const Node& n) -> py::object {
+            const auto* r = n.Get().As<LicenseRef>();
+            return r ? optionalText(n, r->DocumentRef) : py::none();
+          },
+          "LICENSE_REF: the id after 'DocumentRef-', or None.")
+      .def_property_readonly(
+          "license_ref",
+          [](const Node& n) -> py::object {
+            const auto* r = n.Get().As<LicenseRef>();
+            return r ? text(n, r->LicenseRef) : py::none();
+          },
+          "LICENSE_REF: the id after 'LicenseRef-'.")
+      .def_property_readonly(
+          "value",
+          [](const Node& n) -> py::object {
+            const auto* s = n.Get().As<SpecialValue>();
+            return s ? text(n, s->Value) : py::none();
+          },
+          "SPECIAL_VALUE: 'NONE' or 'NOASSERTION'.")
+      .def_property_readonly(
+          "left", [](const Node& n) { return branchSide(n, true); }, "AND, OR: the left operand.")
+      .def_property_readonly(
+          "right", [](const Node& n) { return branchSide(n, false); }, "AND, OR: the right operand.")
+      .def(
+          "licenses",
+          [](const Node& n) {
+            py::list out;
+            for (const std::string& s : n.Get().Licenses()) out.append(text(n, s));
+            return out;
+          },
+          "The license terms left to right, duplicates kept: each identifier and each reference.")
+      .def(
+          "__str__", [](const Node& n) { return MakeText(n.Get().String(), TextKind::Str); },
+          "The canonical SPDX text.")
+      .def(
+          "__bytes__", [](const Node& n) { return py::bytes(n.Get().String()); },
+          "The canonical SPDX text as bytes.")
+      .def("__repr__",
+           [](const Node& n) {
+             return "Expression(" + py::repr(MakeText(n.Get().String(), n.Kind())).cast<std::string>() + ")";
+           })
+      .def(
+          "__eq__", [](const Node& a, const Node& b) { return a.Get() == b.Get(); }, py::is_operator())
       .def("__hash__", &Node::Hash)
       .def(py::pickle(&getState, &setState));
 }

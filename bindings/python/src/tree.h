@@ -22,10 +22,8 @@ struct Tree {
 
 class Node {
  public:
-  explicit Node(std::shared_ptr<const Tree> tree)
-      : tree_(std::move(tree)), node_(&tree_->root) {}
-  Node(std::shared_ptr<const Tree> tree, const Expression* node)
-      : tree_(std::move(tree)), node_(node) {}
+  explicit Node(std::shared_ptr<const Tree> tree) : tree_(std::move(tree)), node_(&tree_->root) {}
+  Node(std::shared_ptr<const Tree> tree, const Expression* node) : tree_(std::move(tree)), node_(node) {}
 
   const Expression& Get() const noexcept { return *node_; }
   TextKind Kind() const noexcept { return tree_->kind; }
