@@ -15,7 +15,8 @@
 # Usage: bench/cli_bench.sh [BUILD_DIR [ONE_CORE [MANY_CORES]]]
 #   cores as taskset takes them, e.g. 7 and 7-14; the inputs are kept in
 #   $BENCH_WORK (default: a directory under /tmp). Each figure is the median
-#   of $BENCH_RUNS runs (default 3).
+#   of $BENCH_RUNS runs (default 9: a 15-thread run over the 1M distinct
+#   lines lasts about 0.25 s, and three runs of it swing by a third).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -24,7 +25,7 @@ many=${3:-0-$(($(nproc) - 1))}
 tool=$build/tools/spdxkit
 control=$build/bench/lines_control_bench
 work=${BENCH_WORK:-/tmp/spdxkit-cli-bench}
-runs=${BENCH_RUNS:-3}
+runs=${BENCH_RUNS:-9}
 mkdir -p "$work"
 cores_in() { taskset -c "$1" nproc; }
 n_one=$(cores_in "$one")
