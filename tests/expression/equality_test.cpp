@@ -13,40 +13,12 @@
 
 #include <spdxkit/spdxkit.h>
 
-namespace {
-
-thread_local bool allocationsFail = false;
-
-void* allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
-  if (allocationsFail) throw std::bad_alloc();
-  void* p = alignment <= alignof(std::max_align_t)
-                ? std::malloc(size ? size : 1)
-                : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  return allocate(size, static_cast<std::size_t>(align));
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return allocate(size, static_cast<std::size_t>(align));
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "tests/support/allocation_limit.h"
 
 namespace spdxkit {
 namespace {
+
+using testing_support::allocationsLeft;
 
 // Groups of two to four operands, nested `depth` deep at every tenth, joined
 // into a chain; `last` is the final operand, so that two texts can differ at
@@ -106,10 +78,10 @@ TEST(Equality, ParsedTreesCompareWithoutAllocating) {
   const Expression a = parsed(longText(20000, 200, "ISC"));
   const Expression same = parsed(longText(20000, 200, "ISC"));
   const Expression other = parsed(longText(20000, 200, "Zlib"));
-  allocationsFail = true;
+  allocationsLeft = 0;
   const bool equal = a == same;
   const bool unequal = a == other;
-  allocationsFail = false;
+  allocationsLeft = -1;
   EXPECT_TRUE(equal);
   EXPECT_FALSE(unequal);
 }
@@ -127,14 +99,14 @@ TEST(Equality, TreesNestedBothWaysThrowWhenMemoryIsGone) {
   const Expression b = zigzag("Zlib");
   EXPECT_TRUE(a == b);
   EXPECT_FALSE(a == zigzag("MIT"));
-  allocationsFail = true;
+  allocationsLeft = 0;
   bool threw = false;
   try {
     (void)(a == b);
   } catch (const std::bad_alloc&) {
     threw = true;
   }
-  allocationsFail = false;
+  allocationsLeft = -1;
   EXPECT_TRUE(threw);
 }
 
