@@ -108,17 +108,6 @@ std::size_t joinedFormEnd(const WordRun& run, std::size_t first, std::string_vie
   return run.size();
 }
 
-// The upper-cased `from` of each substitution row, in the rows' order of
-// trial, as the key scan numbers them.
-const std::vector<std::string>& upperFroms() {
-  static const std::vector<std::string> froms = [] {
-    std::vector<std::string> out;
-    for (const auto& row : sortedSubstitutions()) out.push_back(unicode::toUpper(row.from));
-    return out;
-  }();
-  return froms;
-}
-
 }  // namespace
 
 const std::unordered_set<std::string>& identifierBeginnings() {
@@ -195,7 +184,7 @@ CandidateScreen::CandidateScreen(const WordRun& run) : run_(run), longestId_(cat
   const auto rows = sortedSubstitutions();
   for (std::uint64_t bits = hits.rows; bits != 0; bits &= bits - 1) {
     const auto r = static_cast<std::size_t>(std::countr_zero(bits));
-    std::vector<Span> spans = occurrences(upperFroms()[r]);
+    std::vector<Span> spans = occurrences(upperSortedFroms()[r]);
     for (const Span& span : spans)
       substitutionEnd_[span.firstWord] = std::min(substitutionEnd_[span.firstWord], span.end);
     rowSpans_.push_back({&rows[r], std::move(spans)});

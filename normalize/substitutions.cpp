@@ -226,6 +226,15 @@ bool applies(std::string_view s, const SubstitutionRow& row) {
   return upper.find(unicode::toUpper(row.from)) != std::string::npos;
 }
 
+const std::vector<std::string>& upperSortedFroms() {
+  static const std::vector<std::string> froms = [] {
+    std::vector<std::string> out;
+    for (const SubstitutionRow& row : sortedSubstitutions()) out.push_back(unicode::toUpper(row.from));
+    return out;
+  }();
+  return froms;
+}
+
 namespace {
 
 // The end of an occurrence of the ASCII `from` at pos under simple case
@@ -300,16 +309,6 @@ void replaceUpperCased(std::string_view s, std::string_view upper, std::string_v
   out.append(s, copied);
 }
 
-// The upper-cased `from` of each sorted row.
-const std::vector<std::string>& upperFroms() {
-  static const std::vector<std::string> froms = [] {
-    std::vector<std::string> out;
-    for (const SubstitutionRow& row : sortedSubstitutions()) out.push_back(unicode::toUpper(row.from));
-    return out;
-  }();
-  return froms;
-}
-
 // `asciiUpper`, with `sortedRow`, as for findBySubstitution.
 void correctInto(std::string_view s, const SubstitutionRow& row, std::string& out, std::string_view asciiUpper = {},
                  int sortedRow = -1) {
@@ -318,7 +317,7 @@ void correctInto(std::string_view s, const SubstitutionRow& row, std::string& ou
     if (out != s) return;
   }
   if (!asciiUpper.empty() && sortedRow >= 0) {
-    return replaceUpperCased(s, asciiUpper, upperFroms()[static_cast<std::size_t>(sortedRow)], row.to, out);
+    return replaceUpperCased(s, asciiUpper, upperSortedFroms()[static_cast<std::size_t>(sortedRow)], row.to, out);
   }
   replaceFolded(s, row.from, row.to, out);
 }

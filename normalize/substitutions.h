@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "normalize/account.h"
 
@@ -29,6 +30,9 @@ std::span<const SubstitutionRow> declaredSubstitutions() noexcept;
 std::span<const KeywordRow> declaredKeywords() noexcept;
 std::span<const SubstitutionRow> sortedSubstitutions();
 std::span<const KeywordRow> sortedKeywords();
+// The upper-cased `from` of each row of sortedSubstitutions(), in that order
+// (as the key scan numbers them).
+const std::vector<std::string>& upperSortedFroms();
 
 // Whether a row applies to s: `from` occurs in s, in its own case or after
 // both are upper-cased.
