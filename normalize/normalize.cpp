@@ -2,6 +2,8 @@
 // The Normalize entry: exact lookups first, then the four fuzzy stages.
 #include "normalize/normalize.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -45,8 +47,18 @@ constexpr Upgrade kGnuUpgrades[] = {
 };
 // clang-format on
 
+// Every row's identifier is 7 to 9 bytes long and begins with the G of
+// "GPL", or the A or L of "AGPL" or "LGPL": most identifiers are ruled out
+// by these two facts before the table is read.
+constexpr bool mayHaveUpgrade(std::size_t size, char first) noexcept {
+  return size >= 7 && size <= 9 && (first == 'G' || first == 'A' || first == 'L');
+}
+static_assert(std::all_of(std::begin(kGnuUpgrades), std::end(kGnuUpgrades),
+                          [](const Upgrade& row) { return mayHaveUpgrade(row.from.size(), row.from[0]); }));
+
 // The GNU upgrade of an identifier, or empty when it has none.
 std::string_view gnuUpgradeOf(std::string_view license) {
+  if (license.empty() || !mayHaveUpgrade(license.size(), license[0])) return {};
   for (const Upgrade& row : kGnuUpgrades) {
     if (row.from == license) return row.to;
   }
@@ -55,6 +67,7 @@ std::string_view gnuUpgradeOf(std::string_view license) {
 
 // The same for the identifier followed by a "+", without joining them.
 std::string_view gnuUpgradeOfPlus(std::string_view license) {
+  if (license.empty() || !mayHaveUpgrade(license.size() + 1, license[0])) return {};
   for (const Upgrade& row : kGnuUpgrades) {
     if (row.from.size() == license.size() + 1 && row.from.ends_with('+') && row.from.starts_with(license)) {
       return row.to;
@@ -95,24 +108,27 @@ void fuzzyStages(std::string_view name, NameAccount& account) {
   findBySubstitutionAndKeyword(later, account);
 }
 
-// The cascade, written once for normalizeName and explainName.
-void runCascade(std::string_view license, NameAccount& account) {
-  const std::string_view name = unicode::trimSpace(license);
-  if (name.empty()) return;
-
+// The cascade's exact look-ups of a trimmed name: true, with the account
+// settled, when it is a listed identifier, with or without its final "+".
+bool findListed(std::string_view name, NameAccount& account) {
   if (const std::string_view id = catalogue::lookupLicense(name); !id.empty()) {
     settle(account, id, FoundFor::kName);
     account.rule = Rule::Identifier;
-    return;
+    return true;
   }
-  if (name.ends_with('+')) {
-    const std::string_view noPlus = name.substr(0, name.size() - 1);
-    if (const std::string_view id = catalogue::lookupLicense(noPlus); !id.empty()) {
-      settle(account, id, FoundFor::kNameWithoutPlus);
-      account.rule = Rule::Identifier;
-      return;
-    }
-  }
+  if (!name.ends_with('+')) return false;
+  const std::string_view id = catalogue::lookupLicense(name.substr(0, name.size() - 1));
+  if (id.empty()) return false;
+  settle(account, id, FoundFor::kNameWithoutPlus);
+  account.rule = Rule::Identifier;
+  return true;
+}
+
+// The cascade, written once for normalizeName and explainName.
+void runCascade(std::string_view license, NameAccount& account, Known known = Known::kNothing) {
+  const std::string_view name = unicode::trimSpace(license);
+  if (name.empty()) return;
+  if (known != Known::kUnlisted && findListed(name, account)) return;
   // The list's own full names say exactly which license they are; the fuzzy
   // stages would read some of them as another ("... v3.0 only" as "or later").
   if (const std::string_view id = catalogue::lookupLicenseName(name); !id.empty()) {
@@ -169,9 +185,9 @@ bool appendListedIdentifier(std::string_view license, std::string& out) {
   return true;
 }
 
-std::string normalizeName(std::string_view license) {
+std::string normalizeName(std::string_view license, Known known) {
   NameAccount account;
-  runCascade(license, account);
+  runCascade(license, account, known);
   return std::move(account.id);
 }
 

@@ -11,9 +11,14 @@
 
 namespace spdxkit::normalize {
 
+// What a caller may already know of a name: that, trimmed, it is no listed
+// identifier, with or without its final "+" (it holds a blank, which no
+// identifier does, or the caller has looked it up).
+enum class Known : bool { kNothing, kUnlisted };
+
 // The cascade behind Normalize: the identifier for a name, or the empty
-// string when nothing fits.
-std::string normalizeName(std::string_view license);
+// string when nothing fits. What is `known` is not looked up again.
+std::string normalizeName(std::string_view license, Known known = Known::kNothing);
 
 // The same cascade with its account: the identifier, the step that found it
 // and the row that step used. normalizeName(x) == explainName(x).id.

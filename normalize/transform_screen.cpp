@@ -89,12 +89,9 @@ const StartFacts& startFacts() {
   return built;
 }
 
-}  // namespace
-
-bool beginsIdentifier(std::string_view asciiText) {
+// beginsIdentifier for text known to be ASCII.
+bool beginsIdentifierAscii(std::string_view asciiText) {
   if (asciiText.empty()) return true;
-  // Identifiers are ASCII: a text with another byte begins none.
-  if (!unicode::isAscii(asciiText)) return false;
   const StartFacts& facts = startFacts();
   // A text whose first eight bytes begin no identifier begins none, and most
   // texts that begin none fail there.
@@ -106,6 +103,13 @@ bool beginsIdentifier(std::string_view asciiText) {
   // order, from the first that is not less than it.
   const auto found = std::lower_bound(facts.identifiers.begin(), facts.identifiers.end(), text);
   return found != facts.identifiers.end() && found->starts_with(text);
+}
+
+}  // namespace
+
+bool beginsIdentifier(std::string_view asciiText) {
+  // Identifiers are ASCII: a text with another byte begins none.
+  return asciiText.empty() || (unicode::isAscii(asciiText) && beginsIdentifierAscii(asciiText));
 }
 
 bool transformsCannotFind(std::string_view text) {
@@ -120,7 +124,8 @@ bool transformsCannotFind(std::string_view text) {
   const std::size_t end = text.ends_with('+') ? text.size() - 1 : text.size();
   std::size_t kept = 0;
   while (kept < end && !facts.changes[static_cast<unsigned char>(text[kept])]) ++kept;
-  if (kept == 0 || beginsIdentifier(text.substr(0, kept))) return false;
+  // Every byte outside ASCII may change: the kept start is ASCII.
+  if (kept == 0 || beginsIdentifierAscii(text.substr(0, kept))) return false;
   for (const auto changesStart : facts.changesStart) {
     if (changesStart(text)) return false;
   }
