@@ -111,6 +111,45 @@ constexpr std::array<std::uint8_t, 128> kAsciiClass = [] {
 }  // namespace
 
 void TextFacts::findShape() {
+  if (asciiOnly) {
+    findAsciiShape();
+  } else {
+    findUnitShape();
+  }
+}
+
+// The flags of ASCII text read off its runs of white space alone: every
+// other byte is one unit, and a run is inner when it neither begins nor ends
+// the text.
+void TextFacts::findAsciiShape() {
+  const std::string_view t = text;
+  const auto isSpace = [&](std::size_t i) { return (kAsciiClass[static_cast<unsigned char>(t[i])] & kSpace) != 0; };
+  const auto isKept = [&](std::size_t i) { return !isSpace(i) && t[i] != '.'; };
+  // White space between these two counts for innerSpaceIgnoringDots.
+  std::size_t firstKept = 0;
+  while (firstKept < t.size() && !isKept(firstKept)) ++firstKept;
+  std::size_t lastKept = t.size();
+  while (lastKept > firstKept && !isKept(lastKept - 1)) --lastKept;
+  for (std::size_t start = 0;;) {
+    while (start < t.size() && !isSpace(start)) ++start;
+    if (start == t.size()) return;
+    std::size_t end = start;
+    bool holdsOther = false;  // a "\v", which "\s" does not match
+    for (; end < t.size() && isSpace(end); ++end) holdsOther = holdsOther || t[end] == '\v';
+    if (end == t.size()) return;
+    const std::uint8_t next = kAsciiClass[static_cast<unsigned char>(t[end])];
+    if ((next & kDigit) && t[end - 1] != '\v') spaceBeforeDigit = true;
+    if (start > 0) {
+      innerSpace = true;
+      if (holdsOther || !(next & kDigit)) innerRunNotBeforeDigit = true;
+      if (holdsOther || !(next & (kDigit | kVee))) innerRunNotBeforeDigitOrV = true;
+      if (start + 1 < lastKept && end > firstKept + 1) innerSpaceIgnoringDots = true;
+    }
+    start = end;
+  }
+}
+
+void TextFacts::findUnitShape() {
   bool seenSolid = false;       // a non-space unit so far
   bool seenKept = false;        // a unit that is neither white space nor "."
   bool runOpen = false;         // inside white space after a non-space unit

@@ -103,6 +103,8 @@ struct TextFacts {
   std::size_t countExactly();  // the counts in full; the bytes outside ASCII
   void derive(std::size_t longest);
   void findShape();
+  void findAsciiShape();
+  void findUnitShape();
 
   mutable int bsdWordings_ = -1;                         // unknown until asked
   mutable std::size_t creativeCommonsWords_ = 0;         // 0: not yet counted, else count + 1
