@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
 #include <new>
+
+#include <pthread.h>
 
 #include "expression/branch_pool.h"
 #include "spdxkit/expression.h"
@@ -79,15 +82,20 @@ struct FreeNode {
   FreeNode* next;
 };
 
-// Trivially destructible, so it stays usable while other thread-local
-// objects are destroyed at thread exit; `closed` then sends frees straight
+// Whether the calling thread may keep freed memory. A thread starts out
+// unregistered; its first heap allocation of a node or block registers the
+// drain that frees what it keeps at thread exit, and only then may its frees
+// be kept. After the drain, or when registering failed, frees go straight
 // to the allocator.
+enum class CacheState : unsigned char { Unregistered, Open, Closed };
+
+// Trivially destructible, so it needs no destructor registered and stays
+// usable while other thread-local objects are destroyed at thread exit.
 struct Cache {
   FreeNode* head = nullptr;
   std::size_t count = 0;
   void* blocks[kCachedBlockClasses] = {};
-  bool drainRegistered = false;
-  bool closed = false;
+  CacheState state = CacheState::Unregistered;
 };
 thread_local Cache cache;
 
@@ -99,6 +107,50 @@ FreeNode* popCached() noexcept {
   return node;
 }
 
+void deleteBlock(void* block) noexcept { ::operator delete(block, kBlockAlignment); }
+
+// Frees the thread's cached nodes and blocks when the thread ends.
+void drainCache(void*) noexcept {
+  cache.state = CacheState::Closed;
+  while (cache.head) ::operator delete(popCached());
+  for (unsigned c = 0; c < kCachedBlockClasses; ++c) {
+    if (void* block = cache.blocks[c]) {
+      unpoison(block, blockBytes(c));
+      deleteBlock(block);
+    }
+    cache.blocks[c] = nullptr;
+  }
+}
+
+// The drain hangs on a thread-specific key, not on a thread_local object's
+// destructor: registering such a destructor allocates on the thread's first
+// use, and the C library aborts when that fails, which would make the first
+// free on a thread a crash under memory pressure. Setting a key allocates
+// nothing for a process's first keys and otherwise reports failure, which
+// only means that the thread keeps nothing. Key destructors run after the
+// thread's thread_local objects are destroyed, so trees those hold are freed
+// into the cache and drained with it. Key destructors do not run for the
+// thread that calls exit, so an exit handler drains that one's cache (if it
+// cannot be registered, the memory only goes with the process).
+pthread_once_t drainKeyOnce = PTHREAD_ONCE_INIT;
+pthread_key_t drainKey;
+bool drainKeyMade = false;
+
+void drainExitingThread() noexcept { drainCache(nullptr); }
+
+void makeDrainKey() noexcept {
+  drainKeyMade = pthread_key_create(&drainKey, drainCache) == 0;
+  if (drainKeyMade) (void)std::atexit(drainExitingThread);
+}
+
+// On the allocation paths only, so that a free never allocates.
+void registerDrain() noexcept {
+  if (cache.state != CacheState::Unregistered) return;
+  pthread_once(&drainKeyOnce, makeDrainKey);
+  const bool registered = drainKeyMade && pthread_setspecific(drainKey, &cache) == 0;
+  cache.state = registered ? CacheState::Open : CacheState::Closed;
+}
+
 void* allocateBlock(unsigned sizeClass) {
   if (sizeClass < kCachedBlockClasses) {
     if (void* block = cache.blocks[sizeClass]) {
@@ -107,16 +159,12 @@ void* allocateBlock(unsigned sizeClass) {
       return block;
     }
   }
+  registerDrain();
   return ::operator new(blockBytes(sizeClass), kBlockAlignment);
 }
 
-void deleteBlock(void* block) noexcept { ::operator delete(block, kBlockAlignment); }
-
-void registerDrain() noexcept;
-
 void freeBlock(void* block, unsigned sizeClass) noexcept {
-  if (sizeClass < kCachedBlockClasses && !cache.closed && !cache.blocks[sizeClass]) {
-    registerDrain();
+  if (sizeClass < kCachedBlockClasses && cache.state == CacheState::Open && !cache.blocks[sizeClass]) {
     cache.blocks[sizeClass] = block;
     poison(block, blockBytes(sizeClass));
     return;
@@ -132,36 +180,13 @@ void dropBlockReference(BlockHeader* block, std::size_t count) noexcept {
   freeBlock(block, sizeClass);
 }
 
-// Frees the thread's cached nodes and blocks when the thread ends.
-struct Drain {
-  bool armed = false;
-  ~Drain() {
-    while (cache.head) ::operator delete(popCached());
-    for (unsigned c = 0; c < kCachedBlockClasses; ++c) {
-      if (void* block = cache.blocks[c]) {
-        unpoison(block, blockBytes(c));
-        deleteBlock(block);
-      }
-      cache.blocks[c] = nullptr;
-    }
-    cache.closed = true;
-  }
-};
-thread_local Drain drain;
-
-void registerDrain() noexcept {
-  if (!cache.drainRegistered) {
-    drain.armed = true;  // the first use constructs it and registers its destructor
-    cache.drainRegistered = true;
-  }
-}
-
 }  // namespace
 
 namespace expression {
 
 void* allocateBranchNode() {
   if (cache.head) return popCached();
+  registerDrain();
   return ::operator new(kNodeSize);
 }
 
@@ -172,8 +197,7 @@ void freeBranchNode(void* p, NodeHome home) noexcept {
     dropBlockReference(reinterpret_cast<BlockHeader*>(static_cast<char*>(p) - std::size_t{home} * kNodeSize), 1);
     return;
   }
-  if (!cache.closed && cache.count < kMaxCachedBranchNodes) {
-    registerDrain();
+  if (cache.state == CacheState::Open && cache.count < kMaxCachedBranchNodes) {
     cache.head = new (p) FreeNode{cache.head};
     ++cache.count;
     poison(p);

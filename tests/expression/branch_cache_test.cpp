@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 // Freed branch nodes are reused by the next parse on the same thread. These
-// tests catch a node handed out while still in use, a cache that grows
-// without bound, and nodes lost or reused after a thread's cache is gone.
+// tests catch a node handed out while still in use, and a cache that grows
+// without bound; thread_exit_test.cpp covers a thread's first frees and its end.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "expression/branch_pool.h"
@@ -92,29 +90,6 @@ TEST(BranchBlocks, TreesOverManyBlocksStayWholeUntilTheirOwnEnd) {
   auto again = ParseStrict(text);
   ASSERT_TRUE(again);
   EXPECT_TRUE(*again == copy);
-}
-
-// A thread-local tree can be destroyed after the thread's cache has been
-// drained at thread exit: its nodes must then go to the allocator.
-std::atomic<int> lateFreesCached{-1};
-
-struct LateTree {
-  std::optional<Expression> tree;
-  ~LateTree() {
-    const std::size_t before = cachedBranchNodes();
-    tree.reset();
-    lateFreesCached = static_cast<int>(cachedBranchNodes() - before);
-  }
-};
-
-TEST(BranchCache, TreesOutlivingTheThreadsCacheAreFreed) {
-  std::thread([] {
-    thread_local LateTree late;  // constructed first, so destroyed after the cache drains
-    late.tree = *ParseStrict(chainOf(10));
-    for (int i = 0; i < 10; ++i) (void)ParseStrict(chainOf(5));  // puts nodes in the cache
-    EXPECT_GT(cachedBranchNodes(), 0u);
-  }).join();
-  EXPECT_EQ(lateFreesCached.load(), 0);
 }
 
 // Under AddressSanitizer a cached node stays poisoned until it is reused, so
