@@ -15,10 +15,6 @@
 namespace spdxkit::catalogue {
 namespace {
 
-// Every identifier of the list is ASCII, so a folded ASCII key can be built in
-// a small buffer on the stack.
-constexpr std::size_t kMaxKey = 96;
-
 using unicode::load32;
 using unicode::load64;
 
@@ -86,6 +82,16 @@ struct Signature {
   friend bool operator==(const Signature&, const Signature&) = default;
 };
 
+// Whether ASCII text folds to `key`.
+bool foldsTo(std::string_view text, std::string_view key) noexcept {
+  if (text.size() != key.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (static_cast<char>(c + ((static_cast<unsigned>(c - 'A') < 26u) << 5)) != key[i]) return false;
+  }
+  return true;
+}
+
 // Open addressing over folded keys.
 class IdTable {
  public:
@@ -124,6 +130,19 @@ class IdTable {
     while (slots_[at].id) {
       const Slot& slot = slots_[at];
       if (slot.sig == sig && (sig.size <= 16 || slot.key == key)) return slot.id;
+      at = (at + 1) & mask_;
+    }
+    return nullptr;
+  }
+
+  // Looks up ASCII text longer than sixteen bytes, of the signature of its
+  // folded form, without folding a copy: only a slot whose signature agrees
+  // compares its key, byte by byte.
+  const std::string_view* findLongAscii(std::string_view text, const Signature& sig) const noexcept {
+    std::size_t at = sig.hash() & mask_;
+    while (slots_[at].id) {
+      const Slot& slot = slots_[at];
+      if (slot.sig == sig && foldsTo(text, slot.key)) return slot.id;
       at = (at + 1) & mask_;
     }
     return nullptr;
@@ -178,13 +197,13 @@ struct Tables {
   // Case mapping can shrink a character to a third of its bytes (the Kelvin
   // sign folds to "k"), so longer text can never match.
   if (text.empty() || text.size() > 3 * table.longest()) return nullptr;
-  if (text.size() <= kMaxKey && unicode::isAscii(text)) {
-    char buffer[kMaxKey];
-    for (std::size_t n = 0; n < text.size(); ++n) {
-      const auto c = static_cast<unsigned char>(text[n]);
-      buffer[n] = static_cast<char>(c + ((static_cast<unsigned>(c - 'A') < 26u) << 5));
-    }
-    return table.find(std::string_view(buffer, text.size()));
+  if (unicode::isAscii(text)) {
+    // A signature reads the first sixteen bytes and the length; the folded
+    // bytes are compared only where one agrees.
+    Signature sig;
+    if (!Signature::ofShortAscii(text.substr(0, 16), sig)) return nullptr;  // not reached: the text is ASCII
+    sig.size = text.size();
+    return table.findLongAscii(text, sig);
   }
   return table.find(unicode::toLower(text));
 }
@@ -209,7 +228,9 @@ std::string_view lookupLicense(std::string_view text) { return viewOf(findLicens
 
 std::string_view lookupException(std::string_view text) { return viewOf(findException(text)); }
 
-std::string_view lookupLicenseName(std::string_view text) { return viewOf(lookupIn(tables().licenseNames, text)); }
+const std::string_view* findLicenseName(std::string_view text) { return lookupIn(tables().licenseNames, text); }
+
+std::string_view lookupLicenseName(std::string_view text) { return viewOf(findLicenseName(text)); }
 
 std::size_t longestLicenseLength() noexcept { return tables().licenses.longest(); }
 

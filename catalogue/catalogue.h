@@ -25,6 +25,7 @@ const std::string_view* findException(std::string_view text);
 // folded the same way; a current identifier wins over a deprecated one with
 // the same name. Empty when no license has that name.
 std::string_view lookupLicenseName(std::string_view text);
+const std::string_view* findLicenseName(std::string_view text);  // the identifier's own field, or null
 
 // The canonical exception identifier, or empty.
 std::string_view lookupException(std::string_view text);

@@ -64,5 +64,32 @@ TEST(Catalogue, LooksUpWithoutRegardToCase) {
   // clang-format on
 }
 
+// Full names are longer than the sixteen bytes a signature reads: the rest of
+// the text decides, in any case, and nothing is trimmed.
+TEST(Catalogue, LooksUpFullNamesWithoutRegardToCase) {
+  struct Case {
+    std::string_view text, license;
+  } cases[] = {
+      {"BSD Zero Clause License", "0BSD"},
+      {"bsd zero clause license", "0BSD"},
+      {"GNU GENERAL PUBLIC LICENSE V2.0 ONLY", "GPL-2.0-only"},
+      {"gnu general public license v2.0 or later", "GPL-2.0-or-later"},
+      {"gnu general public license v2.0 onlx", ""},  // the first sixteen bytes and the length agree
+      {"GNU General Public License v2.0 on", ""},
+      {"GNU General Public License v2.0 only ", ""},
+      {"MIT License", "MIT"},
+      {"MIT", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lookupLicenseName(c.text), c.license) << c.text;
+  // Other text folds by the full mapping: capital I with dot above is "i".
+  // clang-format off
+  EXPECT_EQ(lookupLicenseName("GNU General Publ\xC4\xB0" "c License v2.0 only"), "GPL-2.0-only");
+  // clang-format on
+  // The answer is the record's own field, as an identifier lookup gives it.
+  EXPECT_EQ(findLicenseName("BSD Zero Clause License"), findLicense("0BSD"));
+  EXPECT_EQ(findLicenseName("no such license name at all, surely"), nullptr);
+}
+
 }  // namespace
 }  // namespace spdxkit::catalogue
