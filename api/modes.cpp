@@ -2,6 +2,7 @@
 // The two reading modes, the account of a mapping, and the precise mode's
 // refusals as errors.
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,38 +22,45 @@ namespace spdxkit {
 namespace {
 
 std::string describe(const Refusal& refusal, bool withGuess) {
-  using namespace std::string_view_literals;  // literals of known length: no strlen per append
-  const auto appendNumber = [](std::string& out, std::size_t n) {
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-  };
-  std::size_t size = refusal.Words.size() + 64;  // the fixed words and the two numbers
-  for (const std::string& c : refusal.Candidates) size += c.size() + 1;
-  std::string out;
-  out.reserve(size);
-  out += refusal.Why == Refusal::Reason::Ambiguous ? "ambiguous \""sv : "unknown \""sv;
-  out += refusal.Words;
-  out += "\" at "sv;
-  appendNumber(out, refusal.Offset);
-  out += '+';
-  appendNumber(out, refusal.Length);
+  using namespace std::string_view_literals;
   const std::string guess = withGuess ? refusal.Suggestion() : std::string();
+  const std::string_view why = refusal.Why == Refusal::Reason::Ambiguous ? "ambiguous \""sv : "unknown \""sv;
+  // Written into one buffer of the full size: a refused name is a common
+  // answer, and an append per piece costs more than the pieces.
+  constexpr std::size_t kFixed = 96;  // the fixed words and the two numbers, at most
+  std::size_t size = kFixed + refusal.Words.size() + guess.size();
+  for (const std::string& c : refusal.Candidates) size += c.size() + 1;
+  std::string out(size, '\0');
+  char* at = out.data();
+  char* const end = at + size;
+  const auto put = [&](std::string_view piece) {
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  };
+  const auto putNumber = [&](std::size_t n) { at = std::to_chars(at, end, n).ptr; };
+  put(why);
+  put(refusal.Words);
+  put("\" at "sv);
+  putNumber(refusal.Offset);
+  *at++ = '+';
+  putNumber(refusal.Length);
   if (!refusal.Candidates.empty() || !guess.empty()) {
-    out += " ("sv;
+    put(" ("sv);
     if (!refusal.Candidates.empty()) {
-      out += "candidates:"sv;
+      put("candidates:"sv);
       for (const std::string& c : refusal.Candidates) {
-        out += ' ';
-        out += c;
+        *at++ = ' ';
+        put(c);
       }
-      if (!guess.empty()) out += "; "sv;
+      if (!guess.empty()) put("; "sv);
     }
     if (!guess.empty()) {
-      out += "guess: "sv;
-      out += guess;
+      put("guess: "sv);
+      put(guess);
     }
-    out += ')';
+    *at++ = ')';
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
   return out;
 }
 
