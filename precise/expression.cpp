@@ -33,7 +33,7 @@ spdxkit::Refusal publicRefusal(RefusedPart&& part, std::string_view text) {
 Result<ParsedExpression> parseExpression(std::string_view text, const Options& options, Accounts keep) {
   if (unicode::trimSpace(text).empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression));
   ExpressionReading reading =
-      readExpression(text, resolveName, resolveException, {options.refusedAsLicenseRef, keep == Accounts::Keep});
+      readExpression(text, resolveRun, resolveException, {options.refusedAsLicenseRef, keep == Accounts::Keep});
   if (reading.noWords) return tl::unexpected(Error::Bare(ErrEmptyExpression));
   if (!reading.answer) {
     std::vector<spdxkit::Refusal> refusals;

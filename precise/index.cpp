@@ -163,14 +163,6 @@ void WordBloom::add(std::string_view word) noexcept {
     bits_[probe / 64] |= std::uint64_t{1} << (probe % 64);
 }
 
-bool WordBloom::mayHold(std::string_view word) const noexcept {
-  const std::size_t h = TextHash{}(word);
-  for (const std::size_t probe : {h % kBits, (h >> 32) % kBits}) {
-    if ((bits_[probe / 64] & (std::uint64_t{1} << (probe % 64))) == 0) return false;
-  }
-  return true;
-}
-
 std::uint64_t wordBit(std::string_view word) noexcept { return std::uint64_t{1} << (hashOf(word) >> 26); }
 
 void exceptionWords(const Key& key, WrittenWords& out) {
@@ -291,16 +283,42 @@ Index::Index() {
     while (!key.empty()) {
       const std::size_t end = std::min(key.find(' '), key.size());
       keyWords.add(key.substr(0, end));
+      nameWords.add(key.substr(0, end));
       key.remove_prefix(std::min(end + 1, key.size()));
     }
   };
   for (const auto& [key, result] : keyMap) addWords(key);
   for (const auto& [stem, ids] : stemMap) addWords(stem);
+  // The texts matched whole, folded as their lookups fold them.
+  const auto addNameWords = [&](std::string_view text) {
+    const LowerText folded(text);
+    everyKeyWord(folded.view(), [&](std::string_view w) {
+      nameWords.add(w);
+      return true;
+    });
+  };
+  for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+    addNameWords(r.ID);
+    addNameWords(r.Name);
+  }
+  for (const auto& [alias, result] : aliasMap) addNameWords(alias);
+  // So that a word the bloom lacks is one that a key keeps as written.
+  for (const std::string_view w : rewrittenWords()) nameWords.add(w);
   for (const ExceptionWords& e : exceptions) {
     for (const std::string& w : e.allowed) allowedWords.add(w);  // the required ones among them
   }
   // exceptionWords() drops these from an exception's text before the fit.
   for (const std::string_view w : {"exception", "exceptions", "with"}) allowedWords.add(w);
+  // So that a word of a text the bloom lacks is in no exception's identifier,
+  // deprecated ones too, and is kept as written unless it holds a digit.
+  for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
+    const LowerText folded(r.ID);
+    everyKeyWord(folded.view(), [&](std::string_view w) {
+      allowedWords.add(w);
+      return true;
+    });
+  }
+  for (const std::string_view w : rewrittenWords()) allowedWords.add(w);
 
   deprecated = FrozenMap<Reading>(std::move(deprecatedMap));
   aliasExact = FrozenMap<NameResult>(std::move(aliasMap));

@@ -135,7 +135,13 @@ class FrozenMap {
 class WordBloom {
  public:
   void add(std::string_view word) noexcept;
-  bool mayHold(std::string_view word) const noexcept;
+  bool mayHold(std::string_view word) const noexcept {
+    const std::size_t h = TextHash{}(word);
+    for (const std::size_t probe : {h % kBits, (h >> 32) % kBits}) {
+      if ((bits_[probe / 64] & (std::uint64_t{1} << (probe % 64))) == 0) return false;
+    }
+    return true;
+  }
 
  private:
   static constexpr std::size_t kBits = std::size_t{1} << 15;
@@ -163,8 +169,13 @@ struct Index {
   std::unordered_map<std::string, bool> versionedStems;
   // Every word of a key above: a name with another word matches no key.
   WordBloom keyWords;
-  // Every word an exception allows, and the words an exception's text may
-  // hold beside them: a text with another word fits no exception.
+  // Every word of a key above, of every listed identifier, full name and
+  // alias as written, and every word a key rewrites: a name with another
+  // word that holds no digit is none of them.
+  WordBloom nameWords;
+  // Every word an exception allows, the words an exception's text may hold
+  // beside them, every word of an exception's identifier and every word a
+  // key rewrites: a text with another word fits no exception, and is none.
   WordBloom allowedWords;
 };
 

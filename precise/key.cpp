@@ -20,24 +20,16 @@ bool isDigit(char c) { return unicode::isAsciiDigit(c); }
 bool isLetter(char c) { return unicode::isAsciiLower(c); }
 
 // The bytes that separate words, as a table: every byte of every lookup is
-// tested against it.
+// tested against it. They end words, as "+" does, which is a word itself.
 constexpr auto kSeparators = [] {
-  std::array<bool, 256> table{};
-  for (const char c : {' ', '-', '_', ',', '/', '~', ':', ';', '(', ')', '"', '\'', '[', ']'}) {
-    table[static_cast<unsigned char>(c)] = true;
-  }
-  for (unsigned c = 0; c < 0x80; ++c) table[c] = table[c] || unicode::isAsciiSpace(static_cast<unsigned char>(c));
+  std::array<bool, 256> table = kEndsKeyWord;
+  table['+'] = false;
   return table;
 }();
 
 bool isSeparator(char c) { return kSeparators[static_cast<unsigned char>(c)]; }
 
-// The bytes that end a word: the separators and "+".
-constexpr auto kEndsWord = [] {
-  std::array<bool, 256> table = kSeparators;
-  table['+'] = true;
-  return table;
-}();
+constexpr const std::array<bool, 256>& kEndsWord = kEndsKeyWord;
 
 // The first letters of the words a test below looks for, as a mask: a word
 // that begins with none of them is not compared with each.
@@ -94,12 +86,6 @@ constexpr std::string_view kRewrittenWords[] = {
     "share",    "sharealike",  "the",           "three",     "two",         "unported",   "v",
     "ver",      "version",     "zero",
 };
-
-// Whether a word stands in the key as it is written.
-bool keptAsWritten(std::string_view w) {
-  if (w == "+" || std::any_of(w.begin(), w.end(), isDigit)) return false;
-  return !std::binary_search(std::begin(kRewrittenWords), std::end(kRewrittenWords), w);
-}
 
 // The lower-cased words of a name; they view `lower`. A word is a run of
 // bytes that are neither separators nor "+"; each "+" is a word of its own.
@@ -227,6 +213,13 @@ bool isDropped(std::string_view w) {
 }
 
 }  // namespace
+
+std::span<const std::string_view> rewrittenWords() { return kRewrittenWords; }
+
+bool keptAsWritten(std::string_view w) {
+  if (w == "+" || std::any_of(w.begin(), w.end(), isDigit)) return false;
+  return !std::binary_search(std::begin(kRewrittenWords), std::end(kRewrittenWords), w);
+}
 
 bool isVersion(std::string_view w) {
   if (w.empty() || !isDigit(w.front()) || !isDigit(w.back())) return false;

@@ -22,9 +22,13 @@
 // word that could name another license.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "unicode/ascii.h"
 
 namespace spdxkit::precise {
 
@@ -82,6 +86,46 @@ class LowerText {
   std::string long_;
   std::string_view view_;
 };
+
+// The bytes that end a word of a key: the separators above and "+".
+inline constexpr auto kEndsKeyWord = [] {
+  std::array<bool, 256> table{};
+  for (const char c : {' ', '-', '_', ',', '/', '~', ':', ';', '(', ')', '"', '\'', '[', ']', '+'}) {
+    table[static_cast<unsigned char>(c)] = true;
+  }
+  for (unsigned c = 0; c < 0x80; ++c) table[c] = table[c] || unicode::isAsciiSpace(static_cast<unsigned char>(c));
+  return table;
+}();
+
+// Calls `visit` with each word of lower-cased text as makeKey cuts it,
+// before any is dropped or spelled out and without the "+" words, until it
+// returns false; false then.
+template <class Visit>
+bool everyKeyWord(std::string_view text, Visit visit) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (kEndsKeyWord[static_cast<unsigned char>(text[i])]) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < n && !kEndsKeyWord[static_cast<unsigned char>(text[i])]) ++i;
+    std::size_t end = i;
+    while (end > start && text[end - 1] == '.') --end;  // a trailing dot is never part of a word
+    if (end != start && !visit(text.substr(start, end - start))) return false;
+  }
+  return true;
+}
+
+// Whether makeKey keeps a word as it is written: it holds no digit, and
+// makeKey neither drops it, spells it out nor reads it as a qualifier or a
+// count. Where such a word fails the key's word filter, the key is empty.
+bool keptAsWritten(std::string_view word);
+
+// The words makeKey drops, merges, spells out or reads as a qualifier or a
+// count: every word without a digit that keptAsWritten refuses.
+std::span<const std::string_view> rewrittenWords();
 
 // The version form used in keys: "2.0" -> "2", "1.0.0" -> "1", "2.1" stays.
 std::string normalVersion(std::string_view digits);

@@ -10,6 +10,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/list_data.h"
+#include "expression/identifier_access.h"
 #include "precise/index.h"
 #include "unicode/ascii.h"
 #include "unicode/text.h"
@@ -26,10 +27,12 @@ tl::unexpected<Refusal> ambiguous(std::vector<std::string> candidates) {
 bool isGnuOrLaterId(std::string_view id) { return id.ends_with("-or-later"); }
 
 // A listed identifier, current or deprecated, as the list writes it today.
-Reading identifierReading(std::string_view id) {
-  if (const Reading* deprecated = tables().deprecated.find(id)) return *deprecated;
+// `entry` is the catalogue's own field: the identifier holds it as it is,
+// with no second lookup and no copy.
+Reading identifierReading(const std::string_view& entry) {
+  if (const Reading* deprecated = tables().deprecated.find(entry)) return *deprecated;
   Reading reading;
-  reading.license.ID = std::string(id);
+  reading.license.ID = IdentifierAccess::of(&entry);
   return reading;
 }
 
@@ -51,21 +54,21 @@ NameResult withOrLater(Reading reading) {
 // Identifier, identifier with "+", in any case.
 // A listed identifier in any case. No identifier holds a blank (the
 // catalogue's tests say so), so text with one is not looked up.
-std::string_view identifierIn(std::string_view text) {
-  return text.find(' ') == std::string_view::npos ? catalogue::lookupLicense(text) : std::string_view{};
+const std::string_view* identifierIn(std::string_view text) {
+  return text.find(' ') == std::string_view::npos ? catalogue::findLicense(text) : nullptr;
 }
 
 bool identifierWithPlus(std::string_view name, NameResult& out, How how) {
-  if (const std::string_view id = identifierIn(name); !id.empty()) {
-    out = identifierReading(id);
+  if (const std::string_view* id = identifierIn(name)) {
+    out = identifierReading(*id);
     if (how != How::Identifier) out->how = how;
     return true;
   }
   if (!name.ends_with('+')) return false;
   const std::string_view bare = unicode::trimSpace(name.substr(0, name.size() - 1));
-  const std::string_view id = identifierIn(bare);
-  if (id.empty()) return false;
-  Reading reading = identifierReading(id);
+  const std::string_view* id = identifierIn(bare);
+  if (id == nullptr) return false;
+  Reading reading = identifierReading(*id);
   if (how != How::Identifier) reading.how = how;
   out = withOrLater(std::move(reading));
   return true;
@@ -103,7 +106,7 @@ bool aliasRow(std::string_view folded, NameResult& out) {
   return false;
 }
 
-NameResult resolve(std::string_view name, bool whole);
+NameResult resolve(std::string_view name, bool whole, bool screened = false);
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
   if (text.size() < lowerPrefix.size()) return false;
@@ -275,7 +278,20 @@ bool joinedException(std::string_view name, std::string_view lower, NameResult& 
   constexpr std::size_t kLongest = 160;  // keeps the split search small
   if (name.size() > kLongest) return false;
   if (!lower.ends_with("exception") && !lower.ends_with("exceptions")) return false;
-  for (std::size_t at = 1; at + 1 < name.size(); ++at) {
+  // A word that no exception's identifier holds nor any exception allows,
+  // and that a key keeps as written, is in no exception: the split search
+  // starts after the last such word.
+  std::size_t from = 1;
+  if (unicode::isAscii(name)) {
+    const WordBloom& allowed = tables().allowedWords;
+    everyKeyWord(lower, [&](std::string_view w) {
+      if (!allowed.mayHold(w) && std::none_of(w.begin(), w.end(), unicode::isAsciiDigit)) {
+        from = static_cast<std::size_t>(w.data() - lower.data()) + w.size();
+      }
+      return true;
+    });
+  }
+  for (std::size_t at = from; at + 1 < name.size(); ++at) {
     if (!isWordSeparator(name[at])) continue;
     std::string_view rest = name.substr(at + 1);
     if (startsWithIgnoringCase(rest, "with") && rest.size() > 5 && isWordSeparator(rest[4])) rest.remove_prefix(5);
@@ -329,18 +345,47 @@ std::string render(const Reading& reading) {
 
 namespace {
 
+// Whether the rules below may read the name as more than an unknown one:
+// false only where a word of it, as makeKey keeps it, is in no identifier,
+// full name, alias or key of the tables, and no rule that reads a part of
+// the name applies. `folded` holds the name in lower case.
+bool mayBeNamed(std::string_view name, const LowerText& folded) {
+  // Other text folds by the full mapping, which the words were not cut by.
+  if (!unicode::isAscii(name)) return true;
+  // classifier(), licenseUrl() and parenthesised() read a part of the name,
+  // and an abbreviation in parentheses may be in no table.
+  if (name.back() == ')' || name.find(':') != std::string_view::npos || name.find('/') != std::string_view::npos) {
+    return true;
+  }
+  const std::string_view lower = folded.view();
+  if (lower.ends_with("exception") || lower.ends_with("exceptions")) return true;  // joinedException()
+  const Index& t = tables();
+  for (const auto& [prefix, result] : t.aliasPrefixes) {
+    if (lower.starts_with(prefix)) return true;
+  }
+  // Each lookup left matches a whole text of the tables, or its key; the
+  // bloom holds every word a key rewrites, so a word it lacks is kept as
+  // written unless it holds a digit.
+  return everyKeyWord(lower, [&](std::string_view w) {
+    return t.nameWords.mayHold(w) || std::any_of(w.begin(), w.end(), unicode::isAsciiDigit);
+  });
+}
+
 // `whole`: the name is the caller's, not a part of it being tried, so the
 // rules that split a name may run (once: their parts are not split again).
-NameResult resolve(std::string_view name, bool whole) {
+// `screened`: the name is tested by mayBeNamed() first, which costs less
+// than the lookups where a name is often none.
+NameResult resolve(std::string_view name, bool whole, bool screened) {
   if (name.empty()) return unknown();
   NameResult out = unknown();
   if (identifierWithPlus(name, out, How::Identifier)) return out;
-  if (const std::string_view id = catalogue::lookupLicenseName(name); !id.empty()) {
-    Reading reading = identifierReading(id);
+  const LowerText folded(name);
+  if (screened && !mayBeNamed(name, folded)) return unknown();
+  if (const std::string_view* id = catalogue::findLicenseName(name)) {
+    Reading reading = identifierReading(*id);
     reading.how = How::FullName;
     return reading;
   }
-  const LowerText folded(name);
   const std::string_view lower = folded.view();
   if (aliasRow(lower, out)) return out;
   if (shortVersion(name, out)) return out;
@@ -354,6 +399,15 @@ NameResult resolve(std::string_view name, bool whole) {
 }  // namespace
 
 NameResult resolveName(std::string_view raw) { return resolve(unicode::trimSpace(raw), true); }
+
+bool mayName(std::string_view raw) {
+  const std::string_view name = unicode::trimSpace(raw);
+  if (name.empty()) return false;
+  const LowerText folded(name);
+  return mayBeNamed(name, folded);
+}
+
+NameResult resolveRun(std::string_view raw) { return resolve(unicode::trimSpace(raw), true, true); }
 
 tl::expected<std::string, Refusal> resolveException(std::string_view raw, std::string_view license) {
   const std::string_view text = unicode::trimSpace(raw);

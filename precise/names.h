@@ -63,6 +63,18 @@ using NameResult = tl::expected<Reading, Refusal>;
 // joined forms such as "GPL-2.0-with-classpath-exception" resolve here).
 NameResult resolveName(std::string_view name);
 
+// Whether resolveName(name) may be anything but a refusal as unknown with no
+// candidates: false only where a word of the name is in no listed
+// identifier, full name, alias or key, and no rule that reads a part of a
+// name (a classifier, an address, a parenthesis, a joined exception, an
+// alias prefix) applies. A few instructions a word, before a longer run of
+// words is read as a name.
+bool mayName(std::string_view name);
+
+// resolveName, with that test first: the same answer, for the runs of words
+// of an expression, which are often no name.
+NameResult resolveRun(std::string_view name);
+
 // The exception that `words` name ("Classpath exception", "GCC-Runtime-3.1
 // exception", "Autoconf-exception-3.0"), narrowed for the license it is
 // attached to by the pairings the list itself uses in its deprecated

@@ -99,6 +99,7 @@ TEST(PreciseNames, JoinedParenthesisedAndVendorForms) {
       {"GPL-2+-autoconf-exception", "GPL-2.0-or-later WITH Autoconf-exception-2.0", How::VersionForm},
       {"GPL-3+-WITH-BISON-EXCEPTION", "GPL-3.0-or-later WITH Bison-exception-2.2", How::VersionForm},
       {"APACHE-2-LLVM-EXCEPTIONS", "Apache-2.0 WITH LLVM-exception", How::VersionForm},
+      {"Expat-with-LLVM-exception", "MIT WITH LLVM-exception", How::Alias},  // "expat" is in no exception
       // A name with its abbreviation or identifier.
       {"ISC License (ISCL)", "ISC", How::FullName},
       {"Mozilla Public License 1.0 (MPL)", "MPL-1.0", How::FullName},

@@ -166,5 +166,93 @@ TEST(Keys, AFilteredKeyIsEmptyExactlyWhereOneOfItsWordsFails) {
   }
 }
 
+// The screen before a run of words is read as a name: whatever it refuses,
+// the reading refuses as unknown, and reading through it changes no answer.
+std::string resultText(const NameResult& r) {
+  if (r)
+    return render(*r) + " how " + std::to_string(static_cast<int>(r->how)) + " row " + std::to_string(r->aliasLine);
+  std::string out = r.error().doubt == Doubt::Ambiguous ? "ambiguous" : "unknown";
+  for (const std::string& c : r.error().candidates) out += " " + c;
+  return out + " row " + std::to_string(r.error().aliasLine);
+}
+
+TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing) {
+  std::vector<std::string> listed;  // every text the tables match whole
+  for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+    listed.emplace_back(r.ID);
+    listed.emplace_back(r.Name);
+  }
+  for (const AliasRow& row : aliasRows()) {
+    if (!std::string_view(row.alias).ends_with(" *")) listed.emplace_back(row.alias);
+  }
+  for (const std::string& text : listed) EXPECT_TRUE(mayName(text)) << text;
+
+  std::vector<std::string> texts = listed;
+  for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
+    texts.emplace_back(r.ID);
+    texts.emplace_back(r.Name);
+  }
+  for (const std::string_view text :
+       {"Janik-permissive", "public domain", "custom", "Permission to use", "GPL v2 or later", "ISC License (ISCL)",
+        "GPL-2+-autoconf-exception", "Expat-with-LLVM-exception", "Foo-GPL-2+-autoconf-exception",
+        "SEE LICENSE IN COPYING", "https://opensource.org/licenses/MIT", "License :: OSI Approved :: MIT License",
+        "The Apache License, Version 2", "GNU GPL v3+", "BSD", "OldBoost1", "Expat_or_PublicDomain", "x",
+        "Lic\xC3\xA9nce MIT"}) {
+    texts.emplace_back(text);
+  }
+  const std::size_t single = texts.size();
+  for (std::size_t i = 0; i < single; ++i) {
+    const std::string& t = texts[i];
+    for (const std::string& form : {"the " + t, t + " License", t + "+", t + " only", t + " or later"}) {
+      texts.push_back(form);
+    }
+  }
+  // Runs across operators, as the reader tries them.
+  for (std::size_t i = 0; i + 7 < single; i += 7) {
+    texts.push_back(texts[i] + " and " + texts[i + 3]);
+    texts.push_back(texts[i + 1] + ", " + texts[i + 5] + " or " + texts[i + 7]);
+  }
+  for (const std::string& text : texts) {
+    const NameResult name = resolveName(text);
+    EXPECT_EQ(resultText(resolveRun(text)), resultText(name)) << text;
+    if (!mayName(text)) EXPECT_EQ(resultText(name), "unknown row 0") << text;
+  }
+
+  struct Case {
+    std::string_view text;
+    bool may;
+  } cases[] = {
+      {"Janik-permissive and Iconv-PD", false},
+      {"Permission to use, copy, modify", false},
+      {"", false},
+      {"GPL v2 or later", true},
+      {"Apache License, Version 2.0", true},
+      {"ISC License (ISCL)", true},  // an abbreviation in parentheses is in no table
+      {"License :: Other :: Janik", true},
+      {"Janik exception", true},  // may be a license joined to its exception
+      {"SEE LICENSE IN janik.txt", true},
+      {"Janik-2.0", false},  // a version beside an unknown word does not make it a name
+  };
+  for (const Case& c : cases) EXPECT_EQ(mayName(c.text), c.may) << c.text;
+}
+
+// A license joined to its exception is split only after the last word that
+// no exception holds: such words must be in the exceptions' word set.
+TEST(Screens, EveryExceptionWordIsInTheExceptionWordSet) {
+  const Index& t = tables();
+  const auto expectHeld = [&](std::string_view text) {
+    const LowerText lower(text);
+    everyKeyWord(lower.view(), [&](std::string_view w) {
+      EXPECT_TRUE(t.allowedWords.mayHold(w)) << text << ": " << w;
+      return true;
+    });
+  };
+  for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) expectHeld(r.ID);
+  for (const ExceptionWords& e : t.exceptions) {
+    for (const std::string& w : e.allowed) EXPECT_TRUE(t.allowedWords.mayHold(w)) << e.id << ": " << w;
+  }
+  for (const std::string_view w : rewrittenWords()) EXPECT_TRUE(t.allowedWords.mayHold(w)) << w;
+}
+
 }  // namespace
 }  // namespace spdxkit::precise
