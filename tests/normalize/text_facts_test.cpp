@@ -62,7 +62,8 @@ Shape definedShape(std::string_view t) {
     if (start > 0 && end < t.size()) {
       const char next = t[end];
       if (holdsVerticalTab || !isDigit(next)) shape.innerRunNotBeforeDigit = true;
-      if (holdsVerticalTab || !(isDigit(next) || next == 'v' || next == 'V')) shape.innerRunNotBeforeDigitOrV = true;
+      if (holdsVerticalTab || !(isDigit(next) || next == 'v' || next == 'V'))
+        shape.innerRunNotBeforeDigitOrV = true;
     }
     start = end;
   }
