@@ -40,9 +40,10 @@ std::string_view specialWord(std::string_view word) {
 // the bound the candidate screen (normalize/candidates.h) spares the
 // normalizations that it proves would find nothing, and so changes no result.
 std::optional<std::size_t> appendGroupedWords(const WordRun& words, std::string& out,
-                                              std::vector<WordRange>* ranges) {
+                                              std::vector<WordRange>* ranges,
+                                              normalize::Known wholeRun = normalize::Known::kNothing) {
   const std::size_t start = out.size();
-  normalize::CandidateNames names(words);
+  normalize::CandidateNames names(words, wholeRun);
   const std::size_t span = words.size() <= kMaxCandidateWords ? kMaxCandidateWords : kMaxCandidateWordsInLongRuns;
   for (std::size_t first = 0; first < words.size();) {
     std::size_t last = std::min(words.size(), first + span);
@@ -73,7 +74,7 @@ std::optional<std::size_t> appendLicenseWords(const WordRun& words, std::string&
     if (const std::string_view special = specialWord(word); !special.empty()) {
       out += special;
     } else if (!normalize::appendListedIdentifier(word, out)) {
-      return appendGroupedWords(words, out, ranges);
+      return appendGroupedWords(words, out, ranges, normalize::Known::kUnlisted);
     }
     // A listed identifier, the usual one-word run, needs no candidates.
     if (ranges) ranges->push_back({0, 1, out.size() - start});

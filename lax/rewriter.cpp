@@ -34,7 +34,8 @@ class GroupedRuns {
     // A run of up to three words costs at most six normalizations, and
     // mostly one: less than keeping it.
     if (words.size() <= kLongestUncachedRun) return appendLicenseWords(words, out);
-    if (const auto found = runs_.find(words.joined()); found != runs_.end()) {
+    if (!runs_) runs_.emplace();
+    if (const auto found = runs_->find(words.joined()); found != runs_->end()) {
       out += found->second;
       return std::nullopt;
     }
@@ -43,7 +44,7 @@ class GroupedRuns {
     const std::size_t cost = words.joined().size() + (out.size() - start) + kEntryOverhead;
     if (!failed && bytes_ + cost <= kBudget) {
       bytes_ += cost;
-      runs_.emplace(words.joined(), out.substr(start));
+      runs_->emplace(words.joined(), out.substr(start));
     }
     return failed;
   }
@@ -57,7 +58,8 @@ class GroupedRuns {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
   };
-  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> runs_;
+  // Made for the first long run: most texts have none, and pay nothing.
+  std::optional<std::unordered_map<std::string, std::string, Hash, std::equal_to<>>> runs_;
   std::size_t bytes_ = 0;
 };
 
@@ -91,18 +93,23 @@ class Rewriter {
   }
 
   // Takes one token; false once a flush has failed, with the error kept.
-  bool take(const TokenForNorm& token) {
+  // A word, the most frequent token, is taken where the tokens are read.
+  [[gnu::always_inline]] bool take(const TokenForNorm& token) {
+    if (token.isWord()) {
+      pending_.append(token.value);
+      wordSpans_.push_back(spanOf(token.written));
+      return true;
+    }
+    return takeMark(token);
+  }
+
+  [[gnu::noinline]] bool takeMark(const TokenForNorm& token) {
     if (token.isPlus) {
       // A plus mark belongs to the word before it; with none, it is dropped.
       if (!pending_.empty()) {
         pending_.appendPlus();
         wordSpans_.back().Length = spanOf(token.written).Offset + 1 - wordSpans_.back().Offset;
       }
-      return true;
-    }
-    if (token.isWord()) {
-      pending_.append(token.value);
-      wordSpans_.push_back(spanOf(token.written));
       return true;
     }
     if (!flush()) return false;

@@ -7,7 +7,7 @@
 
 namespace spdxkit::normalize {
 
-CandidateNames::CandidateNames(const WordRun& run) : run_(run) {}
+CandidateNames::CandidateNames(const WordRun& run, Known wholeRun) : run_(run), wholeRun_(wholeRun) {}
 CandidateNames::~CandidateNames() = default;
 
 std::string CandidateNames::identifier(std::size_t first, std::size_t last) {
@@ -25,7 +25,8 @@ std::string CandidateNames::identifier(std::size_t first, std::size_t last) {
   };
   std::string id;
   if (!screen_ || !screen_->certainlyFails(first, last, Plus::kAsWritten)) {
-    id = normalizeName(candidate, known(candidate));
+    const bool whole = first == 0 && last == run_.size();
+    id = normalizeName(candidate, whole && wholeRun_ == Known::kUnlisted ? Known::kUnlisted : known(candidate));
   }
   if (id.empty() && candidate.ends_with('+') &&
       !(screen_ && screen_->certainlyFails(first, last, Plus::kDropped))) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "normalize/normalize.h"
 #include "normalize/word_run.h"
 
 namespace spdxkit::normalize {
@@ -17,7 +18,8 @@ class CandidateScreen;
 
 class CandidateNames {
  public:
-  explicit CandidateNames(const WordRun& run);
+  // `wholeRun`: what the caller knows of the whole run as one name.
+  explicit CandidateNames(const WordRun& run, Known wholeRun = Known::kNothing);
   ~CandidateNames();
   CandidateNames(const CandidateNames&) = delete;
   CandidateNames& operator=(const CandidateNames&) = delete;
@@ -31,6 +33,7 @@ class CandidateNames {
 
  private:
   const WordRun& run_;
+  Known wholeRun_;
   // Built once a candidate of several words has failed: most runs are one
   // name, found at the first try, and never need it.
   std::unique_ptr<const CandidateScreen> screen_;

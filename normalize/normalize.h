@@ -28,7 +28,8 @@ NameAccount explainName(std::string_view license);
 // identifiers most of the time: when `license` is a listed identifier, with
 // or without a final "+", appends what normalizeName gives it to `out`,
 // without allocating a string of its own, and returns true. Otherwise leaves
-// `out` as it was and returns false; the name may still normalize.
+// `out` as it was and returns false: the name is then Known::kUnlisted, and
+// may still normalize.
 bool appendListedIdentifier(std::string_view license, std::string& out);
 
 // Rewrites the unqualified GNU identifiers ("GPL-2.0", "LGPL-2.1+", ...) to

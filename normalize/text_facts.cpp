@@ -34,9 +34,14 @@ TextFacts::TextFacts(std::string_view t, std::size_t longest) : text(t) {
   nonAscii_ = nonAscii;
   foldsToAscii = nonAscii_ != 0 && (text.find("\xC5\xBF") != std::string_view::npos ||
                                     text.find("\xE2\x84\xAA") != std::string_view::npos);
-  for (char c = '0'; c <= '9'; ++c) digits += count(c);
-  reSpaces = count(' ') + count('\t') + count('\n') + count('\f') + count('\r');
-  verticalTabs_ = count('\v');
+  // Below kTooMany bytes no count reaches it: the table holds the counts.
+  const bool tableExact = t.size() < kTooMany;
+  const auto counted = [&](char c) -> std::size_t {
+    return tableExact ? ascii[static_cast<unsigned char>(c)] : count(c);
+  };
+  for (char c = '0'; c <= '9'; ++c) digits += counted(c);
+  reSpaces = counted(' ') + counted('\t') + counted('\n') + counted('\f') + counted('\r');
+  verticalTabs_ = counted('\v');
   derive(longest);
 }
 
