@@ -84,11 +84,13 @@ class Rewriter {
   Rewriter(std::string_view text, RewriteBuffers& buffers, SourceMap* map = nullptr)
       : text_(text), map_(map), result_(buffers.text), pending_(buffers.pending), wordSpans_(buffers.wordSpans) {
     buffers.clear();
+    // The words are cut from the text; a run viewed there is copied nowhere.
+    pending_.viewFrom(text);
     // One allocation each for most texts, and none once the buffers have
-    // grown: a run is never longer than the text, and the rewritten text
-    // seldom much longer.
+    // grown: the rewritten text is seldom much longer than the text, and a
+    // run that has to be copied grows its own buffer.
     constexpr std::size_t kWordsReserved = 8;
-    pending_.reserve(text.size(), kWordsReserved);
+    pending_.reserve(0, kWordsReserved);
     result_.reserve(2 * text.size());
   }
 

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lax/tokenizer.h"
+#include "normalize/word_run.h"
 
 namespace spdxkit::lax {
 namespace {
@@ -83,6 +86,46 @@ TEST(Tokenizer, OperatorsAreUpperCaseAndWordsKeepTheirCase) {
   EXPECT_EQ(tokens[0], (TokenForNorm{.value = "liCenseRef-X"}));
   EXPECT_EQ(tokens[1], (TokenForNorm{.value = "WITH", .isOp = true}));
   EXPECT_EQ(tokens[2], (TokenForNorm{.value = "apache-2.0"}));
+}
+
+// A run of words viewed in the text it was cut from reads as the same run
+// copied word by word, whatever stands between its words: one blank, more,
+// other separators, a plus mark glued on or apart.
+TEST(Tokenizer, RunsViewedInTheTextReadAsRunsCopied) {
+  constexpr std::string_view kPieces[] = {"MIT",      "v2", "GPL",      "+", " ", " ", "  ", "\t", "\xC2\xA0",
+                                          "\xC2\x85", "-",  "\xC3\xA9", "+", "x", " ", "(",  ")"};
+  std::mt19937 random(14);
+  for (int i = 0; i < 5000; ++i) {
+    std::string text;
+    for (int n = 1 + static_cast<int>(random() % 10); n > 0; --n) text += kPieces[random() % std::size(kPieces)];
+    normalize::WordRun viewed;
+    normalize::WordRun copied;
+    viewed.viewFrom(text);
+    const auto compare = [&] {
+      ASSERT_EQ(viewed.joined(), copied.joined()) << text;
+      ASSERT_EQ(viewed.size(), copied.size()) << text;
+      for (std::size_t first = 0; first < viewed.size(); ++first) {
+        for (std::size_t last = first + 1; last <= viewed.size(); ++last) {
+          ASSERT_EQ(viewed.words(first, last), copied.words(first, last)) << text;
+        }
+      }
+    };
+    forEachToken(text, [&](const TokenForNorm& token) {
+      if (token.isWord()) {
+        viewed.append(token.value);
+        copied.append(std::string(token.value));
+      } else if (token.isPlus && !viewed.empty()) {
+        viewed.appendPlus();
+        copied.appendPlus();
+      } else if (!token.isPlus) {
+        compare();
+        viewed.clear();
+        copied.clear();
+      }
+      return true;
+    });
+    compare();
+  }
 }
 
 }  // namespace
