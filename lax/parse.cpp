@@ -2,6 +2,7 @@
 // Parse and ParseLax: the lenient pre-pass, then the strict parser over the
 // text it wrote.
 #include "expression/parser.h"
+#include "expression/thread_kept.h"
 #include "lax/lax.h"
 #include "spdxkit/spdxkit.h"
 #include "unicode/text.h"
@@ -36,13 +37,11 @@ std::optional<Span> shifted(std::optional<Span> where, std::size_t offset) {
 // buffers hold no result from one call to the next.
 class ThreadBuffers {
  public:
-  ThreadBuffers() : buffers_(kept.inUse ? own_ : kept.buffers) {
-    if (&buffers_ == &kept.buffers) kept.inUse = true;
-  }
+  ThreadBuffers() noexcept : kept_(claim()), buffers_(kept_ ? kept_->buffers : own_) {}
   ~ThreadBuffers() {
     buffers_.clear();
     buffers_.trim();
-    if (&buffers_ == &kept.buffers) kept.inUse = false;
+    if (kept_) kept_->inUse = false;
   }
   ThreadBuffers(const ThreadBuffers&) = delete;
   ThreadBuffers& operator=(const ThreadBuffers&) = delete;
@@ -54,12 +53,18 @@ class ThreadBuffers {
     RewriteBuffers buffers;
     bool inUse = false;  // a parse within a parse gets buffers of its own
   };
-  static thread_local Kept kept;
+  // The thread's buffers, unless a parse further out holds them or the
+  // thread cannot keep any.
+  static Kept* claim() noexcept {
+    Kept* kept = expression::ThreadKept<Kept>::get();
+    if (!kept || kept->inUse) return nullptr;
+    kept->inUse = true;
+    return kept;
+  }
+  Kept* kept_;
   RewriteBuffers own_;
   RewriteBuffers& buffers_;
 };
-
-thread_local ThreadBuffers::Kept ThreadBuffers::kept;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "expression/thread_kept.h"
 #include "precise/account.h"
 #include "precise/reader_tokens.h"
 #include "spdxkit/spdxkit.h"
@@ -896,10 +897,11 @@ ExpressionReading readExpression(std::string_view text, NameReader readName, Exc
       return reading;
     }
   }
-  thread_local Scratch kept;
-  // A name reader that reads an expression itself gets lists of its own.
+  // A name reader that reads an expression itself gets lists of its own, as
+  // does a thread that cannot keep any.
+  Scratch* kept = expression::ThreadKept<Scratch>::get();
   std::optional<Scratch> own;
-  Scratch& scratch = kept.inUse ? own.emplace() : kept;
+  Scratch& scratch = kept && !kept->inUse ? *kept : own.emplace();
   scratch.clear();
   scratch.inUse = true;
   struct Release {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// A thread's first frees of tree nodes, a parse that runs out of memory on a
-// fresh thread, and a thread's end with nodes and blocks in its cache. The
+// A thread's first frees of tree nodes, parses that run out of memory on a
+// fresh thread, and a thread's end with nodes, blocks and reader buffers kept. The
 // binary replaces the allocator: it counts the library's live allocations and,
 // outside the sanitizer builds (whose runtimes own malloc), makes the C
 // library's allocation functions fail on request, as the C library's own
@@ -110,6 +110,14 @@ void* operator new(std::size_t size, std::align_val_t align) {
 void* operator new[](std::size_t size, std::align_val_t align) {
   return allocate(size, static_cast<std::size_t>(align));
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept { release(p); }
 void operator delete[](void* p) noexcept { release(p); }
 void operator delete(void* p, std::size_t) noexcept { release(p); }
@@ -170,21 +178,35 @@ TEST(ThreadFirstFree, AllocatesNothing) {
 #endif
 }
 
+Result<Expression> parsePrecise(std::string_view text) { return ParseWith(text, {Mode::Precise}); }
+
 // Room for 0, 1, 2, ... allocations on a thread that has not parsed before:
-// each parse either completes or reports exhausted memory, and the nodes
-// built before the failure are freed on the way out.
-TEST(ThreadFirstFree, ParseOutOfMemoryOnAFreshThreadIsReported) {
+// each parse either completes or reports exhausted memory. On the way out it
+// frees the nodes built before the failure, and the first parse on a thread
+// is where the readers set up the buffers they keep.
+TEST(FreshThread, ParseOutOfMemoryIsReported) {
 #ifdef SPDXKIT_TEST_SANITIZED
   GTEST_SKIP() << "the sanitizer runtime owns malloc";
 #else
-  for (const std::string& text : {std::string("(MIT AND ISC) OR (Apache-2.0 AND BSD-3-Clause)"), chainOf(300)}) {
-    const std::string expected = ParseStrict(text)->String();
+  struct Case {
+    const char* name;
+    Result<Expression> (*parse)(std::string_view);
+    std::string text;
+  };
+  const Case cases[] = {
+      {"strict", ParseStrict, "(MIT AND ISC) OR (Apache-2.0 AND BSD-3-Clause)"},
+      {"strict over blocks", ParseStrict, chainOf(300)},
+      {"lenient", Parse, "Apache 2 OR (MIT License AND GPL v2+)"},
+      {"precise", parsePrecise, "Apache License 2.0 OR (MIT AND GPL-2.0-or-later)"},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = c.parse(c.text)->String();
     for (std::ptrdiff_t room = 0;; ++room) {
       bool done = false;
       bool wrong = false;
       onFreshThread([&] {
         mallocRoom = room;
-        auto tree = ParseStrict(text);
+        auto tree = c.parse(c.text);
         mallocRoom = -1;
         if (tree) {
           done = true;
@@ -193,7 +215,7 @@ TEST(ThreadFirstFree, ParseOutOfMemoryOnAFreshThreadIsReported) {
           wrong = !tree.error().Is(ErrResourceExhausted);
         }
       });
-      ASSERT_FALSE(wrong) << "with room for " << room << " allocations";
+      ASSERT_FALSE(wrong) << c.name << " with room for " << room << " allocations";
       if (done) break;
     }
   }
@@ -202,8 +224,8 @@ TEST(ThreadFirstFree, ParseOutOfMemoryOnAFreshThreadIsReported) {
 
 // A tree held by a thread_local object is freed while the thread ends,
 // before the cache drains; one freed from a thread-specific key's destructor
-// may come after the drain. Neither may be lost: once the thread has ended,
-// every allocation it made is returned.
+// may come after the drain. Neither may be lost, nor the buffers the readers
+// keep: once the thread has ended, every allocation it made is returned.
 struct HeldTree {
   std::optional<Expression> tree;
 };
@@ -237,7 +259,9 @@ TEST(ThreadExit, ReturnsEveryNodeAndBlock) {
   GTEST_SKIP() << "the sanitizer runtime owns operator new";
 #endif
   pthread_once(&lateKeyOnce, [] { ASSERT_EQ(pthread_key_create(&lateKey, freeAfterTheDrain), 0); });
-  (void)ParseStrict(chainOf(3));  // builds the catalogue outside the count
+  // The catalogue and the readers' tables are built once, outside the count.
+  (void)Parse("Apache 2 OR MIT License");
+  (void)parsePrecise("Apache License 2.0 OR MIT");
   onFreshThread([] {});
   const long before = liveAllocations.load();
   onFreshThread([] {
@@ -246,6 +270,8 @@ TEST(ThreadExit, ReturnsEveryNodeAndBlock) {
     auto* late = new HeldTree{*ParseStrict(chainOf(20))};
     ASSERT_EQ(pthread_setspecific(lateKey, late), 0);
     for (int operands : {5, 30, 2000, 20000}) (void)ParseStrict(chainOf(operands));
+    (void)Parse("Apache 2 OR MIT License");  // buffers the readers keep
+    (void)parsePrecise("Apache License 2.0 OR MIT");
     EXPECT_GT(expression::cachedBranchNodes(), 0u);
   });
   EXPECT_EQ(liveAllocations.load(), before);
