@@ -58,6 +58,8 @@ class Words {
     ++size_;
     return true;
   }
+  void replaceLast(std::string_view w) { begin()[size_ - 1] = w; }
+  void markOverflow() { overflow_ = true; }
   std::size_t size() const { return size_; }
   bool overflowed() const { return overflow_; }
   std::string_view operator[](std::size_t i) const { return data()[i]; }
@@ -87,18 +89,62 @@ constexpr std::string_view kRewrittenWords[] = {
     "ver",      "version",     "zero",
 };
 
-// The lower-cased words of a name; they view `lower`. A word is a run of
-// bytes that are neither separators nor "+"; each "+" is a word of its own.
-// False where a word that stands in the key as written fails the filter:
-// the key can then match nothing, whatever the other words are.
+// The Creative Commons words that the identifiers abbreviate ("Attribution"
+// is "by"), or empty.
+std::string_view creativeCommonsShort(std::string_view w) {
+  if (w == "attribution") return "by";
+  if (w == "sharealike") return "sa";
+  if (w == "noncommercial") return "nc";
+  if (w == "noderivatives" || w == "noderivs") return "nd";
+  return {};
+}
+
+// The abbreviation of two Creative Commons words written apart ("Share
+// Alike" is "sa"), or empty.
+std::string_view creativeCommonsPair(std::string_view first, std::string_view second) {
+  if (first == "creative" && second == "commons") return "cc";
+  if (first == "share" && second == "alike") return "sa";
+  if (first == "non" && second == "commercial") return "nc";
+  if (first == "no" && (second == "derivatives" || second == "derivs")) return "nd";
+  return {};
+}
+
+// The lower-cased words of a name; they view `lower`, or are the Creative
+// Commons abbreviations: those names are written out ("Attribution-
+// ShareAlike") or abbreviated as the identifiers do ("BY-SA"), and both
+// spell one key. A word is a run of bytes that are neither separators nor
+// "+"; each "+" is a word of its own. False where a word that stands in the
+// key as written fails the filter: the key can then match nothing, whatever
+// the other words are.
 bool splitWords(const LowerText& lower, Words& words, WordFilter mayBeKeyWord) {
   const std::string_view text = lower.view();
   const std::size_t n = text.size();
   const bool testEarly = mayBeKeyWord != nullptr && n > 32;
+  std::size_t cut = 0;    // words cut, before two are made one
+  std::string_view last;  // the word before, where it stands as written
+  const auto add = [&](std::string_view w) {
+    // More words than a key holds: the key is left empty.
+    if (++cut > Words::kCapacity) return words.markOverflow();
+    constexpr std::uint32_t kFirst = firstLetters("acdns");  // of every word the two tables above read
+    if (beginsWithOneOf(w, kFirst)) {
+      if (const std::string_view pair = last.empty() ? last : creativeCommonsPair(last, w); !pair.empty()) {
+        words.replaceLast(pair);
+        last = {};
+        return;
+      }
+      if (const std::string_view shortened = creativeCommonsShort(w); !shortened.empty()) {
+        words.push(shortened);
+        last = {};
+        return;
+      }
+    }
+    words.push(w);
+    last = w;
+  };
   std::size_t i = 0;
   while (i < n) {
     if (text[i] == '+') {
-      words.push("+");
+      add("+");
       ++i;
       continue;
     }
@@ -117,41 +163,9 @@ bool splitWords(const LowerText& lower, Words& words, WordFilter mayBeKeyWord) {
     // Short names are tested once, as their words are spelled; long ones here
     // as well, where a failing word saves the work on all that follow.
     if (testEarly && !mayBeKeyWord(w) && keptAsWritten(w)) return false;
-    words.push(w);
+    add(w);
   }
   return true;
-}
-
-// Creative Commons names are written out ("Attribution-ShareAlike") or
-// abbreviated as the identifiers do ("BY-SA"); both spell one key.
-void shortenCreativeCommons(const Words& in, Words& out) {
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    const std::string_view w = in[i];
-    constexpr std::uint32_t kFirst = firstLetters("casn");
-    if (!beginsWithOneOf(w, kFirst)) {
-      out.push(w);
-      continue;
-    }
-    const std::string_view next = i + 1 < in.size() ? in[i + 1] : std::string_view{};
-    if (w == "creative" && next == "commons") {
-      out.push("cc");
-      ++i;
-    } else if (w == "attribution") {
-      out.push("by");
-    } else if (w == "sharealike" || (w == "share" && next == "alike")) {
-      out.push("sa");
-      i += w == "share" ? 1 : 0;
-    } else if (w == "noncommercial" || (w == "non" && next == "commercial")) {
-      out.push("nc");
-      i += w == "non" ? 1 : 0;
-    } else if (w == "noderivatives" || w == "noderivs" ||
-               (w == "no" && (next == "derivatives" || next == "derivs"))) {
-      out.push("nd");
-      i += w == "no" ? 1 : 0;
-    } else {
-      out.push(w);
-    }
-  }
 }
 
 // The GNU names are written out or abbreviated; both spell one key.
@@ -244,7 +258,8 @@ LowerText::LowerText(std::string_view text) {
       return;
     }
   }
-  long_ = unicode::isAscii(text) ? std::string(text) : unicode::toLower(text);
+  ascii_ = unicode::isAscii(text);
+  long_ = ascii_ ? std::string(text) : unicode::toLower(text);
   for (char& c : long_) c = unicode::asciiLower(c);
   view_ = long_;
 }
@@ -270,15 +285,13 @@ void emptied(Key& key) {
 
 Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKeyWord) {
   Key key;
-  Words split;
   Words raw;
   Words words;
   Words versions;
-  if (!splitWords(lower, split, mayBeKeyWord)) {
+  if (!splitWords(lower, raw, mayBeKeyWord)) {
     emptied(key);
     return key;
   }
-  shortenCreativeCommons(split, raw);
   // Adds a word as the key spells it; false where the key can match nothing.
   const auto spell = [&](std::string_view w) {
     const std::size_t before = words.size();
@@ -355,7 +368,7 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
       return key;
     }
   }
-  if (split.overflowed() || raw.overflowed() || words.overflowed() || versions.overflowed()) {
+  if (raw.overflowed() || words.overflowed() || versions.overflowed()) {
     emptied(key);
     return key;
   }

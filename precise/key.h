@@ -79,12 +79,15 @@ class LowerText {
   LowerText(const LowerText&) = delete;
   LowerText& operator=(const LowerText&) = delete;
   std::string_view view() const { return view_; }
+  // Whether the text was ASCII, so that it was lowered byte by byte.
+  bool ascii() const { return ascii_; }
 
  private:
   static constexpr std::size_t kShort = 256;
   char short_[kShort];
   std::string long_;
   std::string_view view_;
+  bool ascii_ = true;
 };
 
 // The bytes that end a word of a key: the separators above and "+".
@@ -98,14 +101,16 @@ inline constexpr auto kEndsKeyWord = [] {
 }();
 
 // Calls `visit` with each word of lower-cased text as makeKey cuts it,
-// before any is dropped or spelled out and without the "+" words, until it
-// returns false; false then.
-template <class Visit>
-bool everyKeyWord(std::string_view text, Visit visit) {
+// before any is dropped or spelled out and without the "+" words, and
+// `between` with each byte between words, until one returns false; false
+// then.
+template <class Visit, class Between>
+bool everyKeyWord(std::string_view text, Visit visit, Between between) {
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n) {
     if (kEndsKeyWord[static_cast<unsigned char>(text[i])]) {
+      if (!between(text[i])) return false;
       ++i;
       continue;
     }
@@ -116,6 +121,11 @@ bool everyKeyWord(std::string_view text, Visit visit) {
     if (end != start && !visit(text.substr(start, end - start))) return false;
   }
   return true;
+}
+
+template <class Visit>
+bool everyKeyWord(std::string_view text, Visit visit) {
+  return everyKeyWord(text, visit, [](char) { return true; });
 }
 
 // Whether makeKey keeps a word as it is written: it holds no digit, and

@@ -351,24 +351,33 @@ namespace {
 // the name applies. `folded` holds the name in lower case.
 bool mayBeNamed(std::string_view name, const LowerText& folded) {
   // Other text folds by the full mapping, which the words were not cut by.
-  if (!unicode::isAscii(name)) return true;
-  // classifier(), licenseUrl() and parenthesised() read a part of the name,
-  // and an abbreviation in parentheses may be in no table.
-  if (name.back() == ')' || name.find(':') != std::string_view::npos || name.find('/') != std::string_view::npos) {
-    return true;
-  }
+  if (!folded.ascii()) return true;
+  // parenthesised() reads a part of the name, and an abbreviation in
+  // parentheses may be in no table.
+  if (name.back() == ')') return true;
   const std::string_view lower = folded.view();
   if (lower.ends_with("exception") || lower.ends_with("exceptions")) return true;  // joinedException()
   const Index& t = tables();
   for (const auto& [prefix, result] : t.aliasPrefixes) {
-    if (lower.starts_with(prefix)) return true;
+    if ((prefix.empty() || lower.front() == prefix.front()) && lower.starts_with(prefix)) return true;
   }
   // Each lookup left matches a whole text of the tables, or its key; the
   // bloom holds every word a key rewrites, so a word it lacks is kept as
-  // written unless it holds a digit.
-  return everyKeyWord(lower, [&](std::string_view w) {
-    return t.nameWords.mayHold(w) || std::any_of(w.begin(), w.end(), unicode::isAsciiDigit);
-  });
+  // written unless it holds a digit. classifier() and licenseUrl() read a
+  // part of a name that holds ":" or "/".
+  bool partRead = false;
+  const bool known = everyKeyWord(
+      lower,
+      [&](std::string_view w) {
+        return t.nameWords.mayHold(w) || std::any_of(w.begin(), w.end(), unicode::isAsciiDigit);
+      },
+      [&](char c) {
+        partRead = c == ':' || c == '/';
+        return !partRead;
+      });
+  if (known || partRead) return true;
+  // A word no table holds: the rest of the text may still hold ":" or "/".
+  return lower.find(':') != std::string_view::npos || lower.find('/') != std::string_view::npos;
 }
 
 // `whole`: the name is the caller's, not a part of it being tried, so the

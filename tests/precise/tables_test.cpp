@@ -215,7 +215,9 @@ TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing
   for (const std::string& text : texts) {
     const NameResult name = resolveName(text);
     EXPECT_EQ(resultText(resolveRun(text)), resultText(name)) << text;
-    if (!mayName(text)) EXPECT_EQ(resultText(name), "unknown row 0") << text;
+    if (!mayName(text)) {
+      EXPECT_EQ(resultText(name), "unknown row 0") << text;
+    }
   }
 
   struct Case {
