@@ -17,12 +17,12 @@ namespace {
 using spdxkit::bench::kBenchmarkParseExpressions;
 using spdxkit::bench::passOver;
 
-void BM_ParseStrictPass(benchmark::State& state) {
+[[gnu::aligned(64)]] void BM_ParseStrictPass(benchmark::State& state) {
   passOver(state, kBenchmarkParseExpressions, [](std::string_view e) { return spdxkit::ParseStrict(e); });
 }
 BENCHMARK(BM_ParseStrictPass);
 
-void BM_ValidPass(benchmark::State& state) {
+[[gnu::aligned(64)]] void BM_ValidPass(benchmark::State& state) {
   passOver(state, kBenchmarkParseExpressions, [](std::string_view e) { return spdxkit::Valid(e); });
 }
 BENCHMARK(BM_ValidPass);
@@ -66,7 +66,7 @@ bool lookUpEveryIdentifier(std::string_view text) {
   return all;
 }
 
-void BM_LookupScanBound(benchmark::State& state) {
+[[gnu::aligned(64)]] void BM_LookupScanBound(benchmark::State& state) {
   passOver(state, kBenchmarkParseExpressions, [](std::string_view e) { return lookUpEveryIdentifier(e); });
 }
 BENCHMARK(BM_LookupScanBound);

@@ -220,9 +220,16 @@ std::string_view viewOf(const std::string_view* entry) noexcept { return entry ?
 
 }  // namespace
 
-const std::string_view* findLicense(std::string_view text) { return lookupIn(tables().licenses, text); }
+// Every parse calls these once per identifier. Their start is pinned to a
+// cache line so that their speed does not shift with the size of whatever
+// code the linker happens to place before them.
+[[gnu::aligned(64)]] const std::string_view* findLicense(std::string_view text) {
+  return lookupIn(tables().licenses, text);
+}
 
-const std::string_view* findException(std::string_view text) { return lookupIn(tables().exceptions, text); }
+[[gnu::aligned(64)]] const std::string_view* findException(std::string_view text) {
+  return lookupIn(tables().exceptions, text);
+}
 
 std::string_view lookupLicense(std::string_view text) { return viewOf(findLicense(text)); }
 
