@@ -78,9 +78,7 @@ constexpr std::align_val_t kBlockAlignment{alignof(BlockHeader)};
 // parsing texts of tens of KiB in a loop reuses its blocks.
 constexpr unsigned kCachedBlockClasses = 7;
 
-struct FreeNode {
-  FreeNode* next;
-};
+using FreeNode = expression::FreeLink;
 
 // Whether the calling thread may keep freed memory. A thread starts out
 // unregistered; its first heap allocation of a node or block registers the
@@ -204,6 +202,28 @@ void freeBranchNode(void* p, NodeHome home) noexcept {
     return;
   }
   ::operator delete(p);
+}
+
+void freeBranchList(FreeLink* head, FreeLink* tail, std::size_t count) noexcept {
+  if (cache.state == CacheState::Open && count <= kMaxCachedBranchNodes - cache.count) {
+    tail->next = cache.head;
+#ifdef SPDXKIT_ASAN
+    FreeLink* node = head;
+    for (std::size_t i = 0; i < count; ++i) {
+      FreeLink* next = node->next;
+      poison(node);
+      node = next;
+    }
+#endif
+    cache.head = head;
+    cache.count += count;
+    return;
+  }
+  while (head) {
+    FreeLink* next = head->next;
+    freeBranchNode(head, 0);
+    head = next;
+  }
 }
 
 void BranchSource::newBlock() {

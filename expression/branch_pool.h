@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace spdxkit::expression {
 
@@ -66,6 +67,47 @@ class BranchSource {
   NodeHome end_ = 0;   // one past block_'s last node
   unsigned sizeClass_ = 0;
   std::size_t fromCache_ = 0;
+};
+
+// A freed node's first word, linking it to the next one.
+struct FreeLink {
+  FreeLink* next;
+};
+
+// Hands a list of freed nodes, all from the thread's cache or the allocator
+// (home 0), back in one go: what fits goes into the cache, the rest to the
+// allocator.
+void freeBranchList(FreeLink* head, FreeLink* tail, std::size_t count) noexcept;
+
+// The nodes of one tree being destroyed: a destruction frees many nodes at
+// once, so it gathers them and returns them together instead of one call
+// per node. Nodes from blocks go back at once, since each one counts down
+// its block.
+class FreedBranches {
+ public:
+  FreedBranches() noexcept = default;
+  FreedBranches(const FreedBranches&) = delete;
+  FreedBranches& operator=(const FreedBranches&) = delete;
+  ~FreedBranches() {
+    if (head_) freeBranchList(head_, tail_, count_);
+  }
+
+  // `node` is destroyed; its memory is ours to link through.
+  void add(void* node, NodeHome home) noexcept {
+    if (home != 0) {
+      freeBranchNode(node, home);
+      return;
+    }
+    FreeLink* link = new (node) FreeLink{head_};
+    if (!head_) tail_ = link;
+    head_ = link;
+    ++count_;
+  }
+
+ private:
+  FreeLink* head_ = nullptr;
+  FreeLink* tail_ = nullptr;
+  std::size_t count_ = 0;
 };
 
 // How many freed nodes the calling thread holds for reuse.

@@ -81,11 +81,13 @@ struct Level {
   Expression& destination() const noexcept { return next ? *next : termSlot(); }
 };
 
+// The token being read lives in a local of the parse loop, passed by
+// reference to the rules (all inlined into it), so it stays in registers:
+// as a member it would go through memory at every call the loop makes.
 class Parser {
  public:
   // `offset` is where the text starts in the caller's text, for error spans.
-  Parser(std::string_view text, std::size_t offset)
-      : lexer_(text), current_(lexer_.next()), text_(text), offset_(offset) {}
+  Parser(std::string_view text, std::size_t offset) : lexer_(text), text_(text), offset_(offset) {}
 
   // The recursive-descent rules, with each "(" pushing a level where the
   // recursion would have called the expression rule, and the whole of the
@@ -101,44 +103,45 @@ class Parser {
   using Access = ExpressionAccess;
 
   std::optional<Error> parseInto(Expression& root) {
+    Token current = lexer_.next();
     Level outermost{&root};
     SmallStack<Level, 8> nested;
-    const auto level = [&]() -> Level& { return nested.empty() ? outermost : nested.top(); };
+    Level* level = &outermost;  // the innermost open level
     for (;;) {
       // A with-term: an atom, after any number of opening parentheses.
-      while (current_.type() == TokenType::OpenParen) {
-        advance();
-        nested.push(Level{&level().destination()});
+      while (current.type() == TokenType::OpenParen) {
+        current = lexer_.next();
+        nested.push(Level{&level->destination()});
+        level = &nested.top();
       }
-      if (auto error = parseWithTerm(level())) return error;
+      if (auto error = parseWithTerm(*level, current)) return error;
       // Close the groups that end here; AND or OR continues the current one.
-      while (current_.type() != TokenType::And && current_.type() != TokenType::Or) {
+      while (current.type() != TokenType::And && current.type() != TokenType::Or) {
         if (nested.empty()) {
-          if (current_.type() != TokenType::Eof) return fail(ErrUnexpectedToken, current_.value());
+          if (current.type() != TokenType::Eof) return fail(ErrUnexpectedToken, current, current.value());
           return std::nullopt;
         }
-        if (current_.type() == TokenType::Eof) return unclosedGroup();
-        if (current_.type() != TokenType::CloseParen) return fail(ErrUnbalancedParens);
-        advance();
+        if (current.type() == TokenType::Eof) return unclosedGroup();
+        if (current.type() != TokenType::CloseParen) return fail(ErrUnbalancedParens, current);
+        current = lexer_.next();
         // The group is an atom of the enclosing level and may take WITH.
         Expression* group = nested.pop().value;
-        if (auto error = parseWithAfterGroup(*group)) return error;
-        link(level(), group);
+        level = nested.empty() ? &outermost : &nested.top();
+        if (auto error = parseWithAfterGroup(*group, current)) return error;
+        link(*level, group, current);
       }
-      advance();  // past AND or OR
+      current = lexer_.next();  // past AND or OR
     }
   }
 
-  void advance() { current_ = lexer_.next(); }
-
-  // Every error arises at the current token; its span is that token's bytes.
-  Span whereCurrent() const noexcept {
-    const std::string_view at = current_.written();
-    return Span{offset_ + static_cast<std::size_t>(at.data() - text_.data()), at.size()};
+  // Every error arises at a token; its span is that token's bytes.
+  Span where(const Token& at) const noexcept {
+    const std::string_view bytes = at.written();
+    return Span{offset_ + static_cast<std::size_t>(bytes.data() - text_.data()), bytes.size()};
   }
-  [[gnu::cold]] Error fail(ErrorValue value) const { return Error::Bare(value, whereCurrent()); }
-  [[gnu::cold]] Error fail(ErrorValue value, std::string_view detail) const {
-    return Error::Wrapped(value, std::string(detail), whereCurrent());
+  [[gnu::cold]] Error fail(ErrorValue value, Token at) const { return Error::Bare(value, where(at)); }
+  [[gnu::cold]] Error fail(ErrorValue value, Token at, std::string_view detail) const {
+    return Error::Wrapped(value, std::string(detail), where(at));
   }
 
   // The text ended inside a group: the error points at the "(" that opened
@@ -160,9 +163,9 @@ class Parser {
 
   // Joins the operand at `at`, the level's destination, to the level by the
   // operator that follows it, and says where the operand now lives.
-  Expression* link(Level& level, Expression* at) {
-    if (current_.type() == TokenType::And) return linkBranch(level, at, true);
-    if (current_.type() == TokenType::Or) return linkBranch(level, at, false);
+  Expression* link(Level& level, Expression* at, const Token& following) {
+    if (following.type() == TokenType::And) return linkBranch(level, at, true);
+    if (following.type() == TokenType::Or) return linkBranch(level, at, false);
     return at;
   }
 
@@ -183,82 +186,84 @@ class Parser {
 
   // Where a new leaf goes: linked before it is built, so that it is built
   // once, in its final slot.
-  Expression& leafSlot(Level& level) { return *link(level, &level.destination()); }
+  Expression& leafSlot(Level& level, const Token& following) {
+    return *link(level, &level.destination(), following);
+  }
 
-  // The exception's entry after WITH, with current_ at WITH.
-  Result<const std::string_view*> parseException() {
-    advance();
-    if (current_.type() != TokenType::License) {
-      return tl::unexpected(fail(ErrMissingOperand, "expected exception after WITH"));
+  // The exception's entry after WITH, with `current` at WITH.
+  Result<const std::string_view*> parseException(Token& current) {
+    current = lexer_.next();
+    if (current.type() != TokenType::License) {
+      return tl::unexpected(fail(ErrMissingOperand, current, "expected exception after WITH"));
     }
-    const std::string_view* exception = catalogue::findException(current_.written());
-    if (!exception) return tl::unexpected(fail(ErrInvalidException, current_.written()));
-    advance();
+    const std::string_view* exception = catalogue::findException(current.written());
+    if (!exception) return tl::unexpected(fail(ErrInvalidException, current, current.written()));
+    current = lexer_.next();
     return exception;
   }
 
   // A parenthesised group followed by WITH: only a single license takes it,
   // and its exception is replaced.
-  std::optional<Error> parseWithAfterGroup(Expression& group) {
-    if (current_.type() != TokenType::With) return std::nullopt;
+  std::optional<Error> parseWithAfterGroup(Expression& group, Token& current) {
+    if (current.type() != TokenType::With) return std::nullopt;
     License* license = Access::license(group);
-    if (!license) return fail(ErrUnexpectedToken, "WITH can only follow a license");
-    auto exception = parseException();
+    if (!license) return fail(ErrUnexpectedToken, current, "WITH can only follow a license");
+    auto exception = parseException(current);
     if (!exception) return std::move(exception.error());
     IdentifierAccess::assign(license->Exception, *exception);
     return std::nullopt;
   }
 
   // An atom that is not a parenthesised group, and its WITH clause.
-  std::optional<Error> parseWithTerm(Level& level) {
-    const Token token = current_;
+  std::optional<Error> parseWithTerm(Level& level, Token& current) {
+    const Token token = current;
     switch (token.type()) {
       case TokenType::License: {
         if (const std::string_view* special = specialValue(token.written())) {
-          advance();
-          if (auto error = rejectWith()) return error;
-          Access::setSpecial(leafSlot(level), special);
+          current = lexer_.next();
+          if (auto error = rejectWith(current)) return error;
+          Access::setSpecial(leafSlot(level, current), special);
           return std::nullopt;
         }
         const std::string_view* id = catalogue::findLicense(token.written());
-        if (!id) return fail(ErrInvalidLicenseID, token.written());
-        advance();
+        if (!id) return fail(ErrInvalidLicenseID, token, token.written());
+        current = lexer_.next();
         bool plus = false;
-        if (current_.type() == TokenType::Plus) {
+        if (current.type() == TokenType::Plus) {
           plus = true;
-          advance();
+          current = lexer_.next();
         }
         const std::string_view* exception = nullptr;
-        if (current_.type() == TokenType::With) {
-          auto parsed = parseException();
+        if (current.type() == TokenType::With) {
+          auto parsed = parseException(current);
           if (!parsed) return std::move(parsed.error());
           exception = *parsed;
         }
-        Access::setLicense(leafSlot(level), id, plus, exception);
+        Access::setLicense(leafSlot(level, current), id, plus, exception);
         return std::nullopt;
       }
       case TokenType::LicenseRef:
-        advance();
-        if (auto error = rejectWith()) return error;
-        Access::setRef(leafSlot(level), parseLicenseRef(token.written()));
+        current = lexer_.next();
+        if (auto error = rejectWith(current)) return error;
+        Access::setRef(leafSlot(level, current), parseLicenseRef(token.written()));
         return std::nullopt;
       case TokenType::DocumentRef:
-        advance();
-        if (auto error = rejectWith()) return error;
-        Access::setRef(leafSlot(level), parseDocumentRef(token.written()));
+        current = lexer_.next();
+        if (auto error = rejectWith(current)) return error;
+        Access::setRef(leafSlot(level, current), parseDocumentRef(token.written()));
         return std::nullopt;
-      case TokenType::Eof: return fail(ErrMissingOperand);
-      default: return fail(ErrUnexpectedToken, token.value());
+      case TokenType::Eof: return fail(ErrMissingOperand, token);
+      default: return fail(ErrUnexpectedToken, token, token.value());
     }
   }
 
-  std::optional<Error> rejectWith() const {
-    if (current_.type() == TokenType::With) return fail(ErrUnexpectedToken, "WITH can only follow a license");
+  std::optional<Error> rejectWith(const Token& current) const {
+    if (current.type() == TokenType::With)
+      return fail(ErrUnexpectedToken, current, "WITH can only follow a license");
     return std::nullopt;
   }
 
   Lexer lexer_;
-  Token current_;
   std::string_view text_;
   std::size_t offset_;
   BranchSource nodes_;

@@ -76,24 +76,7 @@ bool enclosedUnder(bool parentIsAnd, const Expression& child) noexcept {
 
 }  // namespace
 
-void Expression::moveFrom(Expression& other) noexcept {
-  switch (other.tag_) {
-    case Tag::License:
-      new (&held_.license) License(std::move(other.held_.license));
-      other.held_.license.~License();
-      break;
-    case Tag::SpecialValue:
-      new (&held_.special) SpecialValue(std::move(other.held_.special));
-      other.held_.special.~SpecialValue();
-      break;
-    case Tag::LicenseRef: held_.ref = other.held_.ref; break;
-    case Tag::And: held_.andNode = other.held_.andNode; break;
-    case Tag::Or: held_.orNode = other.held_.orNode; break;
-    case Tag::Empty: break;
-  }
-  tag_ = other.tag_;
-  other.tag_ = Tag::Empty;
-}
+void Expression::moveFrom(Expression& other) noexcept { Access::relocate(*this, other); }
 
 namespace {
 
@@ -170,15 +153,9 @@ struct BranchRef {
   Expression& right() const noexcept {
     return isAnd ? static_cast<AndExpression*>(node)->Right : static_cast<OrExpression*>(node)->Right;
   }
-  void free() const noexcept {
-    const expression::NodeHome home = Access::homeOf(left());
-    if (isAnd) {
-      static_cast<AndExpression*>(node)->~AndExpression();
-    } else {
-      static_cast<OrExpression*>(node)->~OrExpression();
-    }
-    expression::freeBranchNode(node, home);
-  }
+  // Returns the memory once both sides are destroyed or moved out: the
+  // node's destructor would do nothing more.
+  void free(expression::FreedBranches& freed) const noexcept { freed.add(node, Access::homeOf(left())); }
 };
 
 }  // namespace
@@ -202,13 +179,14 @@ void Expression::destroyHeld() noexcept {
   };
   BranchRef node = branchIn(*this);
   tag_ = Tag::Empty;
+  expression::FreedBranches freed;
   for (;;) {
     Expression& left = node.left();
     if (isBranch(left)) {
       const BranchRef up = branchIn(left);
       Expression& upRight = up.right();
       left.tag_ = Tag::Empty;
-      left.moveFrom(upRight);  // the node's left side becomes the rotated branch's right side
+      Access::relocate(left, upRight);  // the node's left side becomes the rotated branch's right side
       if (node.isAnd) {
         upRight.held_.andNode = static_cast<AndExpression*>(node.node);
       } else {
@@ -219,14 +197,14 @@ void Expression::destroyHeld() noexcept {
       continue;
     }
     left.destroy();
-    left.tag_ = Tag::Empty;
     Expression& right = node.right();
-    const bool more = isBranch(right);
-    const BranchRef next = more ? branchIn(right) : BranchRef{};
-    if (!more) right.destroy();
-    right.tag_ = Tag::Empty;
-    node.free();
-    if (!more) return;
+    if (!isBranch(right)) {
+      right.destroy();
+      node.free(freed);
+      return;
+    }
+    const BranchRef next = branchIn(right);
+    node.free(freed);
     node = next;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <new>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "expression/branch_pool.h"
@@ -18,7 +19,10 @@ struct ExpressionAccess {
   using Tag = Expression::Tag;
 
   // A slot a parse has yet to fill.
-  static Expression empty() noexcept { return Expression(); }
+  static Expression empty() noexcept {
+    Expression slot;  // default-initialised: only the tag is set, the storage is left as it is
+    return slot;
+  }
   static void clear(Expression& slot) noexcept {
     slot.destroy();
     slot.tag_ = Tag::Empty;
@@ -54,25 +58,47 @@ struct ExpressionAccess {
     Expression* right;
   };
 
+  // Moves what `from` holds into `to`, which must be empty, and leaves
+  // `from` empty; inline, for the loops that build and free trees.
+  static void relocate(Expression& to, Expression& from) noexcept {
+    switch (from.tag_) {
+      case Tag::License:
+        new (&to.held_.license) License(std::move(from.held_.license));
+        from.held_.license.~License();
+        break;
+      case Tag::SpecialValue:
+        new (&to.held_.special) SpecialValue(std::move(from.held_.special));
+        from.held_.special.~SpecialValue();
+        break;
+      case Tag::LicenseRef: to.held_.ref = from.held_.ref; break;
+      case Tag::And: to.held_.andNode = from.held_.andNode; break;
+      case Tag::Or: to.held_.orNode = from.held_.orNode; break;
+      case Tag::Empty: break;
+    }
+    to.tag_ = from.tag_;
+    from.tag_ = Tag::Empty;
+  }
+
   // Moves the slot's content into the left side of a new AND or OR branch,
   // which then takes the slot; the right side is empty. The nodes below the
   // slot stay where they are, so pointers to them remain valid.
   static Sides wrap(Expression& slot, bool isAnd, expression::BranchSource& source) {
     const expression::PlacedNode placed = source.allocate();
-    void* memory = placed.memory;
-    if (isAnd) {
-      auto* node = new (memory) AndExpression{empty(), empty()};
-      node->Left.nodeHome_ = placed.home;
-      node->Left.moveFrom(slot);
+    if (isAnd) return wrapIn(slot, new (placed.memory) AndExpression{empty(), empty()}, Tag::And, placed.home);
+    return wrapIn(slot, new (placed.memory) OrExpression{empty(), empty()}, Tag::Or, placed.home);
+  }
+
+ private:
+  template <class Branch>
+  static Sides wrapIn(Expression& slot, Branch* node, Tag tag, expression::NodeHome home) noexcept {
+    node->Left.nodeHome_ = home;
+    relocate(node->Left, slot);
+    if constexpr (std::is_same_v<Branch, AndExpression>) {
       slot.held_.andNode = node;
-      slot.tag_ = Tag::And;
-      return {&node->Left, &node->Right};
+    } else {
+      slot.held_.orNode = node;
     }
-    auto* node = new (memory) OrExpression{empty(), empty()};
-    node->Left.nodeHome_ = placed.home;
-    node->Left.moveFrom(slot);
-    slot.held_.orNode = node;
-    slot.tag_ = Tag::Or;
+    slot.tag_ = tag;
     return {&node->Left, &node->Right};
   }
 };

@@ -37,6 +37,31 @@ TEST(BranchCache, ReusesFreedNodesUpToItsBound) {
   EXPECT_EQ(three->String(), "(MIT OR ISC) AND (Apache-2.0 OR BSD-3-Clause)");
 }
 
+// A tree's nodes go back to the cache together: as many as fit, the rest to
+// the allocator, whether the tree was parsed or built by hand (whose nodes
+// all come one by one from the cache or the allocator).
+TEST(BranchCache, FreedTreesFillTheCacheToItsBoundAndNoFurther) {
+  const auto builtChain = [](int branches) {
+    Expression tree = License{"MIT"};
+    for (int i = 0; i < branches; ++i) tree = Expression::And(std::move(tree), License{"ISC"});
+    return tree;
+  };
+  { auto drain = builtChain(static_cast<int>(kMaxCachedBranchNodes)); }  // the cache is full
+  {
+    auto taken = builtChain(10);
+    EXPECT_EQ(cachedBranchNodes(), kMaxCachedBranchNodes - 10);
+    auto more = builtChain(5);
+    EXPECT_EQ(cachedBranchNodes(), kMaxCachedBranchNodes - 15);
+    { auto partly = std::move(more); }
+    EXPECT_EQ(cachedBranchNodes(), kMaxCachedBranchNodes - 10);
+    auto large = builtChain(300);  // empties the cache, then takes nodes from the allocator
+    EXPECT_EQ(cachedBranchNodes(), 0u);
+  }
+  EXPECT_EQ(cachedBranchNodes(), kMaxCachedBranchNodes);
+  auto reused = builtChain(3);
+  EXPECT_EQ(reused.String(), "MIT AND ISC AND ISC AND ISC");
+}
+
 // Trees pass between threads and are freed where they land, while every
 // thread keeps parsing: a node handed out twice would change a tree in use.
 TEST(BranchCache, TreesFreedOnOtherThreadsStayIntact) {
