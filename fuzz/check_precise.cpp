@@ -77,16 +77,29 @@ bool isCommonWord(std::string_view word) {
   return common.contains(word);
 }
 
-// The words of a name as the name reader spells them ("FDL" is "free
-// documentation"), distinctive ones only.
-std::set<std::string> keyWords(std::string_view text) {
-  std::set<std::string> out;
-  const std::string stem(precise::keyOf(text).stem());
+void addKeyWords(std::string_view stem, std::set<std::string>& out) {
   std::size_t i = 0;
   while (i < stem.size()) {
     const std::size_t end = std::min(stem.find(' ', i), stem.size());
-    const std::string word = stem.substr(i, end - i);
+    const std::string word(stem.substr(i, end - i));
     if (word.size() >= 2 && !isCommonWord(word)) out.insert(word);
+    i = end + 1;
+  }
+}
+
+// The words of a name as the name reader spells them ("FDL" is "free
+// documentation"), distinctive ones only. A text too long for one key is
+// spelled a word at a time, as the reader meets its names.
+std::set<std::string> keyWords(std::string_view text) {
+  std::set<std::string> out;
+  if (const precise::Key whole = precise::keyOf(text); !whole.stem().empty() || text.find(' ') == text.npos) {
+    addKeyWords(whole.stem(), out);
+    return out;
+  }
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t end = std::min(text.find(' ', i), text.size());
+    if (end > i) addKeyWords(precise::keyOf(text.substr(i, end - i)).stem(), out);
     i = end + 1;
   }
   return out;
