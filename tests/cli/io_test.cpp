@@ -94,6 +94,14 @@ TEST(RecordReader, AnOverLongLineIsSkippedWithoutBeingBuffered) {
   EXPECT_LT(read.peak, 16u * 1024);
 }
 
+// The largest limit is no limit, also for a record that arrives in pieces.
+TEST(RecordReader, TheLargestLimitSkipsNothing) {
+  for (const std::size_t step : {1, 3}) {
+    const Read read = readAll("a\r\nbcdefghij\nkl", RecordFormat{'\n', true, SIZE_MAX}, step, 4);
+    EXPECT_EQ(read.records, (std::vector<std::string>{"a", "bcdefghij", "kl"})) << "step " << step;
+  }
+}
+
 TEST(RecordReader, AReadErrorEndsTheInputAfterTheWholeRecords) {
   const Read read = readAll("a\nb\nunfinished", RecordFormat{}, 3, 8, /*failAtEnd=*/true);
   EXPECT_EQ(read.records, (std::vector<std::string>{"a", "b"}));
@@ -166,6 +174,22 @@ TEST(JsonString, WritesValidUtf8WithOneReplacementPerMaximalBadSequence) {
     EXPECT_EQ(out, c.json);
     // The same as the JSON library writes with its replacement handler.
     EXPECT_EQ(out, nlohmann::json(c.text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+}
+
+// A power of two of sets of four ways, holding at most the entries asked
+// for; no count of entries overflows the sizing.
+TEST(ResultCache, SizesItsTableWithoutOverflow) {
+  EXPECT_EQ(ResultCache::SetsFor(0), 0u);
+  EXPECT_EQ(ResultCache::SetsFor(3), 0u);
+  EXPECT_EQ(ResultCache::SetsFor(4), 1u);
+  EXPECT_EQ(ResultCache::SetsFor(8), 2u);
+  EXPECT_EQ(ResultCache::SetsFor(32768), 8192u);
+  EXPECT_EQ(ResultCache::SetsFor(32767), 4096u);
+  for (const std::size_t entries : {SIZE_MAX, SIZE_MAX / 2 + 1, SIZE_MAX / 8}) {
+    const std::size_t sets = ResultCache::SetsFor(entries);
+    EXPECT_GT(sets, 0u);
+    EXPECT_EQ(sets & (sets - 1), 0u) << entries;
   }
 }
 

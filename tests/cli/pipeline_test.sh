@@ -61,6 +61,24 @@ for threads in 1 4; do
   grep -q 'out of memory' "$work/err" || fail "out of memory, -j $threads: standard error: $(cat "$work/err")"
 done
 
+# Threads the system will not start (no address space left for their
+# stacks) leave the work to those that did. The stacks that did start may
+# leave too little for the work itself: then it is out of memory, but never
+# an abort.
+(ulimit -v 409600; printf 'MIT\nApache 2\n' | "$tool" normalize -j 1024 > "$work/out" 2> "$work/err")
+status=$?
+if [ "$status" = 2 ]; then
+  grep -q 'out of memory' "$work/err" || fail "more threads than memory allows: standard error: $(cat "$work/err")"
+else
+  expect_status "more threads than memory allows" 0 "$status"
+  printf 'MIT\nApache-2.0\n' | cmp -s - "$work/out" || fail "more threads than memory allows: $(cat "$work/out")"
+fi
+
+# A cache larger than memory is out of memory, said at once.
+printf 'MIT\n' | timeout 20 "$tool" normalize --cache 18446744073709551615 > /dev/null 2> "$work/err"
+expect_status "cache larger than memory" 2 $?
+grep -q 'out of memory' "$work/err" || fail "cache larger than memory: standard error: $(cat "$work/err")"
+
 # An over-long line is that line's failure, and the lines after it go on.
 { echo MIT; head -c 3000000 /dev/zero | tr '\0' x; echo; echo ISC; } > "$work/long.txt"
 "$tool" normalize --format tsv "$work/long.txt" > "$work/out" 2> "$work/err"

@@ -121,8 +121,10 @@ RecordReader::Status RecordReader::FillBlock(Batch& batch) {
   if (batch.data.capacity() > 4 * chunk_) std::string().swap(batch.data);
   batch.data.assign(pending_);
   pending_.clear();
-  // A record may hold its terminator-less "\r" beyond the limit.
-  const std::size_t longest = format_.maxBytes + (format_.dropCarriageReturn ? 1 : 0);
+  // A record may hold its terminator-less "\r" beyond the limit (which may
+  // be the largest size, meaning none).
+  const std::size_t longest =
+      format_.maxBytes + (format_.dropCarriageReturn && format_.maxBytes != SIZE_MAX ? 1 : 0);
   std::size_t scan = 0;  // what is buffered before this holds no terminator
   for (;;) {
     // What is left over from the last read (after a skipped record, many

@@ -6,6 +6,7 @@
 // no lock.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,8 @@ class ResultCache {
   // `entries` is rounded down to a multiple of kWays and a power of two
   // sets; fewer than kWays turns the cache off.
   explicit ResultCache(std::size_t entries);
+  // The number of sets for `entries`: 0, or a power of two.
+  static std::size_t SetsFor(std::size_t entries) noexcept;
 
   // The outcome of `input` computed by `compute(input, outcome)`, from the
   // cache when it was seen lately. The reference stays valid until the next
@@ -129,10 +132,20 @@ class ResultCache {
   bool sparse_ = false;
 };
 
-inline ResultCache::ResultCache(std::size_t entries) {
-  if (entries < kWays) return;
+inline std::size_t ResultCache::SetsFor(std::size_t entries) noexcept {
+  if (entries < kWays) return 0;
+  // Divided, not multiplied, so that no count overflows; past the largest
+  // table a vector can hold, the table's allocation fails as one too large
+  // for memory does.
+  const std::size_t most = std::min(entries / (2 * kWays), std::vector<Set>().max_size() / 2);
   std::size_t sets = 1;
-  while (sets * 2 * kWays <= entries) sets *= 2;
+  while (sets <= most) sets *= 2;
+  return sets;
+}
+
+inline ResultCache::ResultCache(std::size_t entries) {
+  const std::size_t sets = SetsFor(entries);
+  if (sets == 0) return;
   sets_.resize(sets);
   nextSeen_.resize(sets);
 }

@@ -16,6 +16,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -243,8 +244,15 @@ class Pool {
   void Run() {
     const std::size_t perWorker = options_.cacheEntries / options_.threads;
     std::vector<std::thread> threads;
-    for (unsigned i = 1; i < options_.threads; ++i) {
-      threads.emplace_back([this, perWorker] { work(perWorker); });
+    // Threads the system will not start (too many for its limits, or no
+    // memory for their stacks) leave the work to those that did start.
+    try {
+      threads.reserve(options_.threads - 1);
+      for (unsigned i = 1; i < options_.threads; ++i) {
+        threads.emplace_back([this, perWorker] { work(perWorker); });
+      }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
     }
     work(perWorker);
     for (std::thread& thread : threads) thread.join();
