@@ -84,11 +84,9 @@ class Rewriter {
   Rewriter(std::string_view text, RewriteBuffers& buffers, SourceMap* map = nullptr)
       : text_(text), map_(map), result_(buffers.text), pending_(buffers.pending), wordSpans_(buffers.wordSpans) {
     buffers.clear();
-    // The words are cut from the text; a run viewed there is copied nowhere.
-    pending_.viewFrom(text);
     // One allocation each for most texts, and none once the buffers have
     // grown: the rewritten text is seldom much longer than the text, and a
-    // run that has to be copied grows its own buffer.
+    // run, mostly viewed in the text, grows its own buffer only when copied.
     constexpr std::size_t kWordsReserved = 8;
     pending_.reserve(0, kWordsReserved);
     result_.reserve(2 * text.size());
@@ -98,7 +96,8 @@ class Rewriter {
   // A word, the most frequent token, is taken where the tokens are read.
   [[gnu::always_inline]] bool take(const TokenForNorm& token) {
     if (token.isWord()) {
-      pending_.append(token.value);
+      // Words are cut from the text, in order: a run is viewed there.
+      pending_.appendViewed(token.value);
       wordSpans_.push_back(spanOf(token.written));
       return true;
     }
@@ -109,7 +108,7 @@ class Rewriter {
     if (token.isPlus) {
       // A plus mark belongs to the word before it; with none, it is dropped.
       if (!pending_.empty()) {
-        pending_.appendPlus();
+        pending_.appendPlusViewed(token.written);
         wordSpans_.back().Length = spanOf(token.written).Offset + 1 - wordSpans_.back().Offset;
       }
       return true;

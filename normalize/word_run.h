@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,38 +13,48 @@ namespace spdxkit::normalize {
 
 class WordRun {
  public:
-  // Words cut from `source`, which outlives the run, are viewed in it while
-  // they stand there as the run would join them (one blank between words,
-  // plus marks glued on): most runs are copied nowhere. The first word that
-  // stands otherwise has the run copied, and the run goes on in its copy.
-  void viewFrom(std::string_view source) noexcept { source_ = source; }
-
   void append(std::string_view word) {
-    if (ends_.empty() && !owned_ && within(word)) {
-      joined_ = word;
-    } else if (!owned_ && within(word) && word.data() == joined_.data() + joined_.size() + 1 &&
-               joined_.data()[joined_.size()] == ' ') {
-      joined_ = std::string_view(joined_.data(), joined_.size() + 1 + word.size());
-    } else {
-      own();
-      if (!ends_.empty()) text_.push_back(' ');
-      text_.append(word);
-      joined_ = text_;
-    }
+    own();
+    if (!ends_.empty()) text_.push_back(' ');
+    text_.append(word);
+    joined_ = text_;
     ends_.push_back(joined_.size());
   }
   // Glues a plus mark to the last word; the run must not be empty.
   void appendPlus() {
-    if (!owned_ && within(std::string_view(joined_.data() + joined_.size(), 1)) &&
-        joined_.data()[joined_.size()] == '+') {
-      joined_ = std::string_view(joined_.data(), joined_.size() + 1);
-    } else {
-      own();
-      text_.push_back('+');
-      joined_ = text_;
-    }
+    own();
+    text_.push_back('+');
+    joined_ = text_;
     ++ends_.back();
   }
+
+  // The same for words and plus marks cut from one text, in its order, which
+  // outlives the run: while they stand there as the run joins them (one
+  // blank between words, plus marks glued on), the run is only viewed in
+  // the text, and most runs are copied nowhere. At the first that stands
+  // otherwise the run is copied, and goes on in its copy.
+  void appendViewed(std::string_view word) {
+    if (!owned_) {
+      // A word after the run's end and one byte of the text: that byte lies
+      // in the text, between the two.
+      const char* end = joined_.data() + joined_.size();
+      if (ends_.empty() || (word.data() == end + 1 && *end == ' ')) {
+        joined_ = ends_.empty() ? word : std::string_view(joined_.data(), joined_.size() + 1 + word.size());
+        ends_.push_back(joined_.size());
+        return;
+      }
+    }
+    append(word);
+  }
+  void appendPlusViewed(std::string_view mark) {
+    if (!owned_ && mark.data() == joined_.data() + joined_.size()) {
+      joined_ = std::string_view(joined_.data(), joined_.size() + 1);
+      ++ends_.back();
+      return;
+    }
+    appendPlus();
+  }
+
   void reserve(std::size_t bytes, std::size_t words) {
     text_.reserve(bytes);
     ends_.reserve(words);
@@ -71,21 +80,13 @@ class WordRun {
   std::string_view joined() const noexcept { return joined_; }
 
  private:
-  // Whether `part` lies in the source; compared as addresses, since it may
-  // come from anywhere.
-  bool within(std::string_view part) const noexcept {
-    const auto at = reinterpret_cast<std::uintptr_t>(part.data());
-    const auto begin = reinterpret_cast<std::uintptr_t>(source_.data());
-    return at >= begin && at - begin <= source_.size() && part.size() <= source_.size() - (at - begin);
-  }
   void own() {
     if (owned_) return;
     text_.assign(joined_);
     owned_ = true;
   }
 
-  std::string_view source_;
-  std::string_view joined_;  // the run: in source_, or text_ once owned_
+  std::string_view joined_;  // the run: in the text it was cut from, or in text_ once owned_
   std::string text_;
   bool owned_ = false;
   std::vector<std::size_t> ends_;  // one past the last byte of each word

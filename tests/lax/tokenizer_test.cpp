@@ -100,7 +100,6 @@ TEST(Tokenizer, RunsViewedInTheTextReadAsRunsCopied) {
     for (int n = 1 + static_cast<int>(random() % 10); n > 0; --n) text += kPieces[random() % std::size(kPieces)];
     normalize::WordRun viewed;
     normalize::WordRun copied;
-    viewed.viewFrom(text);
     const auto compare = [&] {
       ASSERT_EQ(viewed.joined(), copied.joined()) << text;
       ASSERT_EQ(viewed.size(), copied.size()) << text;
@@ -112,10 +111,10 @@ TEST(Tokenizer, RunsViewedInTheTextReadAsRunsCopied) {
     };
     forEachToken(text, [&](const TokenForNorm& token) {
       if (token.isWord()) {
-        viewed.append(token.value);
-        copied.append(std::string(token.value));
+        viewed.appendViewed(token.value);
+        copied.append(token.value);
       } else if (token.isPlus && !viewed.empty()) {
-        viewed.appendPlus();
+        viewed.appendPlusViewed(token.written);
         copied.appendPlus();
       } else if (!token.isPlus) {
         compare();
