@@ -66,6 +66,24 @@ class ThreadBuffers {
   RewriteBuffers& buffers_;
 };
 
+// The strict parse of the text that `trimmed`, which starts at `offset` in
+// the caller's text, was rewritten to. Every path returns the one result, so
+// that it is built in the caller's place rather than moved there.
+Result<Expression> parseRewritten(std::string_view rewritten, std::string_view trimmed, std::size_t offset) {
+  // Only plus marks leave no text; the strict parser reports the missing
+  // operand.
+  Result<Expression> tree = expression::parseTrimmed(rewritten, 0);
+  if (!tree) {
+    // The strict parser points into the rewritten text; the caller needs
+    // the words it was written from.
+    const Error& error = tree.error();
+    const Span where = sourceOfRewritten(trimmed, *error.Where()).value_or(Span{0, trimmed.size()});
+    Error moved = movedTo(error, shifted(where, offset));
+    tree = tl::unexpected(std::move(moved));
+  }
+  return tree;
+}
+
 }  // namespace
 
 Result<Expression> parse(std::string_view expression) {
@@ -77,17 +95,7 @@ Result<Expression> parse(std::string_view expression) {
     if (offset == 0) return tl::unexpected(std::move(*failure));
     return tl::unexpected(movedTo(*failure, shifted(failure->Where(), offset)));
   }
-  // Only plus marks leave no text; the strict parser reports the missing
-  // operand.
-  Result<Expression> tree = expression::parseTrimmed(buffers.get().text, 0);
-  if (!tree) {
-    // The strict parser points into the rewritten text; the caller needs
-    // the words it was written from.
-    const Error& error = tree.error();
-    const Span where = sourceOfRewritten(trimmed, *error.Where()).value_or(Span{0, trimmed.size()});
-    return tl::unexpected(movedTo(error, shifted(where, offset)));
-  }
-  return tree;
+  return parseRewritten(buffers.get().text, trimmed, offset);
 }
 
 }  // namespace spdxkit::lax
