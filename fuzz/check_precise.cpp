@@ -25,13 +25,20 @@ const Options kPreciseRefs{Mode::Precise, true};
 
 bool isExhausted(const Error& error) { return error.Is(ErrResourceExhausted); }
 
-// Whether anything but separators is in the text, and more than White_Space.
+// Whether a run between separators holds more than White_Space: a run of
+// U+2028 alone separates words like a blank.
 bool hasWords(std::string_view text) {
-  if (unicode::trimSpace(text).empty()) return false;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = unicode::separatorLength(text, i);
-    if (n == 0) return true;
-    i += n;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (const std::size_t n = unicode::separatorLength(text, i)) {
+      i += n;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && unicode::separatorLength(text, end) == 0)
+      end += unicode::decodeUnit(text, end).length;
+    if (!unicode::trimSpace(text.substr(i, end - i)).empty()) return true;
+    i = end;
   }
   return false;
 }
