@@ -11,6 +11,7 @@
 #include "catalogue/list_data.h"
 #include "normalize/transforms.h"
 #include "unicode/ascii.h"
+#include "unicode/swar.h"
 #include "unicode/text.h"
 
 namespace spdxkit::normalize {
@@ -25,6 +26,23 @@ std::uint64_t shortKey(std::string_view ascii) {
     key |= std::uint64_t{static_cast<unsigned char>(unicode::asciiLower(ascii[i]))} << (7 * i);
   }
   return key;
+}
+
+// The same key from the first `size` (at most eight) of the eight ASCII
+// bytes at p, all read at once.
+std::uint64_t shortKeyOf8(const char* p, std::size_t size) {
+  using unicode::kEveryByte;
+  std::uint64_t x = unicode::load64(p);
+  if (size < 8) x &= (std::uint64_t{1} << (8 * size)) - 1;
+  // Lower-case the letters: a byte from 'A' to 'Z' gains 0x20.
+  const std::uint64_t aboveZ = x + kEveryByte * (0x7F - 'Z');
+  const std::uint64_t atLeastA = x + kEveryByte * (0x80 - 'A');
+  x |= (atLeastA & ~aboveZ & (kEveryByte * 0x80)) >> 2;
+  // Seven bits a byte, packed: pairs, then fours, then all eight.
+  x = (x & 0x007F007F007F007Full) | (x >> 1 & 0x3F803F803F803F80ull);
+  x = (x & 0x00003FFF00003FFFull) | (x >> 2 & 0x0FFFC0000FFFC000ull);
+  x = (x & 0x000000000FFFFFFFull) | (x >> 4 & 0x00FFFFFFF0000000ull);
+  return x | std::uint64_t{size} << 56;
 }
 
 struct StartFacts {
@@ -89,13 +107,17 @@ const StartFacts& startFacts() {
   return built;
 }
 
-// beginsIdentifier for text known to be ASCII.
-bool beginsIdentifierAscii(std::string_view asciiText) {
+// beginsIdentifier for text known to be ASCII; with `readable` bytes there
+// from its start (at least its size), which lets its key be read at once.
+bool beginsIdentifierAscii(std::string_view asciiText, std::size_t readable = 0) {
   if (asciiText.empty()) return true;
   const StartFacts& facts = startFacts();
   // A text whose first eight bytes begin no identifier begins none, and most
   // texts that begin none fail there.
-  if (!facts.isShortStart(shortKey(asciiText.substr(0, kShortStart)))) return false;
+  const std::size_t start = std::min(asciiText.size(), kShortStart);
+  const std::uint64_t key =
+      readable >= kShortStart ? shortKeyOf8(asciiText.data(), start) : shortKey(asciiText.substr(0, start));
+  if (!facts.isShortStart(key)) return false;
   if (asciiText.size() <= kShortStart) return true;
   if (asciiText.size() > catalogue::longestLicenseLength()) return false;
   const std::string text = unicode::toLower(asciiText);
@@ -125,7 +147,7 @@ bool transformsCannotFind(std::string_view text) {
   std::size_t kept = 0;
   while (kept < end && !facts.changes[static_cast<unsigned char>(text[kept])]) ++kept;
   // Every byte outside ASCII may change: the kept start is ASCII.
-  if (kept == 0 || beginsIdentifierAscii(text.substr(0, kept))) return false;
+  if (kept == 0 || beginsIdentifierAscii(text.substr(0, kept), text.size())) return false;
   for (const auto changesStart : facts.changesStart) {
     if (changesStart(text)) return false;
   }

@@ -33,7 +33,7 @@ class WordRun {
   // blank between words, plus marks glued on), the run is only viewed in
   // the text, and most runs are copied nowhere. At the first that stands
   // otherwise the run is copied, and goes on in its copy.
-  void appendViewed(std::string_view word) {
+  [[gnu::always_inline]] void appendViewed(std::string_view word) {
     if (!owned_) {
       // A word after the run's end and one byte of the text: that byte lies
       // in the text, between the two.

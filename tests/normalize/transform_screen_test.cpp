@@ -166,6 +166,13 @@ TEST(TransformScreen, EveryBeginningOfEveryIdentifier) {
       }
     }
     if (beginsIdentifier(id + "\x7F") && ++failures <= 20) ADD_FAILURE() << id << " and one more byte";
+    // The screen reads the start of a text of eight bytes or more at once:
+    // the stage finds every identifier, so no start of one may be refused.
+    std::string upper = id;
+    for (char& c : upper) c = unicode::asciiUpper(c);
+    for (const std::string& text : {id, upper, id + "+", upper + " x"}) {
+      if (transformsCannotFind(text) && ++failures <= 20) ADD_FAILURE() << "screened \"" << text << "\"";
+    }
   }
   EXPECT_EQ(failures, 0);
 }
