@@ -2,10 +2,12 @@
 #include "catalogue/catalogue.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "catalogue/list_data.h"
@@ -238,6 +240,13 @@ std::string_view lookupException(std::string_view text) { return viewOf(findExce
 const std::string_view* findLicenseName(std::string_view text) { return lookupIn(tables().licenseNames, text); }
 
 std::string_view lookupLicenseName(std::string_view text) { return viewOf(findLicenseName(text)); }
+
+// A record begins with its identifier, so the field's address is the record's.
+static_assert(std::is_standard_layout_v<LicenseRecord> && offsetof(LicenseRecord, ID) == 0);
+
+const LicenseRecord& recordOf(const std::string_view* entry) noexcept {
+  return *reinterpret_cast<const LicenseRecord*>(entry);
+}
 
 std::size_t longestLicenseLength() noexcept { return tables().licenses.longest(); }
 

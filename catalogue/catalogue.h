@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "catalogue/list_data.h"
+
 namespace spdxkit::catalogue {
 
 // The canonical license identifier (current or deprecated), or empty.
@@ -26,6 +28,10 @@ const std::string_view* findException(std::string_view text);
 // the same name. Empty when no license has that name.
 std::string_view lookupLicenseName(std::string_view text);
 const std::string_view* findLicenseName(std::string_view text);  // the identifier's own field, or null
+
+// The record whose identifier field `entry` is, as findLicense and
+// findLicenseName answer with it: no lookup.
+const LicenseRecord& recordOf(const std::string_view* entry) noexcept;
 
 // The canonical exception identifier, or empty.
 std::string_view lookupException(std::string_view text);

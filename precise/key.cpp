@@ -350,11 +350,12 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
     while (digitsAt < w.size() && isLetter(w[digitsAt])) ++digitsAt;
     if (digitsAt >= 2 && digitsAt < w.size() && isVersion(w.substr(digitsAt))) {
       std::string_view stem = w.substr(0, digitsAt);
-      if (!isVersionedStem(stem) && stem.size() > 2 && stem.back() == 'v' &&
-          isVersionedStem(stem.substr(0, stem.size() - 1))) {
+      bool versioned = isVersionedStem(stem);
+      if (!versioned && stem.size() > 2 && stem.back() == 'v' && isVersionedStem(stem.substr(0, stem.size() - 1))) {
         stem.remove_suffix(1);
+        versioned = true;
       }
-      if (isVersionedStem(stem)) {
+      if (versioned) {
         if (!spell(stem)) {
           emptied(key);
           return key;

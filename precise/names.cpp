@@ -30,7 +30,9 @@ bool isGnuOrLaterId(std::string_view id) { return id.ends_with("-or-later"); }
 // `entry` is the catalogue's own field: the identifier holds it as it is,
 // with no second lookup and no copy.
 Reading identifierReading(const std::string_view& entry) {
-  if (const Reading* deprecated = tables().deprecated.find(entry)) return *deprecated;
+  if (catalogue::recordOf(&entry).Deprecated()) {
+    if (const Reading* deprecated = tables().deprecated.find(entry)) return *deprecated;
+  }
   Reading reading;
   reading.license.ID = IdentifierAccess::of(&entry);
   return reading;

@@ -169,6 +169,8 @@ class Reader {
       return std::move(reading_);
     }
     findTerms();
+    // A record per term, as most readings make: grown once, not term by term.
+    if (terms_.size() > 1) reading_.mappings.reserve(terms_.size());
     const bool parsed = parse();
     if (parsed && reading_.refusals.empty()) return std::move(reading_);
 

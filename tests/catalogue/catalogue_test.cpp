@@ -91,5 +91,18 @@ TEST(Catalogue, LooksUpFullNamesWithoutRegardToCase) {
   EXPECT_EQ(findLicenseName("no such license name at all, surely"), nullptr);
 }
 
+// The fields a lookup answers with lead back to their records, deprecated
+// ones too, which the precise mode reads the status of.
+TEST(Catalogue, AnAnswerLeadsBackToItsRecord) {
+  for (const LicenseRecord& r : licenseRecords()) {
+    EXPECT_EQ(&recordOf(findLicense(r.ID)), &r) << r.ID;
+    const LicenseRecord& named = recordOf(findLicenseName(r.Name));
+    EXPECT_EQ(named.Name, r.Name) << r.ID;
+    if (named.ID != r.ID) {
+      EXPECT_FALSE(named.Deprecated()) << r.ID << ": a current license wins its name";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace spdxkit::catalogue
