@@ -104,3 +104,17 @@ def test_explain_expression():
         assert "  ÉÉ OR GPL-2+"[offset:offset + length] == words
     with pytest.raises(spdxkit.MissingOperandError):
         spdxkit.explain_expression("MIT AND")
+
+
+def test_spans_of_one_text_count_on_from_each_other():
+    # Characters of two, three and four bytes before, between and within the
+    # spans of the accounts and of the refusals of one text.
+    text = "Éxpat or Apache 2 and € GPL-2+ or ÅÅ 𝔘 or MIT"
+    accounts = spdxkit.explain_expression(text, precise=True, refused_as_license_ref=True).licenses
+    assert [text[o:o + n] for o, n in (a.span for a in accounts)] == [
+        "Éxpat", "Apache 2", "€ GPL-2+", "ÅÅ 𝔘", "MIT"]
+    text = "ÉÉ or Apache 2 öö and € GPL-2+ or 𝔘𝔘 with MIT or Öö"
+    with pytest.raises(spdxkit.RefusedError) as raised:
+        spdxkit.parse(text, precise=True)
+    assert [(r.words, text[r.span[0]:r.span[0] + r.span[1]]) for r in raised.value.refusals] == [
+        (w, w) for w in ["ÉÉ", "Apache 2 öö", "€ GPL-2+", "𝔘𝔘", "Öö"]]

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "errors.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -33,16 +34,6 @@ std::array<PyObject*, kRefusedSlot + 1> errorClasses{};
 std::array<PyObject*, kLastCode + 1> errorValues{};
 PyObject* refusalClass = nullptr;
 
-// The characters of valid UTF-8 before byte `end`: its bytes that do not
-// continue a sequence.
-std::size_t charactersBefore(std::string_view utf8, std::size_t end) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < end && i < utf8.size(); ++i) {
-    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++n;
-  }
-  return n;
-}
-
 py::object errorSpan(const Error& error, const Text& argument) {
   const auto where = error.Where();
   if (!where) return py::none();
@@ -51,6 +42,7 @@ py::object errorSpan(const Error& error, const Text& argument) {
 
 py::tuple refusals(const Error& error, const Text& argument) {
   const auto all = error.Refusals();
+  SpanCounter spans(argument);
   py::tuple out(all.size());
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Refusal& r = all[i];
@@ -61,7 +53,7 @@ py::tuple refusals(const Error& error, const Text& argument) {
     }
     out[i] =
         py::handle(refusalClass)(r.Why == Refusal::Reason::Ambiguous ? "ambiguous" : "unknown",
-                                 MakeText(r.Words, argument.kind), SpanIn(argument, r.Offset, r.Length), candidates,
+                                 MakeText(r.Words, argument.kind), spans.In(r.Offset, r.Length), candidates,
                                  suggestion.empty() ? py::object(py::none()) : MakeText(suggestion, TextKind::Str),
                                  MakeText(r.Message(), TextKind::Str));
   }
@@ -87,10 +79,26 @@ py::object makeError(const Error& error, TextKind kind, py::object span, py::tup
 
 }  // namespace
 
+// The characters of valid UTF-8 before byte `end`: its bytes that do not
+// continue a sequence.
+std::size_t SpanCounter::charactersBefore(std::size_t end) noexcept {
+  const std::string_view utf8 = argument_.view;
+  end = std::min(end, utf8.size());
+  if (end < byte_) byte_ = characters_ = 0;  // out of order: count again from the start
+  for (; byte_ < end; ++byte_) {
+    if ((static_cast<unsigned char>(utf8[byte_]) & 0xC0) != 0x80) ++characters_;
+  }
+  return characters_;
+}
+
+py::tuple SpanCounter::In(std::size_t offset, std::size_t length) {
+  if (argument_.kind == TextKind::Bytes) return py::make_tuple(offset, length);
+  const std::size_t begin = charactersBefore(offset);
+  return py::make_tuple(begin, charactersBefore(offset + length) - begin);
+}
+
 py::tuple SpanIn(const Text& argument, std::size_t offset, std::size_t length) {
-  if (argument.kind == TextKind::Bytes) return py::make_tuple(offset, length);
-  const std::size_t begin = charactersBefore(argument.view, offset);
-  return py::make_tuple(begin, charactersBefore(argument.view, offset + length) - begin);
+  return SpanCounter(argument).In(offset, length);
 }
 
 void LoadErrorClasses() {

@@ -9,8 +9,24 @@
 
 namespace spdxkit::python {
 
-// A span the library counts in bytes of `argument`, in the argument's own
-// units: characters of a str, bytes of a bytes.
+// Spans the library counts in bytes of `argument`, in the argument's own
+// units: characters of a str, bytes of a bytes. The spans of one text (its
+// accounts, its refusals) come left to right, so each is counted on from the
+// last: a text's spans cost one pass over it, not one each.
+class SpanCounter {
+ public:
+  explicit SpanCounter(const Text& argument) noexcept : argument_(argument) {}
+  py::tuple In(std::size_t offset, std::size_t length);
+
+ private:
+  std::size_t charactersBefore(std::size_t end) noexcept;
+
+  const Text& argument_;
+  std::size_t byte_ = 0;        // counted up to here
+  std::size_t characters_ = 0;  // the characters before byte_
+};
+
+// One span alone.
 py::tuple SpanIn(const Text& argument, std::size_t offset, std::size_t length);
 
 // Looks the exception classes up once, at module import.

@@ -16,10 +16,10 @@ namespace {
 PyObject* accountClass = nullptr;
 PyObject* explanationClass = nullptr;
 
-py::object account(const Account& a, const Text& argument) {
+py::object account(const Account& a, const Text& argument, SpanCounter& spans) {
   return py::handle(accountClass)(MakeText(a.License, argument.kind), MakeText(RuleName(a.How), TextKind::Str),
                                   a.Detail.empty() ? py::object(py::none()) : MakeText(a.Detail, TextKind::Str),
-                                  SpanIn(argument, a.Offset, a.Length));
+                                  spans.In(a.Offset, a.Length));
 }
 
 py::object explain(py::handle argument, bool precise, bool refusedAsLicenseRef) {
@@ -27,7 +27,8 @@ py::object explain(py::handle argument, bool precise, bool refusedAsLicenseRef) 
   const Text text = ReadText(argument, "name");
   auto result = Explain(text.view, reading.options);
   if (!result) RaiseError(result.error(), text);
-  return account(*result, text);
+  SpanCounter spans(text);
+  return account(*result, text, spans);
 }
 
 py::object explainExpression(py::handle argument, bool precise, bool refusedAsLicenseRef) {
@@ -36,8 +37,9 @@ py::object explainExpression(py::handle argument, bool precise, bool refusedAsLi
   auto result = ExplainExpression(text.view, reading.options);
   if (!result) RaiseError(result.error(), text);
   py::tuple licenses(result->Licenses.size());
+  SpanCounter spans(text);
   for (std::size_t i = 0; i < result->Licenses.size(); ++i) {
-    licenses[i] = account(result->Licenses[i], text);
+    licenses[i] = account(result->Licenses[i], text, spans);
   }
   return py::handle(explanationClass)(MakeText(result->Expression, text.kind), licenses);
 }
