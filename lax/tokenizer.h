@@ -71,17 +71,31 @@ bool forEachToken(std::string_view expression, Sink&& sink) {
     asciiWord = true;
     return taken;
   };
+  using expression::detail::ByteClass;
   while (pos < expression.size()) {
-    const char c = expression[pos];
-    if (c == '(' || c == ')' || c == '+') {
-      if (!endWord()) return false;
-      const std::string_view written = expression.substr(pos, 1);
-      const TokenForNorm mark =
-          c == '+' ? TokenForNorm{.value = "+", .isPlus = true, .written = written}
-                   : TokenForNorm{.value = c == '(' ? "(" : ")", .isParen = true, .written = written};
-      if (!sink(mark)) return false;
-      wordStart = ++pos;
-      continue;
+    // The strict lexer's classes: ASCII bytes say what they are alone.
+    switch (expression::detail::classOf(expression[pos])) {
+      case ByteClass::WordAscii:
+        // The plain ASCII bytes of a word go by as in the strict lexer,
+        // eight at a time.
+        pos = expression::detail::endOfAsciiRun(expression, pos + 1);
+        continue;
+      case ByteClass::Space:
+        if (!endWord()) return false;
+        wordStart = ++pos;
+        continue;
+      case ByteClass::Punctuation: {
+        if (!endWord()) return false;
+        const char c = expression[pos];
+        const std::string_view written = expression.substr(pos, 1);
+        const TokenForNorm mark =
+            c == '+' ? TokenForNorm{.value = "+", .isPlus = true, .written = written}
+                     : TokenForNorm{.value = c == '(' ? "(" : ")", .isParen = true, .written = written};
+        if (!sink(mark)) return false;
+        wordStart = ++pos;
+        continue;
+      }
+      case ByteClass::NonAscii: break;
     }
     if (const std::size_t separator = unicode::separatorLength(expression, pos)) {
       if (!endWord()) return false;
@@ -89,14 +103,9 @@ bool forEachToken(std::string_view expression, Sink&& sink) {
       continue;
     }
     // A word byte; a valid multi-byte character is taken whole, so none of
-    // its bytes is ever read as a separator. The plain ASCII bytes of a word
-    // go by as in the strict lexer, eight at a time.
-    if (!unicode::isAsciiByte(static_cast<unsigned char>(c))) {
-      asciiWord = false;
-      pos += unicode::decodeUnit(expression, pos).length;
-      continue;
-    }
-    pos = expression::detail::endOfAsciiRun(expression, pos + 1);
+    // its bytes is ever read as a separator.
+    asciiWord = false;
+    pos += unicode::decodeUnit(expression, pos).length;
   }
   return endWord();
 }
