@@ -38,6 +38,16 @@ def test_batches_equal_single_calls(mixed, threads):
     assert spdxkit.valid_many(mixed, threads=threads) == [spdxkit.valid(t) for t in mixed]
 
 
+def test_threads_is_any_integer_of_at_least_one():
+    texts = ["MIT", "Apache 2"] * 300
+    expected = spdxkit.normalize_many(texts, threads=1)
+    for threads in [10**30, 2**63, True]:
+        assert spdxkit.normalize_many(texts, threads=threads) == expected
+    for threads, error in [(0, ValueError), (-(10**30), ValueError), (2.5, TypeError), ("2", TypeError)]:
+        with pytest.raises(error):
+            spdxkit.normalize_many(texts, threads=threads)
+
+
 def test_corpus_has_failures_and_successes(corpus):
     # Otherwise the comparisons above would prove little.
     results = spdxkit.normalize_many(corpus)

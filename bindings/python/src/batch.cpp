@@ -65,9 +65,14 @@ unsigned ReadThreads(const py::object& threads) {
     if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
     return std::max(1u, std::thread::hardware_concurrency());
   }
-  const long n = threads.cast<long>();
-  if (n < 1) throw py::value_error("threads must be at least 1");
-  return static_cast<unsigned>(std::min(n, 1024L));
+  // Any integer: one too large for a C long is as many threads as a batch
+  // takes, not a failed conversion.
+  const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(threads.ptr()));
+  if (!index) throw py::error_already_set();
+  int overflow = 0;
+  const long long n = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+  if (overflow < 0 || (overflow == 0 && n < 1)) throw py::value_error("threads must be at least 1");
+  return overflow > 0 ? 1024u : static_cast<unsigned>(std::min(n, 1024LL));
 }
 
 namespace {
