@@ -140,6 +140,24 @@ bool namedByWords(std::string_view id, std::string_view name, const std::string&
   return false;
 }
 
+// The text with each separator a blank, as the reader cuts words at them
+// ("\x85CMU" is the word "CMU").
+std::string separatorsAsBlanks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t n = unicode::separatorLength(text, i)) {
+      out += ' ';
+      i += n;
+    } else {
+      const std::size_t unit = unicode::decodeUnit(text, i).length;
+      out.append(text.substr(i, unit));
+      i += unit;
+    }
+  }
+  return out;
+}
+
 // Every identifier the alias table or the deprecated table can answer with.
 const std::set<std::string, std::less<>>& tableIdentifiers() {
   static const std::set<std::string, std::less<>> ids = [] {
@@ -162,7 +180,8 @@ const std::set<std::string, std::less<>>& tableIdentifiers() {
 std::string checkIdentifiers(std::string_view input, const Expression& tree, bool referencesAllowed) {
   std::vector<std::string> references;
   const std::string words = folded(input);
-  const std::set<std::string> inputKey = keyWords(input.substr(0, std::min<std::size_t>(input.size(), 4096)));
+  const std::set<std::string> inputKey =
+      keyWords(separatorsAsBlanks(input.substr(0, std::min<std::size_t>(input.size(), 4096))));
   for (const License& l : licensesOf(tree, references)) {
     const LicenseInfo* info = FindLicense(l.ID);
     if (!info || info->ID != l.ID) return "answer holds " + quote(l.ID) + ", not an identifier";
