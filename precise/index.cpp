@@ -135,6 +135,8 @@ bool readingOf(std::string_view expression, Reading& out) {
 
 Key keyOf(std::string_view name) { return makeKey(name, isVersionedStem); }
 
+Key keyOf(const LowerText& lower) { return makeKey(lower, isVersionedStem); }
+
 namespace {
 bool mayBeKeyWord(std::string_view w) { return tables().keyWords.mayHold(w); }
 bool mayBeExceptionWord(std::string_view w) { return tables().allowedWords.mayHold(w); }

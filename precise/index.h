@@ -183,6 +183,7 @@ const Index& tables();
 
 // The key of a name, with glued versions split by the list's own stems.
 Key keyOf(std::string_view name);
+Key keyOf(const LowerText& lower);  // of the name `lower` holds in lower case
 
 // The key of a name for a lookup in the tables: empty where a word of it is
 // in no key of the tables, which no lookup could then find.

@@ -313,9 +313,13 @@ bool joinedException(std::string_view name, std::string_view lower, NameResult& 
 }
 
 // `lower`: the name in lower case.
-NameResult byKey(const LowerText& lower) {
+// `filtered`: the key gives up at a word that is in no key of the tables,
+// as it matches none of them then, filtered or not. That pays for the parts
+// of a name that are tried, which are often none; a whole name is seldom
+// cut short by it, and one that passed mayBeNamed() even less.
+NameResult byKey(const LowerText& lower, bool filtered) {
   const Index& t = tables();
-  const Key key = lookupKeyOf(lower);
+  const Key key = filtered ? lookupKeyOf(lower) : keyOf(lower);
   if (key.wordsLength == 0) return unknown();
   if (const NameResult* found = t.byKey.find(key.text())) return *found;
   // A license outside the GNU family taken "or later", or said "only".
@@ -404,7 +408,7 @@ NameResult resolve(std::string_view name, bool whole, bool screened) {
   if (whole && licenseUrl(lower, out)) return out;
   if (whole && joinedException(name, lower, out)) return out;
   if (whole && parenthesised(name, out)) return out;
-  return byKey(folded);
+  return byKey(folded, !whole && !screened);
 }
 
 }  // namespace

@@ -212,7 +212,16 @@ TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing
     texts.push_back(texts[i] + " and " + texts[i + 3]);
     texts.push_back(texts[i + 1] + ", " + texts[i + 5] + " or " + texts[i + 7]);
   }
+  const Index& t = tables();
   for (const std::string& text : texts) {
+    // A whole name's key is looked up unfiltered: where the filter would
+    // have emptied it, the tables hold none of its forms either.
+    const Key full = keyOf(text);
+    if (lookupKeyOf(text).wordsLength == 0 && full.wordsLength != 0) {
+      EXPECT_EQ(t.byKey.find(full.text()), nullptr) << text;
+      EXPECT_EQ(t.byKey.find(full.words()), nullptr) << text;
+      EXPECT_EQ(t.byStem.find(full.stem()), nullptr) << text;
+    }
     const NameResult name = resolveName(text);
     EXPECT_EQ(resultText(resolveRun(text)), resultText(name)) << text;
     if (!mayName(text)) {
