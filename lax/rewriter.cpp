@@ -34,6 +34,12 @@ class GroupedRuns {
     // A run of up to three words costs at most six normalizations, and
     // mostly one: less than keeping it.
     if (words.size() <= kLongestUncachedRun) return appendLicenseWords(words, out);
+    return groupLong(words, out);
+  }
+
+ private:
+  // Out of line, so that the usual short run pays nothing for the map.
+  [[gnu::noinline]] FailedWord groupLong(const WordRun& words, std::string& out) {
     if (!runs_) runs_.emplace();
     if (const auto found = runs_->find(words.joined()); found != runs_->end()) {
       out += found->second;
@@ -49,7 +55,6 @@ class GroupedRuns {
     return failed;
   }
 
- private:
   static constexpr std::size_t kLongestUncachedRun = 3;
   static constexpr std::size_t kBudget = std::size_t{4} << 20;
   static constexpr std::size_t kEntryOverhead = 64;
@@ -164,20 +169,35 @@ class Rewriter {
   }
 
   // The identifiers go straight into the result; a failure ends the
-  // rewriting, so what it leaves there does not matter.
+  // rewriting, so what it leaves there does not matter. The record of where
+  // they came from and the error are made out of line: the usual run needs
+  // neither, and pays for no frame that could hold them.
   bool flushLicense() {
     if (pending_.empty()) return true;
     writeBlankIfNeeded();
-    const std::size_t base = result_.size();
-    std::vector<WordRange> ranges;
-    if (const FailedWord failed =
-            map_ ? appendLicenseWords(pending_, result_, &ranges) : groupedRuns_.group(pending_, result_)) {
-      return fail(Error::FromLicenseError(
-          {std::string(pending_.word(*failed)), ErrInvalidLicenseID, sourceOfWords(*failed, *failed)}));
-    }
-    if (map_) recordIdentifiers(base, ranges);
+    if (map_) return flushLicenseRecorded();
+    if (const FailedWord failed = groupedRuns_.group(pending_, result_)) return failLicense(*failed);
     clearPending();
     return true;
+  }
+
+  [[gnu::noinline]] bool flushLicenseRecorded() {
+    const std::size_t base = result_.size();
+    std::vector<WordRange> ranges;
+    if (const FailedWord failed = appendLicenseWords(pending_, result_, &ranges)) return failLicense(*failed);
+    recordIdentifiers(base, ranges);
+    clearPending();
+    return true;
+  }
+
+  [[gnu::cold, gnu::noinline]] bool failException() {
+    return fail(Error::FromLicenseError(
+        {std::string(pending_.joined()), ErrInvalidException, sourceOfWords(0, pending_.size() - 1)}));
+  }
+
+  [[gnu::cold, gnu::noinline]] bool failLicense(std::size_t word) {
+    return fail(Error::FromLicenseError(
+        {std::string(pending_.word(word)), ErrInvalidLicenseID, sourceOfWords(word, word)}));
   }
 
   // With no words after WITH nothing is written, and the strict parser
@@ -193,10 +213,7 @@ class Rewriter {
       if (result_[i] == ' ') result_[i] = '-';  // the joining blanks: words hold no blank
     }
     const std::string_view exception = catalogue::lookupException(std::string_view(result_).substr(begin));
-    if (exception.empty()) {
-      return fail(Error::FromLicenseError(
-          {std::string(pending_.joined()), ErrInvalidException, sourceOfWords(0, pending_.size() - 1)}));
-    }
+    if (exception.empty()) return failException();
     result_.resize(begin);
     if (map_) {
       map_->pieces.push_back({begin, begin + exception.size(), sourceOfWords(0, pending_.size() - 1)});
