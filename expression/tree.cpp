@@ -165,11 +165,13 @@ void Expression::destroyHeld() noexcept {
     delete held_.ref;
     return;
   }
-  // Frees the tree by rotation, with neither a stack nor recursion: while the
-  // node's left side is a branch, that branch is rotated up (the node becomes
-  // its right side); once the left side is a leaf, the leaf and the node are
-  // freed and the right side goes on. Every rotation brings one node to the
-  // leftmost spine's end for good, so the work is linear in the nodes.
+  // Frees the tree left side first, with neither a stack nor recursion and
+  // without moving a leaf: a node whose left side is a branch is parked, its
+  // Left slot reused to hold the node parked before it, and comes back for
+  // its right side once everything left of that is freed. Each node is
+  // parked at most once, so the work is linear in the nodes. A slot's
+  // nodeHome_ is not part of what it holds, so a parked node still tells
+  // where its memory came from.
   const auto branchIn = [](const Expression& slot) noexcept {
     return BranchRef{slot.tag_ == Tag::And ? static_cast<void*>(slot.held_.andNode) : slot.held_.orNode,
                      slot.tag_ == Tag::And};
@@ -177,35 +179,49 @@ void Expression::destroyHeld() noexcept {
   const auto isBranch = [](const Expression& slot) noexcept {
     return slot.tag_ == Tag::And || slot.tag_ == Tag::Or;
   };
+  const auto hold = [](Expression& slot, BranchRef branch) noexcept {
+    if (branch.isAnd) {
+      slot.held_.andNode = static_cast<AndExpression*>(branch.node);
+    } else {
+      slot.held_.orNode = static_cast<OrExpression*>(branch.node);
+    }
+    slot.tag_ = branch.isAnd ? Tag::And : Tag::Or;
+  };
+  constexpr BranchRef kNone{nullptr, false};
   BranchRef node = branchIn(*this);
   tag_ = Tag::Empty;
+  BranchRef parked = kNone;  // the node parked last
   expression::FreedBranches freed;
   for (;;) {
     Expression& left = node.left();
     if (isBranch(left)) {
-      const BranchRef up = branchIn(left);
-      Expression& upRight = up.right();
-      left.tag_ = Tag::Empty;
-      Access::relocate(left, upRight);  // the node's left side becomes the rotated branch's right side
-      if (node.isAnd) {
-        upRight.held_.andNode = static_cast<AndExpression*>(node.node);
+      const BranchRef down = branchIn(left);
+      if (parked.node) {
+        hold(left, parked);
       } else {
-        upRight.held_.orNode = static_cast<OrExpression*>(node.node);
+        left.tag_ = Tag::Empty;
       }
-      upRight.tag_ = node.isAnd ? Tag::And : Tag::Or;
-      node = up;
+      parked = node;
+      node = down;
       continue;
     }
     left.destroy();
-    Expression& right = node.right();
-    if (!isBranch(right)) {
+    // Right sides: down a branch, or back to the node parked last.
+    for (;;) {
+      Expression& right = node.right();
+      if (isBranch(right)) {
+        const BranchRef down = branchIn(right);
+        node.free(freed);
+        node = down;
+        break;
+      }
       right.destroy();
       node.free(freed);
-      return;
+      if (!parked.node) return;
+      node = parked;
+      const Expression& link = node.left();
+      parked = isBranch(link) ? branchIn(link) : kNone;
     }
-    const BranchRef next = branchIn(right);
-    node.free(freed);
-    node = next;
   }
 }
 

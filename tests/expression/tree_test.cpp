@@ -195,6 +195,60 @@ TEST(Tree, MillionDeepChainsCopyRenderListAndDie) {
   EXPECT_EQ(right.String().size(), 3u + 8u * kDepth);
 }
 
+// Trees where both sides of a node are branches, on every level or in turn
+// down a zigzag, with leaves that own memory: freed under the leak checker, a
+// node or leaf skipped or freed twice is reported. The parsed ones take most
+// of their nodes from blocks, the built ones from the allocator.
+TEST(Tree, EveryShapeFreesEveryNodeAndLeaf) {
+  std::size_t listed = 0;  // the leaves Licenses() names: all but the special values
+  const auto leaf = [&](std::size_t i) -> Expression {
+    listed += i % 4 != 3;
+    switch (i % 4) {
+      case 0: return License{"own-" + std::to_string(i) + std::string(30, 'x'), false, "mine"};
+      case 1: return LicenseRef{"doc", "ref-" + std::to_string(i)};
+      case 2: return License{"MIT", true, "Classpath-exception-2.0"};
+      default: return SpecialValue{"NONE"};
+    }
+  };
+  // Full trees, built level by level.
+  for (int depth : {1, 2, 3, 10}) {
+    listed = 0;
+    std::vector<Expression> level;
+    for (std::size_t i = 0; i < (std::size_t{1} << depth); ++i) level.push_back(leaf(i));
+    while (level.size() > 1) {
+      std::vector<Expression> up;
+      for (std::size_t i = 0; i + 1 < level.size(); i += 2) {
+        up.push_back(i % 4 == 0 ? Expression::And(std::move(level[i]), std::move(level[i + 1]))
+                                : Expression::Or(std::move(level[i]), std::move(level[i + 1])));
+      }
+      level = std::move(up);
+    }
+    EXPECT_EQ(level[0].Licenses().size(), listed) << depth;
+  }
+  // A zigzag: each step puts the tree so far on the other side of a pair.
+  listed = 0;
+  Expression zigzag = leaf(0);
+  for (std::size_t i = 1; i < 400; ++i) {
+    Expression pair = Expression::Or(leaf(i), leaf(i + 1));
+    zigzag = i % 2 ? Expression::And(std::move(zigzag), std::move(pair))
+                   : Expression::And(std::move(pair), std::move(zigzag));
+  }
+  EXPECT_EQ(zigzag.Licenses().size(), listed);
+  // Parsed: groups of groups, nested 8 deep on both sides.
+  std::string text = "LicenseRef-a";
+  std::size_t terms = 1;
+  for (int i = 0; i < 8; ++i) {
+    text = "(" + text + " OR MIT) AND (DocumentRef-d:LicenseRef-b OR " + text + ")";
+    terms = 2 * terms + 2;
+  }
+  auto parsed = ParseStrict(text);
+  ASSERT_TRUE(parsed) << parsed.error().Message();
+  EXPECT_EQ(parsed->Licenses().size(), terms);
+  auto again = ParseStrict(parsed->String());
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(*again == *parsed);
+}
+
 TEST(Errors, MessagesAndClassification) {
   EXPECT_EQ(Error::Bare(ErrEmptyExpression).Message(), "empty expression");
   const Error wrapped = Error::Wrapped(ErrUnexpectedToken, ")");
