@@ -92,7 +92,20 @@ struct ExpressionAccess {
   template <class Branch>
   static Sides wrapIn(Expression& slot, Branch* node, Tag tag, expression::NodeHome home) noexcept {
     node->Left.nodeHome_ = home;
-    relocate(node->Left, slot);
+    // A parse wraps an empty slot or a branch far more often than a leaf
+    // (a leaf is linked before it is built), so those are tested first,
+    // without dispatching on every kind.
+    Expression& left = node->Left;
+    if (slot.tag_ == Tag::Empty) {
+    } else if (slot.tag_ == Tag::And) {
+      left.held_.andNode = slot.held_.andNode;
+      left.tag_ = Tag::And;
+    } else if (slot.tag_ == Tag::Or) {
+      left.held_.orNode = slot.held_.orNode;
+      left.tag_ = Tag::Or;
+    } else {
+      relocate(left, slot);
+    }
     if constexpr (std::is_same_v<Branch, AndExpression>) {
       slot.held_.andNode = node;
     } else {
