@@ -281,7 +281,20 @@ Index::Index() {
     exceptions.push_back(std::move(words));
   }
 
+  std::vector<std::string_view> textWords;  // the words of one text, for its pairs
+  const auto addPairs = [&](std::string_view lower) {
+    textWords.clear();
+    everyKeyWord(lower, [&](std::string_view w) {
+      textWords.push_back(w);
+      return true;
+    });
+    for (std::size_t i = 0; i < textWords.size(); ++i) {
+      for (std::size_t k = i; k < textWords.size(); ++k)
+        wordPairs.push_back(wordPairHash(textWords[i], textWords[k]));
+    }
+  };
   const auto addWords = [&](std::string_view key) {
+    addPairs(key);
     while (!key.empty()) {
       const std::size_t end = std::min(key.find(' '), key.size());
       keyWords.add(key.substr(0, end));
@@ -298,6 +311,7 @@ Index::Index() {
       nameWords.add(w);
       return true;
     });
+    addPairs(folded.view());
   };
   for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
     addNameWords(r.ID);
@@ -305,7 +319,12 @@ Index::Index() {
   }
   for (const auto& [alias, result] : aliasMap) addNameWords(alias);
   // So that a word the bloom lacks is one that a key keeps as written.
-  for (const std::string_view w : rewrittenWords()) nameWords.add(w);
+  std::sort(wordPairs.begin(), wordPairs.end());
+  wordPairs.erase(std::unique(wordPairs.begin(), wordPairs.end()), wordPairs.end());
+  for (const std::string_view w : rewrittenWords()) {
+    nameWords.add(w);
+    rewritten.add(w);
+  }
   for (const ExceptionWords& e : exceptions) {
     for (const std::string& w : e.allowed) allowedWords.add(w);  // the required ones among them
   }

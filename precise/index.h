@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "precise/key.h"
@@ -132,6 +133,14 @@ class FrozenMap {
 
 // A set of words that may hold a few more than were added (about one in a
 // hundred): it answers "surely not" in a few instructions.
+// Two words, in either order, as one number.
+inline std::uint64_t wordPairHash(std::string_view a, std::string_view b) noexcept {
+  std::uint64_t x = TextHash{}(a);
+  std::uint64_t y = TextHash{}(b);
+  if (x > y) std::swap(x, y);
+  return (x * 0xFF51AFD7ED558CCDu) ^ y;
+}
+
 class WordBloom {
  public:
   void add(std::string_view word) noexcept;
@@ -173,6 +182,14 @@ struct Index {
   // alias as written, and every word a key rewrites: a name with another
   // word that holds no digit is none of them.
   WordBloom nameWords;
+  // wordPairHash of every two words (a word with itself too) of each key,
+  // stem, listed identifier, full name and alias above, sorted: two words
+  // that a key keeps as written and that are no pair here are in no one of
+  // them together.
+  std::vector<std::uint64_t> wordPairs;
+  // Every word makeKey rewrites: a word it lacks that holds no digit stands
+  // in a key as written.
+  WordBloom rewritten;
   // Every word an exception allows, the words an exception's text may hold
   // beside them, every word of an exception's identifier and every word a
   // key rewrites: a text with another word fits no exception, and is none.

@@ -4,9 +4,11 @@
 #include "precise/names.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/list_data.h"
@@ -165,13 +167,21 @@ bool hasCandidate(const NameResult& r, const std::string& candidate) {
 // "Outer (Inner)": a name with its abbreviation or identifier, as the
 // classifiers write them ("Mozilla Public License 2.0 (MPL 2.0)"). The two
 // must agree, or one must say nothing the other contradicts.
-bool parenthesised(std::string_view name, NameResult& out) {
-  if (!name.ends_with(')')) return false;
+// The two parts parenthesised() reads, outer and inner, where it reads any.
+std::optional<std::pair<std::string_view, std::string_view>> parenthesisedParts(std::string_view name) {
+  if (!name.ends_with(')')) return std::nullopt;
   const std::size_t open = name.rfind('(');
-  if (open == std::string_view::npos || open == 0) return false;
+  if (open == std::string_view::npos || open == 0) return std::nullopt;
   const std::string_view outerText = unicode::trimSpace(name.substr(0, open));
   const std::string_view innerText = unicode::trimSpace(name.substr(open + 1, name.size() - open - 2));
-  if (outerText.empty() || innerText.empty() || innerText.find('(') != std::string_view::npos) return false;
+  if (outerText.empty() || innerText.empty() || innerText.find('(') != std::string_view::npos) return std::nullopt;
+  return std::pair{outerText, innerText};
+}
+
+bool parenthesised(std::string_view name, NameResult& out) {
+  const auto parts = parenthesisedParts(name);
+  if (!parts) return false;
+  const auto [outerText, innerText] = *parts;
   const NameResult outer = resolve(outerText, false);
   const NameResult inner = resolve(innerText, false);
   const bool innerIsIdentifier =
@@ -354,13 +364,22 @@ namespace {
 // Whether the rules below may read the name as more than an unknown one:
 // false only where a word of it, as makeKey keeps it, is in no identifier,
 // full name, alias or key of the tables, and no rule that reads a part of
-// the name applies. `folded` holds the name in lower case.
-bool mayBeNamed(std::string_view name, const LowerText& folded) {
+// the name applies. `folded` holds the name in lower case. `whole`: the
+// name is read by resolve(name, true), else it is a part that is not split.
+bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = true) {
   // Other text folds by the full mapping, which the words were not cut by.
   if (!folded.ascii()) return true;
-  // parenthesised() reads a part of the name, and an abbreviation in
-  // parentheses may be in no table.
-  if (name.back() == ')') return true;
+  // parenthesised() answers only where one of its two parts reads as more
+  // than an unknown name (an abbreviation in parentheses may be in no
+  // table); where neither does, the whole name's key is all that is left.
+  if (whole && name.back() == ')') {
+    if (const auto parts = parenthesisedParts(name)) {
+      if (mayBeNamed(parts->first, LowerText(parts->first), false) ||
+          mayBeNamed(parts->second, LowerText(parts->second), false)) {
+        return true;
+      }
+    }
+  }
   const std::string_view lower = folded.view();
   if (lower.ends_with("exception") || lower.ends_with("exceptions")) return true;  // joinedException()
   const Index& t = tables();
@@ -372,18 +391,37 @@ bool mayBeNamed(std::string_view name, const LowerText& folded) {
   // written unless it holds a digit. classifier() and licenseUrl() read a
   // part of a name that holds ":" or "/".
   bool partRead = false;
+  constexpr std::size_t kKept = 16;  // the words of most names
+  std::string_view words[kKept];
+  std::size_t count = 0;
   const bool known = everyKeyWord(
       lower,
       [&](std::string_view w) {
+        if (count < kKept) words[count] = w;
+        ++count;
         return t.nameWords.mayHold(w) || std::any_of(w.begin(), w.end(), unicode::isAsciiDigit);
       },
       [&](char c) {
         partRead = c == ':' || c == '/';
         return !partRead;
       });
-  if (known || partRead) return true;
+  if (partRead) return true;
   // A word no table holds: the rest of the text may still hold ":" or "/".
-  return lower.find(':') != std::string_view::npos || lower.find('/') != std::string_view::npos;
+  if (!known) return lower.find(':') != std::string_view::npos || lower.find('/') != std::string_view::npos;
+  // Two words the key keeps as written stand together in the one text or
+  // key the name can be: the first and the last, which the runs the reader
+  // tries across operators most often take from two names.
+  if (count < 2 || count > kKept) return true;
+  // Kept as written, surely: a word the bloom may hold is passed over.
+  const auto kept = [&](std::string_view w) {
+    return !t.rewritten.mayHold(w) && std::none_of(w.begin(), w.end(), unicode::isAsciiDigit);
+  };
+  std::size_t first = 0;
+  while (first < count && !kept(words[first])) ++first;
+  std::size_t last = count - 1;
+  while (last > first && !kept(words[last])) --last;
+  if (last <= first) return true;
+  return std::binary_search(t.wordPairs.begin(), t.wordPairs.end(), wordPairHash(words[first], words[last]));
 }
 
 // `whole`: the name is the caller's, not a part of it being tried, so the

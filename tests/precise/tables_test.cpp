@@ -207,10 +207,14 @@ TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing
       texts.push_back(form);
     }
   }
-  // Runs across operators, as the reader tries them.
+  // Runs across operators, as the reader tries them, and names with a
+  // parenthesis, whose parts are read too.
   for (std::size_t i = 0; i + 7 < single; i += 7) {
     texts.push_back(texts[i] + " and " + texts[i + 3]);
     texts.push_back(texts[i + 1] + ", " + texts[i + 5] + " or " + texts[i + 7]);
+    texts.push_back(texts[i + 2] + " with " + texts[i + 4]);
+    texts.push_back(texts[i + 6] + " (" + texts[i + 1] + ")");
+    texts.push_back("Janik " + texts[i + 3] + " (" + texts[i + 5] + " Janik)");
   }
   const Index& t = tables();
   for (const std::string& text : texts) {
@@ -243,6 +247,14 @@ TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing
       {"Janik exception", true},  // may be a license joined to its exception
       {"SEE LICENSE IN janik.txt", true},
       {"Janik-2.0", false},  // a version beside an unknown word does not make it a name
+      // Known words, but the first and the last are in no one name together.
+      {"DEC and Open", false},
+      {"PostgreSQL and Custom-regex and Tcl", false},
+      {"public domain, Python, 2-Clause BSD, GPL 3 (see COPYING.txt)", false},
+      {"Common Development and Distribution License 1.0", true},
+      {"GNU General Public License v2 or later", true},
+      {"Janik License (MIT)", true},  // the parenthesis may name it
+      {"MIT License (Janik)", true},
   };
   for (const Case& c : cases) EXPECT_EQ(mayName(c.text), c.may) << c.text;
 }
