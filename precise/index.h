@@ -134,18 +134,21 @@ class FrozenMap {
 // A set of words that may hold a few more than were added (about one in a
 // hundred): it answers "surely not" in a few instructions.
 // Two words, in either order, as one number.
-inline std::uint64_t wordPairHash(std::string_view a, std::string_view b) noexcept {
-  std::uint64_t x = TextHash{}(a);
-  std::uint64_t y = TextHash{}(b);
+// `x` and `y` are the words' TextHash.
+inline std::uint64_t wordPairHash(std::uint64_t x, std::uint64_t y) noexcept {
   if (x > y) std::swap(x, y);
   return (x * 0xFF51AFD7ED558CCDu) ^ y;
+}
+inline std::uint64_t wordPairHash(std::string_view a, std::string_view b) noexcept {
+  return wordPairHash(TextHash{}(a), TextHash{}(b));
 }
 
 class WordBloom {
  public:
   void add(std::string_view word) noexcept;
-  bool mayHold(std::string_view word) const noexcept {
-    const std::size_t h = TextHash{}(word);
+  bool mayHold(std::string_view word) const noexcept { return mayHoldHashed(TextHash{}(word)); }
+  // `h`: the word's TextHash, where the caller has it.
+  bool mayHoldHashed(std::size_t h) const noexcept {
     for (const std::size_t probe : {h % kBits, (h >> 32) % kBits}) {
       if ((bits_[probe / 64] & (std::uint64_t{1} << (probe % 64))) == 0) return false;
     }

@@ -391,15 +391,22 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   // written unless it holds a digit. classifier() and licenseUrl() read a
   // part of a name that holds ":" or "/".
   bool partRead = false;
-  constexpr std::size_t kKept = 16;  // the words of most names
-  std::string_view words[kKept];
-  std::size_t count = 0;
+  // The hashes of the first and the last word that surely stand in a key as
+  // written: no digit, and not a word the bloom of rewritten ones may hold.
+  std::size_t first = 0;
+  std::size_t last = 0;
+  bool seenFirst = false;
+  bool seenLast = false;
   const bool known = everyKeyWord(
       lower,
       [&](std::string_view w) {
-        if (count < kKept) words[count] = w;
-        ++count;
-        return t.nameWords.mayHold(w) || std::any_of(w.begin(), w.end(), unicode::isAsciiDigit);
+        const std::size_t h = TextHash{}(w);
+        if (!t.nameWords.mayHoldHashed(h)) return std::any_of(w.begin(), w.end(), unicode::isAsciiDigit);
+        if (!t.rewritten.mayHoldHashed(h) && std::none_of(w.begin(), w.end(), unicode::isAsciiDigit)) {
+          (seenFirst ? last : first) = h;
+          (seenFirst ? seenLast : seenFirst) = true;
+        }
+        return true;
       },
       [&](char c) {
         partRead = c == ':' || c == '/';
@@ -411,17 +418,8 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   // Two words the key keeps as written stand together in the one text or
   // key the name can be: the first and the last, which the runs the reader
   // tries across operators most often take from two names.
-  if (count < 2 || count > kKept) return true;
-  // Kept as written, surely: a word the bloom may hold is passed over.
-  const auto kept = [&](std::string_view w) {
-    return !t.rewritten.mayHold(w) && std::none_of(w.begin(), w.end(), unicode::isAsciiDigit);
-  };
-  std::size_t first = 0;
-  while (first < count && !kept(words[first])) ++first;
-  std::size_t last = count - 1;
-  while (last > first && !kept(words[last])) --last;
-  if (last <= first) return true;
-  return std::binary_search(t.wordPairs.begin(), t.wordPairs.end(), wordPairHash(words[first], words[last]));
+  if (!seenLast) return true;
+  return std::binary_search(t.wordPairs.begin(), t.wordPairs.end(), wordPairHash(first, last));
 }
 
 // `whole`: the name is the caller's, not a part of it being tried, so the
