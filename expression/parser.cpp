@@ -303,70 +303,93 @@ class BitStack {
 // The parser's grammar without the tree: says whether the parse would
 // succeed, building and allocating nothing (but for nesting deeper than its
 // first 64 levels). It reads exactly the tokens the parser reads, so the two
-// agree on every text.
-class Validator {
- public:
-  explicit Validator(std::string_view text) : lexer_(text), current_(lexer_.nextInline()) {}
-
-  bool valid() {
-    // Per open group: whether it is, so far, one license (which WITH may
-    // follow). The outermost level needs no entry: nothing follows it.
-    BitStack groups;
-    for (;;) {
-      while (current_.type() == TokenType::OpenParen) {
-        advance();
-        groups.push(true);
-      }
-      bool isLicense = false;
-      if (!withTerm(isLicense)) return false;
-      while (current_.type() != TokenType::And && current_.type() != TokenType::Or) {
-        if (groups.empty()) return current_.type() == TokenType::Eof;
-        if (current_.type() != TokenType::CloseParen) return false;
-        advance();
-        // The group is one license if its one operand was; WITH keeps it so.
-        isLicense = groups.pop() && isLicense;
-        if (current_.type() == TokenType::With && (!isLicense || !exception())) return false;
-        if (!groups.empty() && !isLicense) groups.clearTop();
-      }
-      if (!groups.empty()) groups.clearTop();  // an operator: no longer one operand
-      advance();
-    }
-  }
-
- private:
-  void advance() { current_ = lexer_.nextInline(); }
-
-  // The exception after WITH, with current_ at WITH.
-  bool exception() {
-    advance();
-    if (current_.type() != TokenType::License || !catalogue::findException(current_.written())) return false;
-    advance();
-    return true;
-  }
-
-  // An atom that is not a parenthesised group, and its WITH clause.
-  bool withTerm(bool& isLicense) {
-    switch (current_.type()) {
-      case TokenType::License:
-        if (specialValue(current_.written())) {
-          advance();
-          return current_.type() != TokenType::With;
+// agree on every text. The grammar is a state per token, so that the lexer is
+// inlined at one place and its position stays in a register.
+bool validTokens(std::string_view text) {
+  enum class Expect : unsigned char {
+    Operand,       // a with-term: "(" or an atom
+    PlusOrWith,    // after a license: "+", WITH or what follows an atom
+    With,          // after a license's "+": WITH or what follows an atom
+    NoWith,        // after a special value or a reference: what follows an atom, but WITH
+    Exception,     // after WITH
+    AfterGroup,    // after ")": WITH (if the group is one license) or what follows an atom
+    AfterOperand,  // AND, OR, ")" or the end
+  };
+  Lexer lexer(text);
+  Expect expect = Expect::Operand;
+  // Per open group: whether it is, so far, one license (which WITH may
+  // follow). The outermost level needs no entry: nothing follows it.
+  BitStack groups;
+  bool isLicense = false;  // whether the operand just read is one license
+  for (;;) {
+    const Token token = lexer.nextInline();
+    const TokenType type = token.type();
+    switch (expect) {
+      case Expect::Operand:
+        if (type == TokenType::OpenParen) {
+          groups.push(true);
+          continue;
         }
-        if (!catalogue::findLicense(current_.written())) return false;
-        advance();
-        if (current_.type() == TokenType::Plus) advance();
-        if (current_.type() == TokenType::With && !exception()) return false;
+        if (type == TokenType::License) {
+          if (specialValue(token.written())) {
+            expect = Expect::NoWith;
+            continue;
+          }
+          if (!catalogue::findLicense(token.written())) return false;
+          expect = Expect::PlusOrWith;
+          continue;
+        }
+        if (type == TokenType::LicenseRef || type == TokenType::DocumentRef) {
+          expect = Expect::NoWith;
+          continue;
+        }
+        return false;
+      case Expect::PlusOrWith:
+        if (type == TokenType::Plus) {
+          expect = Expect::With;
+          continue;
+        }
+        [[fallthrough]];
+      case Expect::With:
+        if (type == TokenType::With) {
+          expect = Expect::Exception;
+          continue;
+        }
         isLicense = true;
-        return true;
-      case TokenType::LicenseRef:
-      case TokenType::DocumentRef: advance(); return current_.type() != TokenType::With;
-      default: return false;
+        break;
+      case Expect::NoWith:
+        if (type == TokenType::With) return false;
+        isLicense = false;
+        break;
+      case Expect::Exception:
+        if (type != TokenType::License || !catalogue::findException(token.written())) return false;
+        isLicense = true;
+        expect = Expect::AfterOperand;
+        continue;
+      case Expect::AfterGroup:
+        if (type == TokenType::With) {
+          if (!isLicense) return false;
+          expect = Expect::Exception;
+          continue;
+        }
+        if (!groups.empty() && !isLicense) groups.clearTop();
+        break;
+      case Expect::AfterOperand: break;
     }
+    // What follows an operand: an operator continues its level, ")" closes
+    // the innermost group, which is then an operand of the enclosing level.
+    if (type == TokenType::And || type == TokenType::Or) {
+      if (!groups.empty()) groups.clearTop();  // no longer one operand
+      expect = Expect::Operand;
+      continue;
+    }
+    if (groups.empty()) return type == TokenType::Eof;
+    if (type != TokenType::CloseParen) return false;
+    // The group is one license if its one operand was; WITH keeps it so.
+    isLicense = groups.pop() && isLicense;
+    expect = Expect::AfterGroup;
   }
-
-  Lexer lexer_;
-  Token current_;
-};
+}
 
 }  // namespace
 
@@ -376,7 +399,7 @@ Result<Expression> parseTrimmed(std::string_view text, std::size_t offset) {
 
 bool isValid(std::string_view expression) {
   const std::string_view trimmed = unicode::trimSpace(expression);
-  return !trimmed.empty() && Validator(trimmed).valid();
+  return !trimmed.empty() && validTokens(trimmed);
 }
 
 Result<Expression> parseStrict(std::string_view expression) {
