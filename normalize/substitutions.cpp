@@ -322,6 +322,24 @@ void correctInto(std::string_view s, const SubstitutionRow& row, std::string& ou
   replaceFolded(s, row.from, row.to, out);
 }
 
+// Whether `corrected` is `name` without its final "+", itself without one:
+// the base whose lookup and transforms the transform stage tried with the
+// name (a base that ends in "+" has a base of its own, which it did not).
+bool isFailedBase(std::string_view name, std::string_view corrected) {
+  return corrected.size() + 1 == name.size() && name.ends_with('+') && !corrected.ends_with('+') &&
+         name.starts_with(corrected);
+}
+
+// The lookup of a corrected text, then the transforms; the account settled
+// when one finds.
+bool findCorrected(std::string_view corrected, NameAccount& account) {
+  if (const std::string_view id = catalogue::lookupLicense(corrected); !id.empty()) {
+    settle(account, id, FoundFor::kName);
+    return true;
+  }
+  return findByTransform(corrected, account, LookedUp::kText);
+}
+
 }  // namespace
 
 std::string replaceIgnoringCase(std::string_view s, std::string_view from, std::string_view to) {
@@ -348,19 +366,19 @@ bool findBySubstitution(std::string_view s, std::uint64_t applicableRows, NameTr
     const int row = std::countr_zero(applicableRows);
     correctInto(s, rows[row], corrected, asciiUpper, row);
     if (nameFailed && corrected == s) continue;
-    if (const std::string_view id = catalogue::lookupLicense(corrected); !id.empty()) {
-      settle(account, id, FoundFor::kName);
-    } else if (!findByTransform(corrected, account, LookedUp::kText)) {
-      if (later && later->row < 0) {
-        if (const int keyword = firstKeyword(upperCase(corrected, small, large)); keyword >= 0) {
-          *later = {row, keyword};
-        }
-      }
-      continue;
+    // A row that only drops the name's final "+" leaves the base that the
+    // transform stage tried with the name: nothing to find in it.
+    const bool triedAlready = nameFailed && isFailedBase(s, corrected);
+    if (!triedAlready && findCorrected(corrected, account)) {
+      account.rule = Rule::Substitution;
+      account.substitution = substitutionNumber(row);
+      return true;
     }
-    account.rule = Rule::Substitution;
-    account.substitution = substitutionNumber(row);
-    return true;
+    if (later && later->row < 0) {
+      if (const int keyword = firstKeyword(upperCase(corrected, small, large)); keyword >= 0) {
+        *later = {row, keyword};
+      }
+    }
   }
   return false;
 }

@@ -54,7 +54,10 @@ std::string trySubstitutionsWithKeywords(std::string_view s);
 // What the cascade already knows of the name itself when a substitution
 // stage starts: with kFailed, the name failed what the stage does with a
 // corrected name (the lookup and the transforms, or the keywords), so a row
-// that leaves it unchanged is skipped.
+// that leaves it unchanged is skipped. For findBySubstitution kFailed also
+// says that the name without its final "+" failed the lookup and the
+// transforms, as the transform stage tries that base with the name: a row
+// that only drops that "+" is not tried again, but for its keyword.
 enum class NameTried : bool { kNotYet, kFailed };
 
 // The stages for a name whose applicable rows are known already, with their

@@ -120,6 +120,36 @@ TEST(Differential, AgreesOnIdentifiersSpelledOutAtLength) {
   EXPECT_EQ(disagreements, 0);
 }
 
+// Names whose final "+" a substitution row drops, leaving the base the
+// transform stage tried with the name; some reach an identifier only later.
+TEST(Differential, AgreesWhereARowDropsTheFinalPlus) {
+  const std::string names[] = {
+      "GPL-2+",
+      "LGPL-3+",
+      "GPL 2+",
+      "GPLv2+",
+      "gpl-2+",
+      "GFDL-NIV-1.3+",
+      "MIT+",
+      "mit +",
+      "BSD-3+",
+      "Apache 2+",
+      "GPL-2++",
+      "GPL+",
+      "+",
+      "x+",
+      "2+",
+      "GPL-2.0 +",
+      "Gpl-2+",
+      "GNU GPL v2+",
+      "GPL-2 or later+",
+      "LGPL-2.1-or-later+",
+  };
+  int disagreements = 0;
+  for (const std::string& name : names) compare(name, disagreements);
+  EXPECT_EQ(disagreements, 0);
+}
+
 // Names holding one character hundreds of times, past what the facts count
 // exactly: the deletions and blanks they bound must still be found.
 TEST(Differential, AgreesWhereOneCharacterRunsLong) {
