@@ -169,18 +169,21 @@ inline Token Lexer::next() { return nextInline(); }
   const std::string_view input = input_;
   const std::size_t size = input.size();
   std::size_t pos = pos_;
-  while (pos < size && detail::classOf(input[pos]) == detail::ByteClass::Space) ++pos;
-  if (pos >= size) {
-    pos_ = pos;
-    return {TokenType::Eof, input.substr(size)};
+  // Each byte is classified once: the class that ends the blanks says what
+  // the token is.
+  detail::ByteClass type;
+  for (;; ++pos) {
+    if (pos >= size) {
+      pos_ = pos;
+      return {TokenType::Eof, input.substr(size)};
+    }
+    type = detail::classOf(input[pos]);
+    if (type != detail::ByteClass::Space) break;
   }
-  switch (detail::classOf(input[pos])) {
-    case detail::ByteClass::Punctuation: return punctuation(pos);
-    case detail::ByteClass::NonAscii: return nextDecoding(pos);
-    default: break;
-  }
+  if (type == detail::ByteClass::Punctuation) return punctuation(pos);
+  if (type == detail::ByteClass::NonAscii) return nextDecoding(pos);
   const std::size_t start = pos;
-  pos = detail::endOfAsciiRun(input, pos);
+  pos = detail::endOfAsciiRun(input, pos + 1);
   if (pos < size && detail::classOf(input[pos]) == detail::ByteClass::NonAscii) return nextDecoding(start);
   pos_ = pos;
   const std::string_view word = input.substr(start, pos - start);
