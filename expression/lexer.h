@@ -99,6 +99,18 @@ constexpr auto kByteClass = [] {
 
 inline ByteClass classOf(char c) noexcept { return kByteClass[static_cast<unsigned char>(c)]; }
 
+// Blanks and non-ASCII bytes, where trimming has to look closer, are the
+// classes with the low bit set.
+static_assert((static_cast<int>(ByteClass::Space) & static_cast<int>(ByteClass::NonAscii) & 1) == 1 &&
+              ((static_cast<int>(ByteClass::WordAscii) | static_cast<int>(ByteClass::Punctuation)) & 1) == 0);
+
+// Whether text begins and ends in ASCII bytes that are not blanks, so that
+// trimming it leaves it as it is: the common case, told by two lookups.
+inline bool needsNoTrim(std::string_view text) noexcept {
+  return !text.empty() &&
+         ((static_cast<int>(classOf(text.front())) | static_cast<int>(classOf(text.back()))) & 1) == 0;
+}
+
 inline bool asciiUpperEquals(std::string_view word, std::string_view upper) noexcept {
   if (word.size() != upper.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {

@@ -391,6 +391,11 @@ bool validTokens(std::string_view text) {
   }
 }
 
+// The text without blanks at either end.
+std::string_view trimBlanks(std::string_view text) noexcept {
+  return detail::needsNoTrim(text) ? text : unicode::trimSpace(text);
+}
+
 }  // namespace
 
 Result<Expression> parseTrimmed(std::string_view text, std::size_t offset) {
@@ -398,12 +403,12 @@ Result<Expression> parseTrimmed(std::string_view text, std::size_t offset) {
 }
 
 bool isValid(std::string_view expression) {
-  const std::string_view trimmed = unicode::trimSpace(expression);
+  const std::string_view trimmed = trimBlanks(expression);
   return !trimmed.empty() && validTokens(trimmed);
 }
 
 Result<Expression> parseStrict(std::string_view expression) {
-  const std::string_view trimmed = unicode::trimSpace(expression);
+  const std::string_view trimmed = trimBlanks(expression);
   if (trimmed.empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression, Span{0, expression.size()}));
   return parseTrimmed(trimmed, static_cast<std::size_t>(trimmed.data() - expression.data()));
 }
