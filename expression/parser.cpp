@@ -130,7 +130,7 @@ class Parser {
         if (auto error = parseWithAfterGroup(*group, current)) return error;
         link(*level, group, current);
       }
-      current = lexer_.next();  // past AND or OR
+      current = lexer_.nextInline();  // past AND or OR
     }
   }
 
@@ -227,7 +227,7 @@ class Parser {
         }
         const std::string_view* id = catalogue::findLicense(token.written());
         if (!id) return fail(ErrInvalidLicenseID, token, token.written());
-        current = lexer_.next();
+        current = lexer_.nextInline();
         bool plus = false;
         if (current.type() == TokenType::Plus) {
           plus = true;
