@@ -92,7 +92,7 @@ class Parser {
   // The recursive-descent rules, with each "(" pushing a level where the
   // recursion would have called the expression rule, and the whole of the
   // text required. Every return names `out`, so it is built in the caller.
-  Result<Expression> parseWhole() {
+  [[gnu::always_inline]] Result<Expression> parseWhole() {
     Result<Expression> out{tl::in_place, SpecialValue{}};
     Access::clear(*out);
     if (auto error = parseInto(*out)) out = tl::unexpected(std::move(*error));
@@ -102,7 +102,7 @@ class Parser {
  private:
   using Access = ExpressionAccess;
 
-  std::optional<Error> parseInto(Expression& root) {
+  [[gnu::always_inline]] std::optional<Error> parseInto(Expression& root) {
     Token current = lexer_.next();
     Level outermost{&root};
     SmallStack<Level, 8> nested;
