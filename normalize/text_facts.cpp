@@ -284,7 +284,7 @@ unsigned TextFacts::bsdWordings() const {
   if (bsdWordings_ >= 0) return static_cast<unsigned>(bsdWordings_);
   // One row for each wording, as holdsBsdWording numbers them.
   // clang-format off
-  constexpr std::string_view kWords[5][3] = {{"MODIFIED", "NEW", "REVISED"},
+  static constexpr std::string_view kWords[5][3] = {{"MODIFIED", "NEW", "REVISED"},
                                              {"SIMPLIFIED"},
                                              {"FREE", "NET"},
                                              {"CLEAR"},
