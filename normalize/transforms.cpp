@@ -2,6 +2,7 @@
 #include "normalize/transforms.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -238,6 +239,49 @@ bool mayBeCreativeCommons(std::string_view x) {
 
 const Patterns& re() { return patterns(); }
 
+// Transform 13 appends one of these to a text; its trimmed output is an
+// identifier only where the text is an identifier's part before one.
+constexpr std::string_view kAppendedOnly = "-only";
+constexpr std::string_view kAppendedOrLater = "-or-later";
+
+// The parts of the listed identifiers before either suffix, by their length
+// and last byte, lower-cased: enough to rule out nearly every text without
+// writing it out and looking it up.
+class SuffixStems {
+ public:
+  SuffixStems() {
+    for (const catalogue::LicenseRecord& record : catalogue::licenseRecords()) {
+      const std::string id = unicode::toLower(record.ID);
+      for (const std::string_view suffix : {kAppendedOnly, kAppendedOrLater}) {
+        if (id.size() <= suffix.size() || !id.ends_with(suffix)) continue;
+        const std::size_t stem = id.size() - suffix.size();
+        if (stem >= ends_.size()) ends_.resize(stem + 1);
+        ends_[stem][static_cast<unsigned char>(id[stem - 1]) & 0x7F] = true;
+      }
+    }
+  }
+
+  // False only when neither suffix makes an identifier of ASCII `text`,
+  // which starts and ends with no white space (so the output is `text` and
+  // the suffix, as the lookup folds it); otherwise nothing is known.
+  bool mayTake(std::string_view text) const noexcept {
+    if (text.empty()) return true;
+    const auto first = static_cast<unsigned char>(text.front());
+    const auto last = static_cast<unsigned char>(text.back());
+    if (unicode::isAsciiSpace(first) || unicode::isAsciiSpace(last)) return true;
+    return text.size() < ends_.size() &&
+           ends_[text.size()][static_cast<unsigned char>(unicode::asciiLower(static_cast<char>(last))) & 0x7F];
+  }
+
+ private:
+  std::vector<std::array<bool, 128>> ends_;  // by the part's length, then its last byte
+};
+
+const SuffixStems& suffixStems() {
+  static const SuffixStems built;
+  return built;
+}
+
 // The transforms in list order; row i is transform i + 1.
 constexpr Transform kTransforms[] = {
     {"upper-case",
@@ -344,9 +388,12 @@ constexpr Transform kTransforms[] = {
     {"append \"-only\", or \"-or-later\" after a 3.0",
      [](std::string_view x, std::string& out) {
        out.assign(x);
-       out += x.find("3.0") != std::string_view::npos ? "-or-later" : "-only";
+       out += x.find("3.0") != std::string_view::npos ? kAppendedOrLater : kAppendedOnly;
      },
-     [](const Facts& f, std::size_t longest) { return keepsBlanks(f, longest); },
+     [](const Facts& f, std::size_t longest) {
+       if (f.asciiOnly && !suffixStems().mayTake(f.text)) return Verdict::kNoIdentifier;
+       return keepsBlanks(f, longest);
+     },
      {.inserts = "-"}},
     {"a final \"-\" takes \"only\"",
      [](std::string_view x, std::string& out) {

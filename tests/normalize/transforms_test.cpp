@@ -6,8 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/catalogue.h"
+#include "normalize/text_facts.h"
 #include "normalize/transforms.h"
 #include "tests/normalize/reference_patterns.h"
+#include "unicode/text.h"
 
 namespace spdxkit::normalize {
 namespace {
@@ -188,6 +191,35 @@ TEST(Transforms, StageRules) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(tryTransforms(c.input), c.result) << c.input;
+}
+
+// Transform 13's judge rules a text out by the listed parts before "-only"
+// and "-or-later": each such part, in either case, must still be let through
+// when the transform writes that identifier from it.
+TEST(Transforms, AppendingJudgeLetsEveryListedStemThrough) {
+  const Transform& append = transforms()[12];
+  const std::size_t longest = catalogue::longestLicenseLength();
+  int stems = 0;
+  for (const catalogue::LicenseRecord& record : catalogue::licenseRecords()) {
+    const std::string_view id = record.ID;
+    const bool orLater = id.ends_with("-or-later");
+    if (!orLater && !id.ends_with("-only")) continue;
+    const std::string stem(id.substr(0, id.size() - (orLater ? 9 : 5)));
+    if ((stem.find("3.0") != std::string::npos) != orLater) continue;  // the transform appends the other
+    ++stems;
+    for (const std::string& text : {stem, unicode::toLower(stem), unicode::toUpper(stem)}) {
+      std::string out;
+      applyTransform(13, text, out);
+      EXPECT_EQ(catalogue::lookupLicense(out), id) << text;
+      EXPECT_NE(append.judge(TextFacts(text, longest), longest), Verdict::kNoIdentifier) << text;
+    }
+  }
+  EXPECT_GT(stems, 10);
+  // Texts the judge rules out, and ones it must leave alone.
+  EXPECT_EQ(append.judge(TextFacts("GPL-2+", longest), longest), Verdict::kNoIdentifier);
+  EXPECT_EQ(append.judge(TextFacts("MIT", longest), longest), Verdict::kNoIdentifier);
+  EXPECT_EQ(tryTransforms("gpl-2.1"), "");
+  EXPECT_EQ(tryTransforms("GFDL-1.3-invariants"), "GFDL-1.3-invariants-only");
 }
 
 }  // namespace
