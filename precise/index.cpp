@@ -281,6 +281,24 @@ Index::Index() {
     exceptions.push_back(std::move(words));
   }
 
+  for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
+    ExceptionIdWords words;
+    std::vector<std::string> required;
+    std::string version;
+    exceptionWords(r.ID, required, version);
+    for (const std::string& w : required) {
+      words.kept.push_back(TextHash{}(w));
+      words.keptBits |= wordBit(w);
+    }
+    for (const ExceptionWords& e : exceptions) {
+      if (e.id != r.ID) continue;
+      words.allowedBits = e.allowedBits;
+      words.version = e.version;
+      words.anyVersion = false;
+    }
+    exceptionIds.push_back(std::move(words));
+  }
+
   std::vector<std::string_view> textWords;  // the words of one text, for its pairs
   const auto addPairs = [&](std::string_view lower) {
     textWords.clear();

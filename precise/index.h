@@ -46,6 +46,20 @@ struct WrittenWords {
 };
 void exceptionWords(const Key& key, WrittenWords& out);
 
+// One exception's identifier, listed or deprecated, as the words a text must
+// hold to be it or to fit it: the words of its key, without its versions and
+// without "exception(s)" and "with", which a fit drops.
+struct ExceptionIdWords {
+  std::vector<std::size_t> kept;  // their TextHash
+  std::uint64_t keptBits = 0;     // their wordBit
+  // The wordBit of every word the exception allows; all bits for a
+  // deprecated one, which only its identifier names.
+  std::uint64_t allowedBits = ~std::uint64_t{0};
+  // The version a fit must have, if any; a deprecated one takes any.
+  std::string_view version;
+  bool anyVersion = true;
+};
+
 // A pairing the list uses in a deprecated identifier: GPL-2.0 with
 // Autoconf-exception-2.0.
 struct Pairing {
@@ -177,6 +191,8 @@ struct Index {
   // Key words without versions and qualifier -> the identifiers sharing them.
   FrozenMap<std::vector<std::string>> byStem;
   std::vector<ExceptionWords> exceptions;
+  // Every exception's identifier words, deprecated ones too.
+  std::vector<ExceptionIdWords> exceptionIds;
   std::vector<Pairing> pairings;
   std::unordered_map<std::string, bool> versionedStems;
   // Every word of a key above: a name with another word matches no key.

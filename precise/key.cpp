@@ -209,12 +209,6 @@ bool lessWord(std::string_view a, std::string_view b) {
   return a.size() < b.size();
 }
 
-// A version without its trailing ".0" parts, as a view of `digits`.
-std::string_view trimmedVersion(std::string_view digits) {
-  while (digits.size() > 2 && digits.ends_with(".0")) digits.remove_suffix(2);
-  return digits;
-}
-
 // Words the key drops: they tell no listed license from another.
 bool isDropped(std::string_view w) {
   // "Unported" is the international text every port of a Creative Commons
@@ -241,6 +235,11 @@ bool isVersion(std::string_view w) {
     if (!isDigit(w[i]) && !(w[i] == '.' && isDigit(w[i + 1]))) return false;
   }
   return true;
+}
+
+std::string_view trimmedVersion(std::string_view digits) {
+  while (digits.size() > 2 && digits.ends_with(".0")) digits.remove_suffix(2);
+  return digits;
 }
 
 std::string normalVersion(std::string_view digits) { return std::string(trimmedVersion(digits)); }

@@ -139,6 +139,7 @@ std::span<const std::string_view> rewrittenWords();
 
 // The version form used in keys: "2.0" -> "2", "1.0.0" -> "1", "2.1" stays.
 std::string normalVersion(std::string_view digits);
+std::string_view trimmedVersion(std::string_view digits);  // the same, as a view of `digits`
 
 // Digits with single dots between them, nothing else.
 bool isVersion(std::string_view word);

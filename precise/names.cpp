@@ -283,26 +283,97 @@ bool mayNameException(std::string_view raw) {
 
 bool isWordSeparator(char c) { return c == '-' || c == '_' || c == ' '; }
 
-// A license joined to its exception in one word: "GPL-2+-autoconf-exception",
-// "GPL-3+-WITH-BISON-EXCEPTION", "APACHE-2-LLVM-EXCEPTIONS". The license is
-// the shortest leading part that resolves on its own.
-bool joinedException(std::string_view name, std::string_view lower, NameResult& out) {
-  constexpr std::size_t kLongest = 160;  // keeps the split search small
-  if (name.size() > kLongest) return false;
-  if (!lower.ends_with("exception") && !lower.ends_with("exceptions")) return false;
-  // A word that no exception's identifier holds nor any exception allows,
-  // and that a key keeps as written, is in no exception: the split search
-  // starts after the last such word.
+inline bool holdsDigit(std::string_view w) {
+  for (const char c : w) {
+    if (unicode::isAsciiDigit(c)) return true;
+  }
+  return false;
+}
+
+constexpr std::size_t kLongestJoined = 160;  // keeps the split search small
+
+inline bool endsInException(std::string_view lower) {
+  // Most names end in neither letter: they are told by one byte.
+  if (lower.empty() || (lower.back() != 'n' && lower.back() != 's')) return false;
+  return lower.ends_with("exception") || lower.ends_with("exceptions");
+}
+
+// Where joinedException() starts its split search. A word that no
+// exception's identifier holds nor any exception allows, and that a key
+// keeps as written, is in no exception: the exception starts after the last
+// such word.
+std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
   std::size_t from = 1;
   if (unicode::isAscii(name)) {
     const WordBloom& allowed = tables().allowedWords;
     everyKeyWord(lower, [&](std::string_view w) {
-      if (!allowed.mayHold(w) && std::none_of(w.begin(), w.end(), unicode::isAsciiDigit)) {
+      if (!allowed.mayHold(w) && !holdsDigit(w)) {
         from = static_cast<std::size_t>(w.data() - lower.data()) + w.size();
       }
       return true;
     });
   }
+  return from;
+}
+
+// Whether joinedException() may find an exception at the end of the ASCII
+// name: false only where no exception's identifier has all the words of its
+// key among the words the split search may take, as any exception that fits
+// them, or that they write, must. A word that a key rewrites, or that holds
+// a digit and is no version, may stand for other words: any exception may
+// fit then.
+[[gnu::noinline]] bool mayEndInJoinedException(std::string_view name, std::string_view lower) {
+  if (name.size() > kLongestJoined) return false;
+  const std::size_t from = joinedSplitsFrom(name, lower);
+  const Index& t = tables();
+  // More words than a key holds: any exception may fit.
+  std::size_t hashes[48];
+  std::size_t count = 0;
+  std::string_view versions[48];
+  std::size_t versionCount = 0;
+  std::uint64_t bits = 0;
+  const bool plain = everyKeyWord(lower, [&](std::string_view w) {
+    if (static_cast<std::size_t>(w.data() - lower.data()) < from) return true;
+    if (holdsDigit(w)) {
+      if (!isVersion(w) || versionCount == std::size(versions)) return false;
+      versions[versionCount++] = trimmedVersion(w);
+      return true;
+    }
+    if (w == "exception" || w == "exceptions" || w == "with") return true;  // a fit drops them
+    const std::size_t h = TextHash{}(w);
+    if (t.rewritten.mayHoldHashed(h) || count == std::size(hashes)) return false;
+    hashes[count++] = h;
+    bits |= wordBit(w);
+    return true;
+  });
+  if (!plain) return true;
+  const std::span<const std::size_t> written(hashes, count);
+  const std::span<const std::string_view> writtenVersions(versions, versionCount);
+  for (const ExceptionIdWords& e : t.exceptionIds) {
+    if ((e.keptBits & ~bits) != 0) continue;
+    // An exception whose identifier keeps no word still needs a word it
+    // allows or its version: "exception" alone names none.
+    if (e.keptBits == 0 && (bits & e.allowedBits) == 0 &&
+        !(e.anyVersion ? versionCount > 0
+                       : !e.version.empty() && std::find(writtenVersions.begin(), writtenVersions.end(),
+                                                         e.version) != writtenVersions.end())) {
+      continue;
+    }
+    const auto isWritten = [&](std::size_t h) {
+      return std::find(written.begin(), written.end(), h) != written.end();
+    };
+    if (std::all_of(e.kept.begin(), e.kept.end(), isWritten)) return true;
+  }
+  return false;
+}
+
+// A license joined to its exception in one word: "GPL-2+-autoconf-exception",
+// "GPL-3+-WITH-BISON-EXCEPTION", "APACHE-2-LLVM-EXCEPTIONS". The license is
+// the shortest leading part that resolves on its own.
+bool joinedException(std::string_view name, std::string_view lower, NameResult& out) {
+  if (name.size() > kLongestJoined) return false;
+  if (!endsInException(lower)) return false;
+  const std::size_t from = joinedSplitsFrom(name, lower);
   for (std::size_t at = from; at + 1 < name.size(); ++at) {
     if (!isWordSeparator(name[at])) continue;
     std::string_view rest = name.substr(at + 1);
@@ -361,6 +432,39 @@ std::string render(const Reading& reading) {
 
 namespace {
 
+// Whether the last word before a closing "exception" that a key surely keeps
+// as written (as mayBeNamed() picks them) stands with the first, `first` its
+// hash, in some text of the tables. True where there is no such word but the
+// first.
+[[gnu::noinline]] bool mayPairBeforeException(std::string_view lower, std::size_t first) {
+  const Index& t = tables();
+  std::size_t kept = 0;  // such words, "exception" among them
+  std::size_t beforeLast = 0;
+  std::size_t last = 0;
+  everyKeyWord(lower, [&](std::string_view w) {
+    const std::size_t h = TextHash{}(w);
+    if (t.nameWords.mayHoldHashed(h) && !t.rewritten.mayHoldHashed(h) &&
+        std::none_of(w.begin(), w.end(), unicode::isAsciiDigit)) {
+      beforeLast = last;
+      last = h;
+      ++kept;
+    }
+    return true;
+  });
+  return kept < 3 || std::binary_search(t.wordPairs.begin(), t.wordPairs.end(), wordPairHash(first, beforeLast));
+}
+
+// The end of mayBeNamed() for a name that may end in "exception". `first`:
+// the hash of its first word kept as written, where the words are in the
+// tables and that word stands with the last in some text of them; empty
+// where the tables hold no reading of them as a name.
+[[gnu::noinline]] bool exceptionScreen(std::string_view name, std::string_view lower, bool whole,
+                                       std::optional<std::size_t> first) {
+  const bool exception = endsInException(lower);
+  if (first && (!exception || mayPairBeforeException(lower, *first))) return true;
+  return whole && exception && mayEndInJoinedException(name, lower);
+}
+
 // Whether the rules below may read the name as more than an unknown one:
 // false only where a word of it, as makeKey keeps it, is in no identifier,
 // full name, alias or key of the tables, and no rule that reads a part of
@@ -381,7 +485,6 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
     }
   }
   const std::string_view lower = folded.view();
-  if (lower.ends_with("exception") || lower.ends_with("exceptions")) return true;  // joinedException()
   const Index& t = tables();
   for (const auto& [prefix, result] : t.aliasPrefixes) {
     if ((prefix.empty() || lower.front() == prefix.front()) && lower.starts_with(prefix)) return true;
@@ -413,13 +516,21 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
         return !partRead;
       });
   if (partRead) return true;
+  // Most names end in neither letter of "exception(s)": the rules for such
+  // names are not asked about them.
+  const bool mayEndInException = lower.back() == 'n' || lower.back() == 's';
   // A word no table holds: the rest of the text may still hold ":" or "/".
-  if (!known) return lower.find(':') != std::string_view::npos || lower.find('/') != std::string_view::npos;
+  if (!known) {
+    return lower.find(':') != std::string_view::npos || lower.find('/') != std::string_view::npos ||
+           (mayEndInException && exceptionScreen(name, lower, whole, std::nullopt));
+  }
   // Two words the key keeps as written stand together in the one text or
   // key the name can be: the first and the last, which the runs the reader
   // tries across operators most often take from two names.
   if (!seenLast) return true;
-  return std::binary_search(t.wordPairs.begin(), t.wordPairs.end(), wordPairHash(first, last));
+  const bool together = std::binary_search(t.wordPairs.begin(), t.wordPairs.end(), wordPairHash(first, last));
+  if (!mayEndInException) return together;
+  return exceptionScreen(name, lower, whole, together ? std::optional<std::size_t>(first) : std::nullopt);
 }
 
 // `whole`: the name is the caller's, not a part of it being tried, so the
@@ -431,7 +542,8 @@ NameResult resolve(std::string_view name, bool whole, bool screened) {
   NameResult out = unknown();
   if (identifierWithPlus(name, out, How::Identifier)) return out;
   const LowerText folded(name);
-  if (screened && !mayBeNamed(name, folded)) return unknown();
+  // `out` is still the unknown name: returned as it is, nothing is built or freed.
+  if (screened && !mayBeNamed(name, folded)) return out;
   if (const std::string_view* id = catalogue::findLicenseName(name)) {
     Reading reading = identifierReading(*id);
     reading.how = How::FullName;

@@ -216,6 +216,18 @@ TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing
     texts.push_back(texts[i + 6] + " (" + texts[i + 1] + ")");
     texts.push_back("Janik " + texts[i + 3] + " (" + texts[i + 5] + " Janik)");
   }
+  // Licenses joined to exceptions, as written and as no table holds them:
+  // the split search for an exception at the end is screened too.
+  for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
+    std::string name(r.Name);
+    if (!LowerText(name).view().ends_with("exception")) name += " exception";
+    for (const std::string_view license : {"GPL-2+", "MIT", "Janik", "LGPL-2.1 or later"}) {
+      for (const std::string_view joiner : {" with ", "-", "-with-", " "}) {
+        texts.push_back(std::string(license) + std::string(joiner) + std::string(r.ID));
+        texts.push_back(std::string(license) + std::string(joiner) + name);
+      }
+    }
+  }
   const Index& t = tables();
   for (const std::string& text : texts) {
     // A whole name's key is looked up unfiltered: where the filter would
@@ -244,7 +256,18 @@ TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing
       {"Apache License, Version 2.0", true},
       {"ISC License (ISCL)", true},  // an abbreviation in parentheses is in no table
       {"License :: Other :: Janik", true},
-      {"Janik exception", true},  // may be a license joined to its exception
+      // No exception's identifier words are among those after the last word
+      // that no exception holds.
+      {"Janik exception", false},
+      {"GPL-2+ with distribution exception", false},
+      {"LGPL-2.1+ with staticLink exception", false},
+      {"GPL-2+-autoconf-exception", true},
+      {"Janik-GPL-2+-autoconf-exception", true},
+      // 389-exception's identifier keeps no word: a version or a word of its
+      // name is enough.
+      {"Janik-389-exception", true},
+      {"MIT-directory-exception", true},
+      {"GPL-2+-gpl2-exception", true},  // a glued version may stand for any word
       {"SEE LICENSE IN janik.txt", true},
       {"Janik-2.0", false},  // a version beside an unknown word does not make it a name
       // Known words, but the first and the last are in no one name together.
