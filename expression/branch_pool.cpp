@@ -17,15 +17,6 @@
 #include "expression/branch_pool.h"
 #include "spdxkit/expression.h"
 
-// Under AddressSanitizer a cached node is poisoned, so a use after free is
-// still reported although the memory is not returned to the allocator.
-#if defined(__SANITIZE_ADDRESS__)
-#define SPDXKIT_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SPDXKIT_ASAN 1
-#endif
-#endif
 #ifdef SPDXKIT_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
@@ -76,32 +67,18 @@ constexpr std::align_val_t kBlockAlignment{alignof(BlockHeader)};
 
 // The classes a thread keeps one freed block of: together under 512 KiB, so
 // parsing texts of tens of KiB in a loop reuses its blocks.
-constexpr unsigned kCachedBlockClasses = 7;
+using expression::detail::kCachedBlockClasses;
+static_assert(blockBytes(0) * ((1u << kCachedBlockClasses) - 1) < 512 * 1024);
 
 using FreeNode = expression::FreeLink;
-
-// Whether the calling thread may keep freed memory. A thread starts out
-// unregistered; its first heap allocation of a node or block registers the
-// drain that frees what it keeps at thread exit, and only then may its frees
-// be kept. After the drain, or when registering failed, frees go straight
-// to the allocator.
-enum class CacheState : unsigned char { Unregistered, Open, Closed };
-
-// Trivially destructible, so it needs no destructor registered and stays
-// usable while other thread-local objects are destroyed at thread exit.
-struct Cache {
-  FreeNode* head = nullptr;
-  std::size_t count = 0;
-  void* blocks[kCachedBlockClasses] = {};
-  CacheState state = CacheState::Unregistered;
-};
-thread_local Cache cache;
+using expression::detail::branchCache;
+using expression::detail::CacheState;
 
 FreeNode* popCached() noexcept {
-  FreeNode* node = cache.head;
+  FreeNode* node = branchCache.head;
   unpoison(node);
-  cache.head = node->next;
-  --cache.count;
+  branchCache.head = node->next;
+  --branchCache.count;
   return node;
 }
 
@@ -109,14 +86,14 @@ void deleteBlock(void* block) noexcept { ::operator delete(block, kBlockAlignmen
 
 // Frees the thread's cached nodes and blocks when the thread ends.
 void drainCache(void*) noexcept {
-  cache.state = CacheState::Closed;
-  while (cache.head) ::operator delete(popCached());
+  branchCache.state = CacheState::Closed;
+  while (branchCache.head) ::operator delete(popCached());
   for (unsigned c = 0; c < kCachedBlockClasses; ++c) {
-    if (void* block = cache.blocks[c]) {
+    if (void* block = branchCache.blocks[c]) {
       unpoison(block, blockBytes(c));
       deleteBlock(block);
     }
-    cache.blocks[c] = nullptr;
+    branchCache.blocks[c] = nullptr;
   }
 }
 
@@ -143,16 +120,16 @@ void makeDrainKey() noexcept {
 
 // On the allocation paths only, so that a free never allocates.
 void registerDrain() noexcept {
-  if (cache.state != CacheState::Unregistered) return;
+  if (branchCache.state != CacheState::Unregistered) return;
   pthread_once(&drainKeyOnce, makeDrainKey);
-  const bool registered = drainKeyMade && pthread_setspecific(drainKey, &cache) == 0;
-  cache.state = registered ? CacheState::Open : CacheState::Closed;
+  const bool registered = drainKeyMade && pthread_setspecific(drainKey, &branchCache) == 0;
+  branchCache.state = registered ? CacheState::Open : CacheState::Closed;
 }
 
 void* allocateBlock(unsigned sizeClass) {
   if (sizeClass < kCachedBlockClasses) {
-    if (void* block = cache.blocks[sizeClass]) {
-      cache.blocks[sizeClass] = nullptr;
+    if (void* block = branchCache.blocks[sizeClass]) {
+      branchCache.blocks[sizeClass] = nullptr;
       unpoison(block, blockBytes(sizeClass));
       return block;
     }
@@ -162,8 +139,8 @@ void* allocateBlock(unsigned sizeClass) {
 }
 
 void freeBlock(void* block, unsigned sizeClass) noexcept {
-  if (sizeClass < kCachedBlockClasses && cache.state == CacheState::Open && !cache.blocks[sizeClass]) {
-    cache.blocks[sizeClass] = block;
+  if (sizeClass < kCachedBlockClasses && branchCache.state == CacheState::Open && !branchCache.blocks[sizeClass]) {
+    branchCache.blocks[sizeClass] = block;
     poison(block, blockBytes(sizeClass));
     return;
   }
@@ -182,8 +159,10 @@ void dropBlockReference(BlockHeader* block, std::size_t count) noexcept {
 
 namespace expression {
 
-void* allocateBranchNode() {
-  if (cache.head) return popCached();
+constinit thread_local detail::BranchCache detail::branchCache;
+
+void* detail::allocateBranchNodeSlow() {
+  if (branchCache.head) return popCached();
   registerDrain();
   return ::operator new(kNodeSize);
 }
@@ -195,18 +174,18 @@ void freeBranchNode(void* p, NodeHome home) noexcept {
     dropBlockReference(reinterpret_cast<BlockHeader*>(static_cast<char*>(p) - std::size_t{home} * kNodeSize), 1);
     return;
   }
-  if (cache.state == CacheState::Open && cache.count < kMaxCachedBranchNodes) {
-    cache.head = new (p) FreeNode{cache.head};
-    ++cache.count;
+  if (branchCache.state == CacheState::Open && branchCache.count < kMaxCachedBranchNodes) {
+    branchCache.head = new (p) FreeNode{branchCache.head};
+    ++branchCache.count;
     poison(p);
     return;
   }
   ::operator delete(p);
 }
 
-void freeBranchList(FreeLink* head, FreeLink* tail, std::size_t count) noexcept {
-  if (cache.state == CacheState::Open && count <= kMaxCachedBranchNodes - cache.count) {
-    tail->next = cache.head;
+void detail::freeBranchListSlow(FreeLink* head, FreeLink* tail, std::size_t count) noexcept {
+  if (branchCache.state == CacheState::Open && count <= kMaxCachedBranchNodes - branchCache.count) {
+    tail->next = branchCache.head;
 #ifdef SPDXKIT_ASAN
     FreeLink* node = head;
     for (std::size_t i = 0; i < count; ++i) {
@@ -215,8 +194,8 @@ void freeBranchList(FreeLink* head, FreeLink* tail, std::size_t count) noexcept 
       node = next;
     }
 #endif
-    cache.head = head;
-    cache.count += count;
+    branchCache.head = head;
+    branchCache.count += count;
     return;
   }
   while (head) {
@@ -244,7 +223,7 @@ void BranchSource::releaseBlock() noexcept {
   block_ = nullptr;
 }
 
-std::size_t cachedBranchNodes() noexcept { return cache.count; }
+std::size_t cachedBranchNodes() noexcept { return branchCache.count; }
 
 }  // namespace expression
 

@@ -8,6 +8,16 @@
 #include <cstdint>
 #include <new>
 
+// Under AddressSanitizer a cached node is poisoned, so a use after free is
+// still reported although the memory is not returned to the allocator.
+#if defined(__SANITIZE_ADDRESS__)
+#define SPDXKIT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPDXKIT_ASAN 1
+#endif
+#endif
+
 namespace spdxkit::expression {
 
 // Where a node's memory came from, kept in the node itself (see Expression):
@@ -20,8 +30,57 @@ struct PlacedNode {
   NodeHome home;
 };
 
+// A freed node's first word, linking it to the next one.
+struct FreeLink {
+  FreeLink* next;
+};
+
+namespace detail {
+
+// Whether the calling thread may keep freed memory. A thread starts out
+// unregistered; its first heap allocation of a node or block registers the
+// drain that frees what it keeps at thread exit, and only then may its frees
+// be kept. After the drain, or when registering failed, frees go straight
+// to the allocator.
+enum class CacheState : unsigned char { Unregistered, Open, Closed };
+
+// The classes a thread keeps one freed block of (see branch_pool.cpp).
+inline constexpr unsigned kCachedBlockClasses = 7;
+
+// The calling thread's freed nodes and blocks. Trivially destructible, so it
+// needs no destructor registered and stays usable while other thread-local
+// objects are destroyed at thread exit. Its two hot paths, taking a node
+// and giving back a tree's nodes, are inline below; the rest is in
+// branch_pool.cpp.
+struct BranchCache {
+  FreeLink* head = nullptr;
+  std::size_t count = 0;
+  void* blocks[kCachedBlockClasses] = {};
+  CacheState state = CacheState::Unregistered;
+};
+extern constinit thread_local BranchCache branchCache;
+
+void* allocateBranchNodeSlow();
+void freeBranchListSlow(FreeLink* head, FreeLink* tail, std::size_t count) noexcept;
+
+}  // namespace detail
+
+// The most a thread holds; further frees go to the allocator.
+inline constexpr std::size_t kMaxCachedBranchNodes = 64;  // a few KiB
+
 // Memory for one branch node (both kinds have one size), and its return.
-void* allocateBranchNode();
+// Under AddressSanitizer cached nodes are poisoned, which the slow paths do.
+inline void* allocateBranchNode() {
+#ifndef SPDXKIT_ASAN
+  detail::BranchCache& cache = detail::branchCache;
+  if (FreeLink* node = cache.head) {
+    cache.head = node->next;
+    --cache.count;
+    return node;
+  }
+#endif
+  return detail::allocateBranchNodeSlow();
+}
 void freeBranchNode(void* node, NodeHome home) noexcept;
 
 // The nodes of one tree being built. The first come from the thread's cache,
@@ -69,15 +128,21 @@ class BranchSource {
   std::size_t fromCache_ = 0;
 };
 
-// A freed node's first word, linking it to the next one.
-struct FreeLink {
-  FreeLink* next;
-};
-
 // Hands a list of freed nodes, all from the thread's cache or the allocator
 // (home 0), back in one go: what fits goes into the cache, the rest to the
 // allocator.
-void freeBranchList(FreeLink* head, FreeLink* tail, std::size_t count) noexcept;
+inline void freeBranchList(FreeLink* head, FreeLink* tail, std::size_t count) noexcept {
+#ifndef SPDXKIT_ASAN
+  detail::BranchCache& cache = detail::branchCache;
+  if (cache.state == detail::CacheState::Open && count <= kMaxCachedBranchNodes - cache.count) {
+    tail->next = cache.head;
+    cache.head = head;
+    cache.count += count;
+    return;
+  }
+#endif
+  detail::freeBranchListSlow(head, tail, count);
+}
 
 // The nodes of one tree being destroyed: a destruction frees many nodes at
 // once, so it gathers them and returns them together instead of one call
@@ -112,8 +177,5 @@ class FreedBranches {
 
 // How many freed nodes the calling thread holds for reuse.
 std::size_t cachedBranchNodes() noexcept;
-
-// The most a thread holds; further frees go to the allocator.
-inline constexpr std::size_t kMaxCachedBranchNodes = 64;  // a few KiB
 
 }  // namespace spdxkit::expression

@@ -173,7 +173,7 @@ inline std::size_t endOfAsciiRun(std::string_view input, std::size_t pos) noexce
 }  // namespace detail
 
 // The ASCII path: any non-ASCII byte hands the token to nextDecoding.
-inline Token Lexer::next() { return nextInline(); }
+[[gnu::aligned(64)]] inline Token Lexer::next() { return nextInline(); }
 
 [[gnu::always_inline]] inline Token Lexer::nextInline() {
   // Local copies: the compiler cannot keep members in registers across the

@@ -171,7 +171,7 @@ class Parser {
 
   // AND wraps the and-term, OR wraps the level's whole expression, and an
   // operand that was the wrapped slot moves to the new branch's left side.
-  [[gnu::noinline]] Expression* linkBranch(Level& level, Expression* at, bool isAnd) {
+  [[gnu::noinline, gnu::aligned(64)]] Expression* linkBranch(Level& level, Expression* at, bool isAnd) {
     if (isAnd) {
       Expression& term = level.termSlot();
       const auto sides = Access::wrap(term, true, nodes_);
@@ -398,16 +398,18 @@ std::string_view trimBlanks(std::string_view text) noexcept {
 
 }  // namespace
 
-Result<Expression> parseTrimmed(std::string_view text, std::size_t offset) {
+// The hot entry points start on a cache line, so that their speed does not
+// change with the size of the code placed before them.
+[[gnu::aligned(64)]] Result<Expression> parseTrimmed(std::string_view text, std::size_t offset) {
   return Parser(text, offset).parseWhole();
 }
 
-bool isValid(std::string_view expression) {
+[[gnu::aligned(64)]] bool isValid(std::string_view expression) {
   const std::string_view trimmed = trimBlanks(expression);
   return !trimmed.empty() && validTokens(trimmed);
 }
 
-Result<Expression> parseStrict(std::string_view expression) {
+[[gnu::aligned(64)]] Result<Expression> parseStrict(std::string_view expression) {
   const std::string_view trimmed = trimBlanks(expression);
   if (trimmed.empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression, Span{0, expression.size()}));
   return parseTrimmed(trimmed, static_cast<std::size_t>(trimmed.data() - expression.data()));

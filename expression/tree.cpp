@@ -160,7 +160,7 @@ struct BranchRef {
 
 }  // namespace
 
-void Expression::destroyHeld() noexcept {
+[[gnu::aligned(64)]] void Expression::destroyHeld() noexcept {
   if (tag_ == Tag::LicenseRef) {
     delete held_.ref;
     return;
