@@ -99,7 +99,9 @@ void fuzzyStages(std::string_view name, NameAccount& account) {
   // A keyword in the name decides before any in a corrected text is asked.
   KeywordAfterSubstitution later;
   const bool keywordLater = keys.firstKeyword < 0;
-  const std::string_view asciiUpper = unicode::isAscii(name) ? upper : std::string_view();
+  // Only ASCII text is upper-cased into `small`: no second look at its bytes.
+  const bool ascii = upper.data() == small || (name.size() > sizeof small && unicode::isAscii(name));
+  const std::string_view asciiUpper = ascii ? upper : std::string_view();
   if (findBySubstitution(name, keys.rows, NameTried::kFailed, account, keywordLater ? &later : nullptr,
                          asciiUpper)) {
     return;

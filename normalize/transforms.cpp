@@ -150,11 +150,15 @@ Verdict keepsBlanksBeforeDigits(const Facts& f, std::size_t longest) {
 bool holdsBsdWording(const Facts& f, unsigned wording) { return (f.bsdWordings() >> wording & 1) != 0; }
 // A BSD wording rewrite: each match keeps its replacement and deletes at most
 // `deletes` characters net.
+// Without the wording the output is the input, which is then no identifier
+// either when the bound below rules the output out: the bound is the text's
+// own length at the most. So the cheaper test goes first.
 Verdict bsdWording(const Facts& f, std::size_t longest, unsigned wording, std::size_t deletes) {
+  if (!holdsBsdWording(f, wording)) return Verdict::kUnchanged;
   if (f.fewestKept(f.countBoth('B'), deletes, kBsdReplacementLength) > longest) {
     return Verdict::kNoIdentifier;
   }
-  return holdsBsdWording(f, wording) ? Verdict::kRun : Verdict::kUnchanged;
+  return Verdict::kRun;
 }
 
 Verdict judgeCreativeCommons(const Facts& f, std::size_t longest) {
@@ -210,7 +214,11 @@ bool holdsBsd(std::string_view x) {
 }
 
 // Transform 23 puts "CC-" in front of what it changes.
-bool beginsWithBy(std::string_view x) { return unicode::upperStartsWith(x, "BY-"); }
+// No character outside ASCII upper-cases to "B": the first byte decides
+// most texts.
+bool beginsWithBy(std::string_view x) {
+  return !x.empty() && (x[0] == 'B' || x[0] == 'b') && unicode::upperStartsWith(x, "BY-");
+}
 
 // Transform 24 puts "CC-" in front of whatever it changes, and it changes a
 // text only through one of its words, which begin with a capital A, N or S,
@@ -463,7 +471,7 @@ constexpr Transform kTransforms[] = {
        out += x;
      },
      [](const Facts& f, std::size_t longest) {
-       return !unicode::upperStartsWith(f.text, "BY-") ? Verdict::kUnchanged : keepsBlanks(f, longest);
+       return !beginsWithBy(f.text) ? Verdict::kUnchanged : keepsBlanks(f, longest);
      },
      {.inserts = "-", .mayChangeStart = beginsWithBy}},
     {"Creative Commons wordings to \"CC-BY-...\"",

@@ -222,5 +222,13 @@ TEST(Transforms, AppendingJudgeLetsEveryListedStemThrough) {
   EXPECT_EQ(tryTransforms("GFDL-1.3-invariants"), "GFDL-1.3-invariants-only");
 }
 
+// The "BY-" transform and the screen read a text's first byte alone to rule
+// it out: no character outside ASCII upper-cases to "B".
+TEST(Transforms, OnlyAsciiLettersUpperCaseToB) {
+  for (char32_t c = 0x80; c <= 0x10FFFF; ++c) ASSERT_NE(unicode::simpleUpper(c), U'B') << std::hex << +c;
+  EXPECT_EQ(tryTransforms("by-4.0"), "CC-BY-4.0");
+  EXPECT_EQ(tryTransforms("\xC3\xA9BY-4.0"), "");
+}
+
 }  // namespace
 }  // namespace spdxkit::normalize
