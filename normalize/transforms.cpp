@@ -290,6 +290,53 @@ const SuffixStems& suffixStems() {
   return built;
 }
 
+// Transforms 7, 8 and 15 write a "-" before a digit of the text and keep the
+// byte that stood before the digit, unless it is white space or a comma,
+// which they may take away. Most bytes stand before "-" and a digit in no
+// listed identifier ("-" never does): a digit after one rules the output
+// out. Read off the catalogue once, lower-cased as the lookup folds.
+class HyphenDigitContexts {
+ public:
+  HyphenDigitContexts() {
+    for (const catalogue::LicenseRecord& record : catalogue::licenseRecords()) {
+      const std::string id = unicode::toLower(record.ID);
+      for (std::size_t i = 0; i + 2 < id.size(); ++i) {
+        if (id[i + 1] == '-' && unicode::isAsciiDigit(id[i + 2]))
+          before_[static_cast<unsigned char>(id[i]) & 0x7F] = true;
+      }
+    }
+  }
+
+  // Whether the digit at `at`, once written as "-" and the digit, leaves a
+  // pair that no identifier holds: false says nothing.
+  bool rulesOut(std::string_view text, std::size_t at) const noexcept {
+    if (at == 0) return false;
+    const auto before = static_cast<unsigned char>(text[at - 1]);
+    // A byte outside ASCII may fold to a letter; white space and commas may go.
+    if (before >= 0x80 || unicode::isAsciiSpace(before) || before == ',') return false;
+    return !before_[static_cast<unsigned char>(unicode::asciiLower(static_cast<char>(before)))];
+  }
+
+  bool rulesOutFinal(std::string_view text) const noexcept {
+    return !text.empty() && unicode::isAsciiDigit(text.back()) && rulesOut(text, text.size() - 1);
+  }
+
+  bool rulesOutAny(std::string_view text) const noexcept {
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      if (unicode::isAsciiDigit(text[i]) && rulesOut(text, i)) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::array<bool, 128> before_{};
+};
+
+const HyphenDigitContexts& hyphenDigitContexts() {
+  static const HyphenDigitContexts built;
+  return built;
+}
+
 // The transforms in list order; row i is transform i + 1.
 constexpr Transform kTransforms[] = {
     {"upper-case",
@@ -343,13 +390,17 @@ constexpr Transform kTransforms[] = {
     {"\", 2\" to \"-2\"",
      [](std::string_view x, std::string& out) { hyphenateDigits(x, out); },
      [](const Facts& f, std::size_t longest) {
-       return f.digits == 0 ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
+       if (f.digits == 0) return Verdict::kUnchanged;
+       if (hyphenDigitContexts().rulesOutAny(f.text)) return Verdict::kNoIdentifier;
+       return keepsBlanksBeforeDigits(f, longest);
      },
      {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-", .changesFrom = kCommaBlankOrDigit}},
     {"final \", 2\" to \"-2.0\"",
      [](std::string_view x, std::string& out) { hyphenateFinalDigit(x, out); },
      [](const Facts& f, std::size_t longest) {
-       return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
+       if (!lastIsDigit(f)) return Verdict::kUnchanged;
+       if (hyphenDigitContexts().rulesOutFinal(f.text)) return Verdict::kNoIdentifier;
+       return keepsBlanksBeforeDigits(f, longest);
      },
      {.takesBlankBefore = kBeforeDigits, .deletes = ",", .inserts = "-.0", .changesFrom = kCommaBlankOrDigit}},
     {"\", version 2\" to \"-2\"",
@@ -415,7 +466,9 @@ constexpr Transform kTransforms[] = {
     {"final digit takes \"-\" and \".0\"",
      [](std::string_view x, std::string& out) { zeroFinalDigit(x, out); },
      [](const Facts& f, std::size_t longest) {
-       return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanks(f, longest);
+       if (!lastIsDigit(f)) return Verdict::kUnchanged;
+       if (hyphenDigitContexts().rulesOutFinal(f.text)) return Verdict::kNoIdentifier;
+       return keepsBlanks(f, longest);
      },
      {.inserts = "-.0", .changesFrom = kDigits}},
     {"final \"BSD 3\" to \"BSD-3-Clause\"",

@@ -222,6 +222,51 @@ TEST(Transforms, AppendingJudgeLetsEveryListedStemThrough) {
   EXPECT_EQ(tryTransforms("GFDL-1.3-invariants"), "GFDL-1.3-invariants-only");
 }
 
+// Transforms 7, 8 and 15 rule a text out by the byte before a digit they
+// write "-" in front of; every listed identifier they can write must still
+// be let through.
+TEST(Transforms, HyphenDigitJudgesLetEveryListedIdentifierThrough) {
+  const std::size_t longest = catalogue::longestLicenseLength();
+  const auto check = [&](int number, const std::string& text, std::string_view id) {
+    std::string out;
+    applyTransform(number, text, out);
+    EXPECT_EQ(catalogue::lookupLicense(out), id) << number << " " << text;
+    const Transform& row = transforms()[static_cast<std::size_t>(number - 1)];
+    EXPECT_NE(row.judge(TextFacts(text, longest), longest), Verdict::kNoIdentifier) << number << " " << text;
+  };
+  int written = 0;
+  for (const catalogue::LicenseRecord& record : catalogue::licenseRecords()) {
+    const std::string id(record.ID);
+    const std::size_t n = id.size();
+    // "X-2.0" from "X2" by the final-digit rewrites.
+    if (n > 4 && id[n - 4] == '-' && unicode::isAsciiDigit(id[n - 3]) && id.ends_with(".0")) {
+      const std::string text = id.substr(0, n - 4) + id[n - 3];
+      check(8, text, id);
+      check(15, text, id);
+      ++written;
+    }
+    // "A-1-B-2" from "A1-B2" when every digit has a "-" before it.
+    std::string joined;
+    bool everyDigitHyphenated = true;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (unicode::isAsciiDigit(id[i])) everyDigitHyphenated = everyDigitHyphenated && i > 0 && id[i - 1] == '-';
+      if (id[i] == '-' && i + 1 < n && unicode::isAsciiDigit(id[i + 1])) continue;
+      joined += id[i];
+    }
+    if (everyDigitHyphenated && joined != id) {
+      check(7, joined, id);
+      check(7, unicode::toLower(joined), id);
+      ++written;
+    }
+  }
+  EXPECT_GT(written, 50);
+  // What they rule out: a digit after "-", as in the everyday "GPL-2+".
+  for (const int number : {7, 8, 15}) {
+    const Transform& row = transforms()[static_cast<std::size_t>(number - 1)];
+    EXPECT_EQ(row.judge(TextFacts("GPL-2", longest), longest), Verdict::kNoIdentifier) << number;
+  }
+}
+
 // The "BY-" transform and the screen read a text's first byte alone to rule
 // it out: no character outside ASCII upper-cases to "B".
 TEST(Transforms, OnlyAsciiLettersUpperCaseToB) {
