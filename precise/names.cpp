@@ -244,8 +244,10 @@ bool licenseUrl(std::string_view lower, NameResult& out) {
 }
 
 // The listed exceptions whose words fit the text's, in the list's order,
-// before a license narrows them.
-void exceptionFits(std::string_view text, std::vector<std::string_view>& fits) {
+// before a license narrows them: `fit` is called with each until it
+// returns false.
+template <class Fit>
+void exceptionFits(std::string_view text, Fit fit) {
   const Key key = exceptionKeyOf(text);
   WrittenWords written;
   exceptionWords(key, written);
@@ -264,11 +266,35 @@ void exceptionFits(std::string_view text, std::vector<std::string_view>& fits) {
       return std::find(e.allowed.begin(), e.allowed.end(), w) != e.allowed.end();
     };
     if (std::all_of(e.required.begin(), e.required.end(), isWritten) &&
-        std::all_of(words.begin(), words.end(), allowed)) {
-      fits.push_back(e.id);
+        std::all_of(words.begin(), words.end(), allowed) && !fit(e.id)) {
+      return;
     }
   }
 }
+
+// The exceptions that fit, held in place: a text seldom fits more than a few.
+class FitList {
+ public:
+  void push(std::string_view id) {
+    if (count_ < kInline) {
+      inline_[count_] = id;
+    } else {
+      if (count_ == kInline) more_.assign(inline_, inline_ + kInline);
+      more_.push_back(id);
+    }
+    ++count_;
+  }
+  std::span<const std::string_view> view() const {
+    return count_ <= kInline ? std::span<const std::string_view>(inline_, count_)
+                             : std::span<const std::string_view>(more_);
+  }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  std::string_view inline_[kInline];
+  std::vector<std::string_view> more_;
+  std::size_t count_ = 0;
+};
 
 // Whether some license could take the words as its exception: where this is
 // false, resolveException refuses them as unknown whatever the license.
@@ -276,9 +302,12 @@ bool mayNameException(std::string_view raw) {
   const std::string_view text = unicode::trimSpace(raw);
   if (text.empty()) return false;
   if (!catalogue::lookupException(text).empty()) return true;
-  std::vector<std::string_view> fits;
-  exceptionFits(text, fits);
-  return !fits.empty();
+  bool fits = false;
+  exceptionFits(text, [&](std::string_view) {
+    fits = true;
+    return false;  // one is enough
+  });
+  return fits;
 }
 
 bool isWordSeparator(char c) { return c == '-' || c == '_' || c == ' '; }
@@ -572,40 +601,52 @@ bool mayName(std::string_view raw) {
 
 NameResult resolveRun(std::string_view raw) { return resolve(unicode::trimSpace(raw), true, true); }
 
-tl::expected<std::string, Refusal> resolveException(std::string_view raw, std::string_view license) {
+tl::expected<std::string_view, Refusal> resolveException(std::string_view raw, std::string_view license) {
   const std::string_view text = unicode::trimSpace(raw);
   if (text.empty()) return unknown();
   if (const std::string_view id = catalogue::lookupException(text); !id.empty()) {
     // The one deprecated exception has a current successor.
     const auto& deprecated = tables().deprecatedExceptions;
-    if (const auto it = deprecated.find(id); it != deprecated.end() && !it->second.empty()) {
-      return std::string(it->second);
-    }
-    return std::string(id);
+    if (const auto it = deprecated.find(id); it != deprecated.end() && !it->second.empty()) return it->second;
+    return id;
   }
-  std::vector<std::string_view> fits;
-  exceptionFits(text, fits);
+  FitList list;
+  exceptionFits(text, [&](std::string_view id) {
+    list.push(id);
+    return true;
+  });
+  const std::span<const std::string_view> fits = list.view();
   if (fits.empty()) return unknown();
-  if (fits.size() == 1) return std::string(fits.front());
+  if (fits.size() == 1) return fits.front();
   // Several versions fit: the list's own pairings in its deprecated
   // identifiers decide, by the license's version where they differ.
-  std::string base(license);
-  if (base.ends_with('+')) base.pop_back();
+  std::string_view base = license;
+  if (base.ends_with('+')) base.remove_suffix(1);
   for (std::string_view suffix : {"-only", "-or-later"}) {
-    if (base.ends_with(suffix)) base.resize(base.size() - suffix.size());
+    if (base.ends_with(suffix)) base.remove_suffix(suffix.size());
   }
-  std::vector<std::string_view> paired;
-  std::vector<std::string_view> pairedForLicense;
+  // Each decides where it holds one exception: its first, and whether
+  // another differs from it, is all that is kept.
+  std::string_view paired;
+  std::string_view pairedForLicense;
+  bool severalPaired = false;
+  bool severalForLicense = false;
   for (const Pairing& p : tables().pairings) {
     if (std::find(fits.begin(), fits.end(), p.exception) == fits.end()) continue;
-    if (std::find(paired.begin(), paired.end(), p.exception) == paired.end()) paired.push_back(p.exception);
-    if (p.licenseBase == base &&
-        std::find(pairedForLicense.begin(), pairedForLicense.end(), p.exception) == pairedForLicense.end()) {
-      pairedForLicense.push_back(p.exception);
+    if (paired.empty()) {
+      paired = p.exception;
+    } else if (p.exception != paired) {
+      severalPaired = true;
+    }
+    if (p.licenseBase != base) continue;
+    if (pairedForLicense.empty()) {
+      pairedForLicense = p.exception;
+    } else if (p.exception != pairedForLicense) {
+      severalForLicense = true;
     }
   }
-  if (pairedForLicense.size() == 1) return std::string(pairedForLicense.front());
-  if (pairedForLicense.empty() && paired.size() == 1) return std::string(paired.front());
+  if (!pairedForLicense.empty() && !severalForLicense) return pairedForLicense;
+  if (pairedForLicense.empty() && !paired.empty() && !severalPaired) return paired;
   return ambiguous(std::vector<std::string>(fits.begin(), fits.end()));
 }
 

@@ -79,8 +79,9 @@ NameResult resolveRun(std::string_view name);
 // exception", "Autoconf-exception-3.0"), narrowed for the license it is
 // attached to by the pairings the list itself uses in its deprecated
 // identifiers (GPL-2.0 with Autoconf is Autoconf-exception-2.0). `license` is
-// a canonical identifier; the result is a canonical exception identifier.
-tl::expected<std::string, Refusal> resolveException(std::string_view words, std::string_view license);
+// a canonical identifier; the result is a canonical exception identifier, a
+// view of the list's own.
+tl::expected<std::string_view, Refusal> resolveException(std::string_view words, std::string_view license);
 
 // The reading as canonical SPDX text: "GPL-2.0-only WITH Classpath-exception-2.0".
 std::string render(const Reading& reading);

@@ -23,6 +23,8 @@ bool isReferenceByte(char c) noexcept { return unicode::isAsciiAlnum(c) || c == 
 
 // "LicenseRef-x" or "DocumentRef-x:LicenseRef-y", as strict syntax spells them.
 bool isStrictReference(std::string_view word) noexcept {
+  // Nearly every word is told by its length and first letter.
+  if (word.size() < 12 || (word.front() != 'D' && word.front() != 'L')) return false;
   const auto idstring = [](std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), isReferenceByte);
   };
@@ -61,6 +63,7 @@ constexpr std::string_view kNamesNone = "names no listed license";
 // splits holds one of these, in any case.
 bool mayJoinNamesWithin(std::string_view word) noexcept {
   for (std::size_t i = 0; i + 4 <= word.size(); ++i) {
+    if (word[i] != '_' && word[i] != '-') continue;  // where every joiner begins
     if (hasLowerAt(word, i, "_or_") || hasLowerAt(word, i, "_and_") || hasLowerAt(word, i, "-or-")) return true;
   }
   return false;
@@ -343,7 +346,7 @@ class Reader {
     return license && termException(t, license->license.ID).has_value();
   }
 
-  const ExceptionResult& termException(std::size_t t, const std::string& license) {
+  const ExceptionResult& termException(std::size_t t, std::string_view license) {
     Term& term = terms_[t];
     if (!term.exception || term.exceptionLicense != license) {
       term.exception.emplace(readException_(slice(spanOf(term.first, term.last)), license));
@@ -873,7 +876,12 @@ ExpressionReading readExpression(std::string_view text, NameReader readName, Exc
   // join names within it goes to the reader, which splits it if it can.
   std::optional<NameResult> word;
   const std::string_view trimmed = unicode::trimSpace(text);
-  if (isOneAsciiWord(trimmed) && unicode::isAscii(text) && !isStrictReference(trimmed) && trimmed != "NONE" &&
+  // The word is ASCII if it is one word; what trimming cut off is checked apart.
+  const auto asciiAround = [&] {
+    const std::size_t before = static_cast<std::size_t>(trimmed.data() - text.data());
+    return unicode::isAscii(text.substr(0, before)) && unicode::isAscii(text.substr(before + trimmed.size()));
+  };
+  if (isOneAsciiWord(trimmed) && asciiAround() && !isStrictReference(trimmed) && trimmed != "NONE" &&
       trimmed != "NOASSERTION") {
     word.emplace(readName(trimmed));
     ExpressionReading reading;

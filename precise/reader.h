@@ -33,7 +33,7 @@ namespace spdxkit::precise {
 // The single-name reader and the exception reader the expression is read
 // with: resolveName and resolveException, or a table in a test.
 using NameReader = NameResult (*)(std::string_view words);
-using ExceptionResult = tl::expected<std::string, Refusal>;
+using ExceptionResult = tl::expected<std::string_view, Refusal>;  // a view of static text
 using ExceptionReader = ExceptionResult (*)(std::string_view words, std::string_view license);
 
 // One license of the answer and the words it came from; `detail` names the
