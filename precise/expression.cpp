@@ -4,11 +4,13 @@
 #include "precise/expression.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "expression/thread_kept.h"
 #include "precise/account.h"
 #include "precise/names.h"
 #include "precise/reader.h"
@@ -16,6 +18,13 @@
 
 namespace spdxkit::precise {
 namespace {
+
+// A reading's lists, kept by each thread from text to text, so that a
+// reading allocates them only when a text needs more than any before.
+struct KeptReading {
+  ExpressionReading reading;
+  bool inUse = false;
+};
 
 spdxkit::Refusal publicRefusal(RefusedPart&& part, std::string_view text) {
   spdxkit::Refusal out;
@@ -32,8 +41,27 @@ spdxkit::Refusal publicRefusal(RefusedPart&& part, std::string_view text) {
 
 Result<ParsedExpression> parseExpression(std::string_view text, const Options& options, Accounts keep) {
   if (unicode::trimSpace(text).empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression));
-  ExpressionReading reading =
-      readExpression(text, resolveRun, resolveException, {options.refusedAsLicenseRef, keep == Accounts::Keep});
+  // A name reader that parses an expression itself gets a reading of its
+  // own, as does a thread that cannot keep one.
+  KeptReading* kept = expression::ThreadKept<KeptReading>::get();
+  std::optional<ExpressionReading> own;
+  const bool useKept = kept != nullptr && !kept->inUse;
+  ExpressionReading& reading = useKept ? kept->reading : own.emplace();
+  struct Release {
+    KeptReading* kept;
+    ~Release() {
+      if (kept == nullptr) return;
+      kept->reading.clear();
+      // A hostile text leaves no lasting large buffer behind.
+      constexpr std::size_t kKept = 64;
+      if (kept->reading.mappings.capacity() > kKept) std::vector<Mapping>().swap(kept->reading.mappings);
+      if (kept->reading.refusals.capacity() > kKept) std::vector<RefusedPart>().swap(kept->reading.refusals);
+      kept->inUse = false;
+    }
+  } release{useKept ? kept : nullptr};
+  if (useKept) kept->inUse = true;
+  readExpression(text, resolveRun, resolveException, {options.refusedAsLicenseRef, keep == Accounts::Keep},
+                 reading);
   if (reading.noWords) return tl::unexpected(Error::Bare(ErrEmptyExpression));
   if (!reading.answer) {
     std::vector<spdxkit::Refusal> refusals;

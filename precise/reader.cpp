@@ -151,7 +151,7 @@ struct Scratch {
 class Reader {
  public:
   Reader(std::string_view text, NameReader readName, ExceptionReader readException, ReadOptions options,
-         Scratch& scratch)
+         Scratch& scratch, ExpressionReading& reading)
       : text_(text),
         readName_(readName),
         readException_(readException),
@@ -160,22 +160,23 @@ class Reader {
         values_(scratch.values),
         ops_(scratch.ops),
         terms_(scratch.terms),
-        termAt_(scratch.termAt) {}
+        termAt_(scratch.termAt),
+        reading_(reading) {}
 
   // `wholeName`: the reading of the whole text as one name, when the caller
   // has read it already.
-  ExpressionReading read(std::optional<NameResult> wholeName) {
+  void read(std::optional<NameResult> wholeName) {
     knownWhole_ = std::move(wholeName);
     tokenize(text_, tokens_);
     if (tokens_.empty()) {
       reading_.noWords = true;
-      return std::move(reading_);
+      return;
     }
     findTerms();
     // A record per term, as most readings make: grown once, not term by term.
     if (terms_.size() > 1) reading_.mappings.reserve(terms_.size());
     const bool parsed = parse();
-    if (parsed && reading_.refusals.empty()) return std::move(reading_);
+    if (parsed && reading_.refusals.empty()) return;
 
     // Something was refused: the whole text may still be one name that no
     // part of it is ("GNU General Public License v2 or later").
@@ -183,26 +184,28 @@ class Reader {
     if (!whole_ && !wholeRuledOut_ && all.Length <= kMaxNameBytes) readWhole(readName_(slice(all)));
     if (whole_ && *whole_) {
       const Reading name = **whole_;
-      reading_ = {};
+      reading_.clear();
       reading_.answer = licenseTree(reading_.mappings[addMapping(all, name)]);
-      return std::move(reading_);
+      return;
     }
     // A text the tables know as one name, but refuse, is refused as that.
     if (whole_ && (*whole_).error().doubt == Doubt::Ambiguous &&
         std::none_of(reading_.refusals.begin(), reading_.refusals.end(),
                      [](const RefusedPart& r) { return r.doubt == Doubt::Ambiguous; })) {
-      reading_ = {};
+      reading_.clear();
       std::vector<std::string> candidates = (*whole_).error().candidates;
-      reading_ = {};
+      reading_.clear();
       addRefusal(all, Doubt::Ambiguous, kNamesSeveral, std::move(candidates));
       if (options_.refusedAsReference) reading_.answer = referenceTree(reading_.refusals.back().keptAs);
-      return std::move(reading_);
+      return;
     }
-    if (!parsed) return refuseAll(grammarError_);
+    if (!parsed) {
+      refuseAll(grammarError_);
+      return;
+    }
     std::sort(reading_.refusals.begin(), reading_.refusals.end(),
               [](const RefusedPart& a, const RefusedPart& b) { return a.words.Offset < b.words.Offset; });
     if (!options_.refusedAsReference) reading_.answer.reset();
-    return std::move(reading_);
   }
 
  private:
@@ -251,15 +254,14 @@ class Reader {
     std::erase_if(reading_.mappings, [&](const Mapping& m) { return inside(m.words); });
   }
 
-  ExpressionReading refuseAll(std::string_view why) {
-    reading_ = {};
+  void refuseAll(std::string_view why) {
+    reading_.clear();
     const Span all = tokens_.empty() ? Span{0, text_.size()} : spanOf(0, tokens_.size() - 1);
     reading_.refusals.push_back({all, Doubt::Unknown, why, {}});
     if (options_.refusedAsReference) {
       reading_.refusals.back().keptAs = licenseRefOf(slice(all));
       reading_.answer = referenceTree(reading_.refusals.back().keptAs);
     }
-    return std::move(reading_);
   }
 
   Value refusedValue(Span span, Doubt doubt, std::string_view why, std::vector<std::string> candidates = {}) {
@@ -858,18 +860,18 @@ class Reader {
   std::optional<NameResult> wholeStore_;
   std::optional<NameResult> knownWhole_;  // the caller's reading of the whole text, until taken
   std::string_view grammarError_;
-  ExpressionReading reading_;
+  ExpressionReading& reading_;
 };
 
 }  // namespace
 
-ExpressionReading readExpression(std::string_view text, NameReader readName, ExceptionReader readException,
-                                 ReadOptions options) {
+void readExpression(std::string_view text, NameReader readName, ExceptionReader readException, ReadOptions options,
+                    ExpressionReading& reading) {
+  reading.clear();
   if (text.size() > kMaxExpressionBytes) {
-    ExpressionReading reading;
     reading.refusals.push_back(
         {{0, text.size()}, Doubt::Unknown, "the text is too long to be a license field", {}});
-    return reading;
+    return;
   }
   // One word, the common license field, that reads as a name is that name:
   // no operator, parenthesis or bound can be in it. A refused word that may
@@ -884,16 +886,15 @@ ExpressionReading readExpression(std::string_view text, NameReader readName, Exc
   if (isOneAsciiWord(trimmed) && asciiAround() && !isStrictReference(trimmed) && trimmed != "NONE" &&
       trimmed != "NOASSERTION") {
     word.emplace(readName(trimmed));
-    ExpressionReading reading;
     const Span span{static_cast<std::size_t>(trimmed.data() - text.data()), trimmed.size()};
     if (*word) {
       if (!options.mappings) {
         reading.answer = Expression(std::move((*word)->license));
-        return reading;
+        return;
       }
       reading.mappings.push_back({span, std::move(**word), {}});
       reading.answer = Expression(reading.mappings.back().reading.license);
-      return reading;
+      return;
     }
     // Refused, and holding no names joined within it: refused as it stands.
     if (!mayJoinNamesWithin(trimmed)) {
@@ -904,7 +905,7 @@ ExpressionReading readExpression(std::string_view text, NameReader readName, Exc
         reading.refusals.back().keptAs = licenseRefOf(trimmed);
         reading.answer = referenceTree(reading.refusals.back().keptAs);
       }
-      return reading;
+      return;
     }
   }
   // A name reader that reads an expression itself gets lists of its own, as
@@ -922,7 +923,14 @@ ExpressionReading readExpression(std::string_view text, NameReader readName, Exc
       s.inUse = false;
     }
   } release{scratch};
-  return Reader(text, readName, readException, options, scratch).read(std::move(word));
+  Reader(text, readName, readException, options, scratch, reading).read(std::move(word));
+}
+
+ExpressionReading readExpression(std::string_view text, NameReader readName, ExceptionReader readException,
+                                 ReadOptions options) {
+  ExpressionReading reading;
+  readExpression(text, readName, readException, options, reading);
+  return reading;
 }
 
 }  // namespace spdxkit::precise

@@ -67,6 +67,14 @@ struct ExpressionReading {
   std::vector<Mapping> mappings;      // in text order
   std::vector<RefusedPart> refusals;  // in text order; kept as refs when asked
   bool noWords = false;               // the text is all separators: there is nothing to read
+
+  // Empty again, its lists keeping their room.
+  void clear() {
+    answer.reset();
+    mappings.clear();
+    refusals.clear();
+    noWords = false;
+  }
 };
 
 // Longer text is refused whole: no license field is this long, and the
@@ -75,5 +83,9 @@ inline constexpr std::size_t kMaxExpressionBytes = 64 * 1024;
 
 ExpressionReading readExpression(std::string_view text, NameReader readName, ExceptionReader readException,
                                  ReadOptions options = {});
+// The same into `reading`, which it clears first: a caller that keeps one
+// from reading to reading allocates its lists only when a text needs more.
+void readExpression(std::string_view text, NameReader readName, ExceptionReader readException, ReadOptions options,
+                    ExpressionReading& reading);
 
 }  // namespace spdxkit::precise
