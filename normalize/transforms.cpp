@@ -641,11 +641,8 @@ namespace {
 // The transforms in list order, each on the name and then, if there is one,
 // on its base; the first that finds an identifier is settled.
 // Transform `Number` on the name, then on its base; true when one finds.
-// Inlined into the one loop over the rows: a call per row costs more than
-// most rows' judges.
 template <int Number>
-[[gnu::always_inline]] inline bool runTransform(Attempt& name, Attempt* base, std::string& out,
-                                                NameAccount& account) {
+bool runTransform(Attempt& name, Attempt* base, std::string& out, NameAccount& account) {
   std::string_view id = name.run<Number>(out);
   const bool withoutPlus = id.empty() && base != nullptr;
   if (withoutPlus) id = base->run<Number>(out);
