@@ -71,7 +71,9 @@ struct Pairing {
 // the hash takes eight bytes at a time.
 struct TextHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view text) const noexcept {
+  // Inlined: every word of a screened name is hashed, and a call costs about
+  // as much as the hash of a short word.
+  [[gnu::always_inline]] std::size_t operator()(std::string_view text) const noexcept {
     std::uint64_t hash = 0x9E3779B97F4A7C15u ^ text.size();
     const auto mix = [&](std::uint64_t word) {
       hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;

@@ -312,7 +312,9 @@ bool mayNameException(std::string_view raw) {
 
 bool isWordSeparator(char c) { return c == '-' || c == '_' || c == ' '; }
 
-inline bool holdsDigit(std::string_view w) {
+// Inlined, as std::any_of is not always: every word of a screened name is
+// tested.
+[[gnu::always_inline]] inline bool holdsDigit(std::string_view w) {
   for (const char c : w) {
     if (unicode::isAsciiDigit(c)) return true;
   }
@@ -472,8 +474,7 @@ namespace {
   std::size_t last = 0;
   everyKeyWord(lower, [&](std::string_view w) {
     const std::size_t h = TextHash{}(w);
-    if (t.nameWords.mayHoldHashed(h) && !t.rewritten.mayHoldHashed(h) &&
-        std::none_of(w.begin(), w.end(), unicode::isAsciiDigit)) {
+    if (t.nameWords.mayHoldHashed(h) && !t.rewritten.mayHoldHashed(h) && !holdsDigit(w)) {
       beforeLast = last;
       last = h;
       ++kept;
@@ -533,8 +534,8 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
       lower,
       [&](std::string_view w) {
         const std::size_t h = TextHash{}(w);
-        if (!t.nameWords.mayHoldHashed(h)) return std::any_of(w.begin(), w.end(), unicode::isAsciiDigit);
-        if (!t.rewritten.mayHoldHashed(h) && std::none_of(w.begin(), w.end(), unicode::isAsciiDigit)) {
+        if (!t.nameWords.mayHoldHashed(h)) return holdsDigit(w);
+        if (!t.rewritten.mayHoldHashed(h) && !holdsDigit(w)) {
           (seenFirst ? last : first) = h;
           (seenFirst ? seenLast : seenFirst) = true;
         }

@@ -63,8 +63,11 @@ constexpr std::string_view kNamesNone = "names no listed license";
 // splits holds one of these, in any case.
 bool mayJoinNamesWithin(std::string_view word) noexcept {
   for (std::size_t i = 0; i + 4 <= word.size(); ++i) {
-    if (word[i] != '_' && word[i] != '-') continue;  // where every joiner begins
-    if (hasLowerAt(word, i, "_or_") || hasLowerAt(word, i, "_and_") || hasLowerAt(word, i, "-or-")) return true;
+    if (word[i] == '_') {
+      if (hasLowerAt(word, i, "_or_") || hasLowerAt(word, i, "_and_")) return true;
+    } else if (word[i] == '-' && hasLowerAt(word, i, "-or-")) {
+      return true;
+    }
   }
   return false;
 }
@@ -222,12 +225,19 @@ class Reader {
   // characters that separate no words but that names are trimmed of.
   Span spanOf(std::size_t first, std::size_t last) const {
     const std::size_t offset = tokens_[first].offset;
-    const std::string_view words = text_.substr(offset, tokens_[last].end() - offset);
+    // Tokens lie inside the text, so only the length is bounded, as substr
+    // would bound it.
+    const std::string_view words(text_.data() + offset,
+                                 std::min(tokens_[last].end() - offset, text_.size() - offset));
     const std::string_view trimmed = unicode::trimSpace(words);
     if (trimmed.empty()) return {offset, words.size()};
     return {static_cast<std::size_t>(trimmed.data() - text_.data()), trimmed.size()};
   }
-  std::string_view slice(Span span) const { return text_.substr(span.Offset, span.Length); }
+  // Spans lie inside the text, so only the length is bounded, as substr
+  // would bound it.
+  std::string_view slice(Span span) const {
+    return std::string_view(text_.data() + span.Offset, std::min(span.Length, text_.size() - span.Offset));
+  }
 
   std::size_t addMapping(Span span, const Reading& name, std::string detail = {}) {
     reading_.mappings.push_back({span, name, std::move(detail)});
