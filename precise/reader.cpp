@@ -54,6 +54,17 @@ Expression referenceTree(std::string_view reference) {
   return LicenseRef{"", std::string(reference.substr(11))};
 }
 
+// Records made in place: one built aside is moved in member by member.
+RefusedPart& addPart(std::vector<RefusedPart>& parts, Span words, Doubt doubt, std::string_view why,
+                     std::vector<std::string>&& candidates) {
+  RefusedPart& part = parts.emplace_back();
+  part.words = words;
+  part.doubt = doubt;
+  part.why = why;
+  if (!candidates.empty()) part.candidates = std::move(candidates);
+  return part;
+}
+
 // Why words that read as no name are refused.
 constexpr std::string_view kNamesSeveral = "names more than one license";
 constexpr std::string_view kNamesNone = "names no listed license";
@@ -114,7 +125,7 @@ struct Operand {
 
 // A run of words with no joiner between them, and what it reads as.
 struct Term {
-  std::size_t first, last;
+  std::size_t first = 0, last = 0;
   std::optional<NameResult> name;  // read when first needed
   // After "with": the exception it names for the license before it.
   std::optional<ExceptionResult> exception;
@@ -240,7 +251,11 @@ class Reader {
   }
 
   std::size_t addMapping(Span span, const Reading& name, std::string detail = {}) {
-    reading_.mappings.push_back({span, name, std::move(detail)});
+    // Made in place: a record built aside is moved in member by member.
+    Mapping& m = reading_.mappings.emplace_back();
+    m.words = span;
+    m.reading = name;
+    if (!detail.empty()) m.detail = std::move(detail);
     return reading_.mappings.size() - 1;
   }
 
@@ -252,7 +267,7 @@ class Reader {
   }
 
   void addRefusal(Span span, Doubt doubt, std::string_view why, std::vector<std::string> candidates) {
-    reading_.refusals.push_back({span, doubt, why, std::move(candidates)});
+    addPart(reading_.refusals, span, doubt, why, std::move(candidates));
     if (options_.refusedAsReference) reading_.refusals.back().keptAs = keptAs(slice(span));
   }
 
@@ -267,7 +282,7 @@ class Reader {
   void refuseAll(std::string_view why) {
     reading_.clear();
     const Span all = tokens_.empty() ? Span{0, text_.size()} : spanOf(0, tokens_.size() - 1);
-    reading_.refusals.push_back({all, Doubt::Unknown, why, {}});
+    addPart(reading_.refusals, all, Doubt::Unknown, why, {});
     if (options_.refusedAsReference) {
       reading_.refusals.back().keptAs = licenseRefOf(slice(all));
       reading_.answer = referenceTree(reading_.refusals.back().keptAs);
@@ -322,7 +337,10 @@ class Reader {
       while (isWordAt(last + 1) || (isTightSlashAt(last + 1) && isWordAt(last + 2)))
         last += isWordAt(last + 1) ? 1 : 2;
       for (std::size_t k = i; k <= last; ++k) termAt_[k] = terms_.size();
-      terms_.push_back({i, last, std::nullopt, std::nullopt, {}});
+      // Made in place: a term built aside is moved in member by member.
+      Term& term = terms_.emplace_back();
+      term.first = i;
+      term.last = last;
       i = last;
     }
   }
@@ -686,9 +704,13 @@ class Reader {
   void reduce() {
     const PendingOp op = ops_.back();
     ops_.pop_back();
-    Value right = std::move(values_.back());
-    values_.pop_back();
-    Value& left = values_.back();
+    // Both operands are read where they stand; the right one goes last.
+    Value& right = values_.back();
+    Value& left = values_[values_.size() - 2];
+    struct DropRight {
+      std::vector<Value>& values;
+      ~DropRight() { values.pop_back(); }
+    } dropRight{values_};
     const Span span{left.span.Offset, right.span.Offset + right.span.Length - left.span.Offset};
     const bool refused = left.refused || right.refused;
     if (op.op == Op::AndOr || op.op == Op::CommaList) {
@@ -902,7 +924,9 @@ void readExpression(std::string_view text, NameReader readName, ExceptionReader 
         reading.answer = Expression(std::move((*word)->license));
         return;
       }
-      reading.mappings.push_back({span, std::move(**word), {}});
+      Mapping& m = reading.mappings.emplace_back();
+      m.words = span;
+      m.reading = std::move(**word);
       reading.answer = Expression(reading.mappings.back().reading.license);
       return;
     }
@@ -910,7 +934,7 @@ void readExpression(std::string_view text, NameReader readName, ExceptionReader 
     if (!mayJoinNamesWithin(trimmed)) {
       Refusal& refusal = word->error();
       const std::string_view why = refusal.doubt == Doubt::Ambiguous ? kNamesSeveral : kNamesNone;
-      reading.refusals.push_back({span, refusal.doubt, why, std::move(refusal.candidates)});
+      addPart(reading.refusals, span, refusal.doubt, why, std::move(refusal.candidates));
       if (options.refusedAsReference) {
         reading.refusals.back().keptAs = licenseRefOf(trimmed);
         reading.answer = referenceTree(reading.refusals.back().keptAs);
