@@ -746,7 +746,7 @@ class Reader {
     return true;
   }
 
-  bool takeOperand(Operand op) {
+  bool takeOperand(Operand& op) {
     if (!expectOperand_) return fail("two licenses without an operator between them");
     expectOperand_ = false;
     if (!pendingWith_) {
@@ -806,7 +806,7 @@ class Reader {
           i = operandEnd(op);
           const bool fileClause = i + 1 < tokens_.size() && tokens_[i + 1].mark == Mark::FileClause;
           const std::size_t before = reading_.mappings.size();
-          if (!takeOperand(std::move(op))) return false;
+          if (!takeOperand(op)) return false;
           if (fileClause) {
             ++i;  // R's "+ file LICENSE" adds terms, not a license
             if (reading_.mappings.size() > before)
