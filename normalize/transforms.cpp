@@ -252,42 +252,67 @@ const Patterns& re() { return patterns(); }
 constexpr std::string_view kAppendedOnly = "-only";
 constexpr std::string_view kAppendedOrLater = "-or-later";
 
-// The parts of the listed identifiers before either suffix, by their length
-// and last byte, lower-cased: enough to rule out nearly every text without
-// writing it out and looking it up.
-class SuffixStems {
+// Parts of listed identifiers before what a transform writes at the end, by
+// their length and last byte, lower-cased as the lookup folds: enough to rule
+// out nearly every text without writing it out and looking it up.
+class StemEnds {
  public:
-  SuffixStems() {
-    for (const catalogue::LicenseRecord& record : catalogue::licenseRecords()) {
-      const std::string id = unicode::toLower(record.ID);
-      for (const std::string_view suffix : {kAppendedOnly, kAppendedOrLater}) {
-        if (id.size() <= suffix.size() || !id.ends_with(suffix)) continue;
-        const std::size_t stem = id.size() - suffix.size();
-        if (stem >= ends_.size()) ends_.resize(stem + 1);
-        ends_[stem][static_cast<unsigned char>(id[stem - 1]) & 0x7F] = true;
-      }
-    }
+  void add(std::string_view stem) {
+    if (stem.empty()) return;
+    if (stem.size() >= ends_.size()) ends_.resize(stem.size() + 1);
+    ends_[stem.size()][static_cast<unsigned char>(stem.back()) & 0x7F] = true;
   }
 
-  // False only when neither suffix makes an identifier of ASCII `text`,
-  // which starts and ends with no white space (so the output is `text` and
-  // the suffix, as the lookup folds it); otherwise nothing is known.
-  bool mayTake(std::string_view text) const noexcept {
-    if (text.empty()) return true;
-    const auto first = static_cast<unsigned char>(text.front());
-    const auto last = static_cast<unsigned char>(text.back());
+  // False only when no identifier is the ASCII `stem` followed by what was
+  // written after it; a stem that starts or ends with white space, which
+  // the trimming or the identifier's lack of blanks decides, is let through.
+  bool mayBe(std::string_view stem) const noexcept {
+    if (stem.empty()) return true;
+    const auto first = static_cast<unsigned char>(stem.front());
+    const auto last = static_cast<unsigned char>(stem.back());
     if (unicode::isAsciiSpace(first) || unicode::isAsciiSpace(last)) return true;
-    return text.size() < ends_.size() &&
-           ends_[text.size()][static_cast<unsigned char>(unicode::asciiLower(static_cast<char>(last))) & 0x7F];
+    return stem.size() < ends_.size() &&
+           ends_[stem.size()][static_cast<unsigned char>(unicode::asciiLower(static_cast<char>(last))) & 0x7F];
   }
 
  private:
   std::vector<std::array<bool, 128>> ends_;  // by the part's length, then its last byte
 };
 
-const SuffixStems& suffixStems() {
-  static const SuffixStems built;
+// The parts before "-only" or "-or-later" (transform 13), and before a
+// final "-", a digit and "-Clause" (transform 16).
+struct ListedStems {
+  StemEnds beforeAppended;
+  StemEnds beforeDigitClause;
+
+  ListedStems() {
+    constexpr std::string_view kClause = "-clause";
+    for (const catalogue::LicenseRecord& record : catalogue::licenseRecords()) {
+      const std::string id = unicode::toLower(record.ID);
+      const std::string_view view = id;
+      for (const std::string_view suffix : {kAppendedOnly, kAppendedOrLater}) {
+        if (view.ends_with(suffix)) beforeAppended.add(view.substr(0, view.size() - suffix.size()));
+      }
+      const std::size_t digit = view.size() - kClause.size() - 1;  // where "-2-clause" has its digit
+      if (view.size() > kClause.size() + 2 && view.ends_with(kClause) && unicode::isAsciiDigit(view[digit]) &&
+          view[digit - 1] == '-') {
+        beforeDigitClause.add(view.substr(0, digit - 1));
+      }
+    }
+  }
+};
+
+const ListedStems& listedStems() {
+  static const ListedStems built;
   return built;
+}
+
+// The part of the text that transform 16 keeps before the "-", digit and
+// "-Clause" it writes in place of a final digit and a "-" or blank before it.
+std::string_view keptBeforeFinalClause(std::string_view text) {
+  std::size_t start = text.size() - 1;
+  if (start > 0 && (text[start - 1] == '-' || unicode::isPatternSpace(text[start - 1]))) --start;
+  return text.substr(0, start);
 }
 
 // Transforms 7, 8 and 15 write a "-" before a digit of the text and keep the
@@ -450,7 +475,7 @@ constexpr Transform kTransforms[] = {
        out += x.find("3.0") != std::string_view::npos ? kAppendedOrLater : kAppendedOnly;
      },
      [](const Facts& f, std::size_t longest) {
-       if (f.asciiOnly && !suffixStems().mayTake(f.text)) return Verdict::kNoIdentifier;
+       if (f.asciiOnly && !listedStems().beforeAppended.mayBe(f.text)) return Verdict::kNoIdentifier;
        return keepsBlanks(f, longest);
      },
      {.inserts = "-"}},
@@ -474,7 +499,11 @@ constexpr Transform kTransforms[] = {
     {"final \"BSD 3\" to \"BSD-3-Clause\"",
      [](std::string_view x, std::string& out) { clauseFinalDigit(x, out); },
      [](const Facts& f, std::size_t longest) {
-       return !lastIsDigit(f) ? Verdict::kUnchanged : keepsBlanksBeforeDigits(f, longest);
+       if (!lastIsDigit(f)) return Verdict::kUnchanged;
+       if (f.asciiOnly && !listedStems().beforeDigitClause.mayBe(keptBeforeFinalClause(f.text))) {
+         return Verdict::kNoIdentifier;
+       }
+       return keepsBlanksBeforeDigits(f, longest);
      },
      {.takesBlankBefore = kBeforeDigits, .deletes = "-", .inserts = "-Clause", .changesFrom = kHyphenBlankOrDigit}},
     {"\" clause 3\" to \"-3-Clause\"",

@@ -222,6 +222,30 @@ TEST(Transforms, AppendingJudgeLetsEveryListedStemThrough) {
   EXPECT_EQ(tryTransforms("GFDL-1.3-invariants"), "GFDL-1.3-invariants-only");
 }
 
+// Transform 16 rules a text out by what it keeps before the "-2-Clause" it
+// writes: every listed identifier it can write must still be let through.
+TEST(Transforms, ClauseJudgeLetsEveryListedStemThrough) {
+  const Transform& clause = transforms()[15];
+  const std::size_t longest = catalogue::longestLicenseLength();
+  int stems = 0;
+  for (const catalogue::LicenseRecord& record : catalogue::licenseRecords()) {
+    const std::string id(record.ID);
+    const std::size_t n = id.size();
+    if (n < 10 || !id.ends_with("-Clause") || !unicode::isAsciiDigit(id[n - 8]) || id[n - 9] != '-') continue;
+    ++stems;
+    const std::string stem = id.substr(0, n - 9);
+    for (const std::string& text :
+         {stem + id[n - 8], stem + '-' + id[n - 8], unicode::toLower(stem) + ' ' + id[n - 8]}) {
+      std::string out;
+      applyTransform(16, text, out);
+      EXPECT_EQ(catalogue::lookupLicense(out), id) << text;
+      EXPECT_NE(clause.judge(TextFacts(text, longest), longest), Verdict::kNoIdentifier) << text;
+    }
+  }
+  EXPECT_GT(stems, 3);
+  EXPECT_EQ(clause.judge(TextFacts("GPL-2", longest), longest), Verdict::kNoIdentifier);
+}
+
 // Transforms 7, 8 and 15 rule a text out by the byte before a digit they
 // write "-" in front of; every listed identifier they can write must still
 // be let through.
