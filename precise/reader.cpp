@@ -385,26 +385,34 @@ class Reader {
     return *term.exception;
   }
 
-  // Whether two terms that read alone stand on either side of an operator
-  // word, comma or parenthesis in the run. A "/" does not count: the words
-  // around it may be one name ("zlib / libpng").
-  bool holdsTwoNamesJoined(std::size_t first, std::size_t last) {
+  // Runs that begin at one token and grow, for holdsTwoNamesJoined: each
+  // token is looked at once, however many of the runs end after it.
+  struct JoinedScan {
+    std::size_t next;                 // the first token not yet looked at
     std::size_t previous = SIZE_MAX;  // the term before the joiners, if it reads
     bool joined = false;
-    for (std::size_t k = first; k <= last; ++k) {
+    bool found = false;
+  };
+  // Whether two terms that read alone stand on either side of an operator
+  // word, comma or parenthesis in the run from the scan's first token to
+  // `last`. A "/" does not count: the words around it may be one name
+  // ("zlib / libpng").
+  bool holdsTwoNamesJoined(JoinedScan& scan, std::size_t last) {
+    for (; !scan.found && scan.next <= last; ++scan.next) {
+      const std::size_t k = scan.next;
       const Mark mark = tokens_[k].mark;
       if (mark == Mark::Word) {
         const std::size_t t = termAt_[k];
         if (terms_[t].first != k) continue;
         const bool reads = termReads(t);
-        if (reads && joined && previous != SIZE_MAX) return true;
-        previous = reads ? t : SIZE_MAX;
-        joined = false;
+        if (reads && scan.joined && scan.previous != SIZE_MAX) scan.found = true;
+        scan.previous = reads ? t : SIZE_MAX;
+        scan.joined = false;
       } else if (mark != Mark::Slash) {
-        joined = true;
+        scan.joined = true;
       }
     }
-    return false;
+    return scan.found;
   }
 
   // The longest run of tokens from `first` that the tables map as one name
@@ -412,6 +420,8 @@ class Reader {
   // "GNU General Public License v2 or later".
   std::optional<Operand> wholeNameAt(std::size_t first) {
     std::optional<Operand> best;
+    std::optional<bool> firstReads;  // whether the run's first term reads, once asked
+    JoinedScan scan{first};
     int depth = 0;
     std::size_t joiners = 0;
     std::size_t slashes = 0;
@@ -436,7 +446,8 @@ class Reader {
       if (joiners != slashes) {
         std::size_t lastWord = i;
         while (termAt_[lastWord] == SIZE_MAX) --lastWord;
-        if ((termReads(termAt_[first]) && termReads(termAt_[lastWord])) || holdsTwoNamesJoined(first, i)) {
+        if (!firstReads) firstReads = termReads(termAt_[first]);
+        if ((*firstReads && termReads(termAt_[lastWord])) || holdsTwoNamesJoined(scan, i)) {
           wholeRuledOut_ = wholeRuledOut_ || whole;
           continue;
         }
