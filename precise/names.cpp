@@ -259,6 +259,10 @@ void exceptionFits(std::string_view text, Fit fit) {
     // Words and versions are compared only where the bits allow a fit.
     if ((e.requiredBits & ~written.bits) != 0 || (written.bits & ~e.allowedBits) != 0) continue;
     if (!version.empty() && version != e.version) continue;
+    // A fit by words needs a word or the number of the identifier: where it
+    // keeps no word but its number ("389-exception"), its name's other words
+    // ("directory", "server") do not tell it from any other text.
+    if (e.required.empty() && version.empty()) continue;
     const auto isWritten = [&](const std::string& w) {
       return std::binary_search(words.begin(), words.end(), std::string_view(w));
     };

@@ -100,6 +100,7 @@ TEST(PreciseNames, JoinedParenthesisedAndVendorForms) {
       {"GPL-3+-WITH-BISON-EXCEPTION", "GPL-3.0-or-later WITH Bison-exception-2.2", How::VersionForm},
       {"APACHE-2-LLVM-EXCEPTIONS", "Apache-2.0 WITH LLVM-exception", How::VersionForm},
       {"Expat-with-LLVM-exception", "MIT WITH LLVM-exception", How::Alias},  // "expat" is in no exception
+      {"GPL-2+-389-exception", "GPL-2.0-or-later WITH 389-exception", How::VersionForm},
       // A name with its abbreviation or identifier.
       {"ISC License (ISCL)", "ISC", How::FullName},
       {"Mozilla Public License 1.0 (MPL)", "MPL-1.0", How::FullName},
@@ -122,8 +123,9 @@ TEST(PreciseNames, JoinedParenthesisedAndVendorForms) {
                  "GNU General Public License v2 (GPLv2)", "OpenLDAP"},
                 Doubt::Ambiguous);
   expectRefused({"https://github.com/x/y/blob/master/LICENSE", "https://opensource.org/licenses/",
-                 "Apache-2.0-with-GPL2-LGPL2-Exception", "GPL-2+ with OpenSSL exception",
-                 "License :: Other/Proprietary License", "License :: OSI Approved"},
+                 "Apache-2.0-with-GPL2-LGPL2-Exception", "GPL-2+ with OpenSSL exception", "MIT-directory-exception",
+                 "GPL-2.0-with-Directory-Server-exception", "License :: Other/Proprietary License",
+                 "License :: OSI Approved"},
                 Doubt::Unknown);
 }
 
@@ -164,6 +166,22 @@ TEST(PreciseExceptions, NamedOrNarrowedByTheListsPairings) {
       {"OpenSSL exception", "GPL-2.0-or-later", ""},
       {"staticLink exception", "LGPL-2.1-or-later", ""},
       {"Autoconf exception", "MIT", ""},
+      // An identifier with no word but its number is named by that number:
+      // the other words of its name alone are a guess.
+      {"389-exception", "MIT", "389-exception"},
+      {"389 exception", "GPL-2.0-only", "389-exception"},
+      {"389 Directory Server Exception", "GPL-2.0-only", "389-exception"},
+      {"389-Directory-Server-exception", "MIT", "389-exception"},
+      {"389 Server exception", "MIT", "389-exception"},
+      {"directory exception", "MIT", ""},
+      {"server exception", "GPL-2.0-only", ""},
+      {"Directory Server exception", "GPL-2.0-only", ""},
+      {"Directory Server", "MIT", ""},
+      // A number that is not the identifier's still names nothing.
+      {"388 Directory Server exception", "MIT", ""},
+      // Identifiers with a word keep fitting by it, without their number.
+      {"WxWindows Library exception", "GPL-2.0-or-later", "WxWindows-exception-3.1"},
+      {"Universal FOSS exception", "GPL-2.0-only", "Universal-FOSS-exception-1.0"},
   };
   for (const ExceptionCase& c : cases) {
     const auto r = resolveException(c.words, c.license);

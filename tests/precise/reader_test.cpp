@@ -112,6 +112,11 @@ TEST(PreciseExpression, EcosystemSyntax) {
       {"GPL-2.0-with-classpath-exception with Autoconf exception", "refused"},  // two exceptions
       {"(MIT or GPL-2) with Autoconf exception", "refused"},
       {"GPL-2+-weird-exception", "refused"},
+      {"Expat with directory exception", "refused"},
+      {"GPL-2 with server exception", "refused"},
+      {"GPL-2+ with Directory Server exception", "refused"},
+      {"Expat with 389 Directory Server Exception", "MIT WITH 389-exception"},
+      {"GPL-2+ with 389 exception", "GPL-2.0-or-later WITH 389-exception"},
       // Grammar the text lacks.
       {"", "refused"},
       {"MIT or", "refused"},
