@@ -296,7 +296,7 @@ TEST(Transforms, HyphenDigitJudgesLetEveryListedIdentifierThrough) {
 TEST(Transforms, OnlyAsciiLettersUpperCaseToB) {
   for (char32_t c = 0x80; c <= 0x10FFFF; ++c) ASSERT_NE(unicode::simpleUpper(c), U'B') << std::hex << +c;
   EXPECT_EQ(tryTransforms("by-4.0"), "CC-BY-4.0");
-  EXPECT_EQ(tryTransforms("\xC3\xA9" "BY-4.0"), "");
+  EXPECT_EQ(tryTransforms("\u00E9BY-4.0"), "");
 }
 
 }  // namespace
