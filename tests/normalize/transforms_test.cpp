@@ -193,6 +193,17 @@ TEST(Transforms, StageRules) {
   for (const Case& c : cases) EXPECT_EQ(tryTransforms(c.input), c.result) << c.input;
 }
 
+// Transform `number` writes the listed `id` from `text`, and its judge
+// does not rule `text` out.
+void expectWrittenAndLetThrough(int number, const std::string& text, std::string_view id) {
+  const std::size_t longest = catalogue::longestLicenseLength();
+  std::string out;
+  applyTransform(number, text, out);
+  EXPECT_EQ(catalogue::lookupLicense(out), id) << number << " " << text;
+  const Transform& row = transforms()[static_cast<std::size_t>(number - 1)];
+  EXPECT_NE(row.judge(TextFacts(text, longest), longest), Verdict::kNoIdentifier) << number << " " << text;
+}
+
 // Transform 13's judge rules a text out by the listed parts before "-only"
 // and "-or-later": each such part, in either case, must still be let through
 // when the transform writes that identifier from it.
@@ -208,10 +219,7 @@ TEST(Transforms, AppendingJudgeLetsEveryListedStemThrough) {
     if ((stem.find("3.0") != std::string::npos) != orLater) continue;  // the transform appends the other
     ++stems;
     for (const std::string& text : {stem, unicode::toLower(stem), unicode::toUpper(stem)}) {
-      std::string out;
-      applyTransform(13, text, out);
-      EXPECT_EQ(catalogue::lookupLicense(out), id) << text;
-      EXPECT_NE(append.judge(TextFacts(text, longest), longest), Verdict::kNoIdentifier) << text;
+      expectWrittenAndLetThrough(13, text, id);
     }
   }
   EXPECT_GT(stems, 10);
@@ -236,10 +244,7 @@ TEST(Transforms, ClauseJudgeLetsEveryListedStemThrough) {
     const std::string stem = id.substr(0, n - 9);
     for (const std::string& text :
          {stem + id[n - 8], stem + '-' + id[n - 8], unicode::toLower(stem) + ' ' + id[n - 8]}) {
-      std::string out;
-      applyTransform(16, text, out);
-      EXPECT_EQ(catalogue::lookupLicense(out), id) << text;
-      EXPECT_NE(clause.judge(TextFacts(text, longest), longest), Verdict::kNoIdentifier) << text;
+      expectWrittenAndLetThrough(16, text, id);
     }
   }
   EXPECT_GT(stems, 3);
@@ -251,13 +256,6 @@ TEST(Transforms, ClauseJudgeLetsEveryListedStemThrough) {
 // be let through.
 TEST(Transforms, HyphenDigitJudgesLetEveryListedIdentifierThrough) {
   const std::size_t longest = catalogue::longestLicenseLength();
-  const auto check = [&](int number, const std::string& text, std::string_view id) {
-    std::string out;
-    applyTransform(number, text, out);
-    EXPECT_EQ(catalogue::lookupLicense(out), id) << number << " " << text;
-    const Transform& row = transforms()[static_cast<std::size_t>(number - 1)];
-    EXPECT_NE(row.judge(TextFacts(text, longest), longest), Verdict::kNoIdentifier) << number << " " << text;
-  };
   int written = 0;
   for (const catalogue::LicenseRecord& record : catalogue::licenseRecords()) {
     const std::string id(record.ID);
@@ -265,8 +263,8 @@ TEST(Transforms, HyphenDigitJudgesLetEveryListedIdentifierThrough) {
     // "X-2.0" from "X2" by the final-digit rewrites.
     if (n > 4 && id[n - 4] == '-' && unicode::isAsciiDigit(id[n - 3]) && id.ends_with(".0")) {
       const std::string text = id.substr(0, n - 4) + id[n - 3];
-      check(8, text, id);
-      check(15, text, id);
+      expectWrittenAndLetThrough(8, text, id);
+      expectWrittenAndLetThrough(15, text, id);
       ++written;
     }
     // "A-1-B-2" from "A1-B2" when every digit has a "-" before it.
@@ -278,8 +276,8 @@ TEST(Transforms, HyphenDigitJudgesLetEveryListedIdentifierThrough) {
       joined += id[i];
     }
     if (everyDigitHyphenated && joined != id) {
-      check(7, joined, id);
-      check(7, unicode::toLower(joined), id);
+      expectWrittenAndLetThrough(7, joined, id);
+      expectWrittenAndLetThrough(7, unicode::toLower(joined), id);
       ++written;
     }
   }
