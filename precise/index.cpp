@@ -173,7 +173,7 @@ void exceptionWords(const Key& key, WrittenWords& out) {
     const std::size_t end = std::min(rest.find(' '), rest.size());
     const std::string_view w = rest.substr(0, end);
     if (isVersion(w)) {
-      out.version = w;
+      if (out.versionCount < std::size(out.versions)) out.versions[out.versionCount++] = w;
     } else if (w != "exception" && w != "exceptions" && w != "with" && out.count < std::size(out.words)) {
       out.words[out.count++] = w;
       out.bits |= wordBit(w);
@@ -182,12 +182,12 @@ void exceptionWords(const Key& key, WrittenWords& out) {
   }
 }
 
-void exceptionWords(std::string_view text, std::vector<std::string>& words, std::string& version) {
+void exceptionWords(std::string_view text, std::vector<std::string>& words, std::vector<std::string>& versions) {
   const Key key = keyOf(text);
   WrittenWords written;
   exceptionWords(key, written);
   words.insert(words.end(), written.words, written.words + written.count);
-  if (!written.version.empty()) version = std::string(written.version);
+  versions.insert(versions.end(), written.versions, written.versions + written.versionCount);
 }
 
 Index::Index() {
@@ -272,9 +272,13 @@ Index::Index() {
     if (r.Deprecated()) continue;
     ExceptionWords words;
     words.id = r.ID;
-    std::string nameVersion;
-    exceptionWords(r.ID, words.required, words.version);
-    exceptionWords(r.Name, words.allowed, nameVersion);
+    exceptionWords(r.ID, words.required, words.numbers);
+    // The identifier's last number, as its key sorts them, is the one a fit
+    // by number must write.
+    if (!words.numbers.empty()) words.version = words.numbers.back();
+    exceptionWords(r.Name, words.allowed, words.numbers);
+    std::sort(words.numbers.begin(), words.numbers.end());
+    words.numbers.erase(std::unique(words.numbers.begin(), words.numbers.end()), words.numbers.end());
     words.allowed.insert(words.allowed.end(), words.required.begin(), words.required.end());
     for (const std::string& w : words.required) words.requiredBits |= wordBit(w);
     for (const std::string& w : words.allowed) words.allowedBits |= wordBit(w);
@@ -284,8 +288,8 @@ Index::Index() {
   for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
     ExceptionIdWords words;
     std::vector<std::string> required;
-    std::string version;
-    exceptionWords(r.ID, required, version);
+    std::vector<std::string> versions;
+    exceptionWords(r.ID, required, versions);
     for (const std::string& w : required) {
       words.kept.push_back(TextHash{}(w));
       words.keptBits |= wordBit(w);

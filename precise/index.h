@@ -28,7 +28,10 @@ struct ExceptionWords {
   std::string_view id;
   std::vector<std::string> required;
   std::vector<std::string> allowed;
-  std::string version;             // normalised, or empty
+  std::string version;  // normalised, or empty
+  // Every number its identifier and its full name write, normalised: a text
+  // that writes another is not this exception.
+  std::vector<std::string> numbers;
   std::uint64_t requiredBits = 0;  // the wordBit of every required word
   std::uint64_t allowedBits = 0;   // and of every allowed one
 };
@@ -40,9 +43,12 @@ struct WrittenWords {
   union {
     std::string_view words[2 * 48];  // a key holds at most 48 words and 48 versions
   };
+  union {
+    std::string_view versions[48];  // every one of them, sorted
+  };
   std::size_t count = 0;
-  std::string_view version;  // the last of its versions, or empty
-  std::uint64_t bits = 0;    // the wordBit of every word
+  std::size_t versionCount = 0;
+  std::uint64_t bits = 0;  // the wordBit of every word
 };
 void exceptionWords(const Key& key, WrittenWords& out);
 
@@ -232,8 +238,9 @@ Key lookupKeyOf(const LowerText& lower);  // of the name `lower` holds in lower 
 // where a word of it is allowed by no exception.
 Key exceptionKeyOf(std::string_view text);
 
-// Lower-cased words of an exception's text, without "exception(s)".
-void exceptionWords(std::string_view text, std::vector<std::string>& words, std::string& version);
+// Lower-cased words of an exception's text, without "exception(s)", and
+// its versions.
+void exceptionWords(std::string_view text, std::vector<std::string>& words, std::vector<std::string>& versions);
 
 // A table cell holding "ID", "ID+" or "ID WITH EXC" as a reading.
 bool readingOf(std::string_view expression, Reading& out);

@@ -251,18 +251,29 @@ void exceptionFits(std::string_view text, Fit fit) {
   const Key key = exceptionKeyOf(text);
   WrittenWords written;
   exceptionWords(key, written);
-  const std::string_view version = written.version;
+  const std::span<const std::string_view> versions(written.versions, written.versionCount);
   // "exception" alone names none: every exception would fit it.
-  if (written.count == 0 && version.empty()) return;
+  if (written.count == 0 && versions.empty()) return;
   const std::span<const std::string_view> words(written.words, written.count);  // sorted, as the key is
   for (const ExceptionWords& e : tables().exceptions) {
     // Words and versions are compared only where the bits allow a fit.
     if ((e.requiredBits & ~written.bits) != 0 || (written.bits & ~e.allowedBits) != 0) continue;
-    if (!version.empty() && version != e.version) continue;
+    // A text that writes numbers writes the identifier's, and no number the
+    // exception does not carry: "Classpath 1.0 2.0 exception" is not
+    // Classpath-exception-2.0, whatever the "1.0" meant.
+    if (!versions.empty()) {
+      const auto carried = [&](std::string_view v) {
+        return std::find(e.numbers.begin(), e.numbers.end(), v) != e.numbers.end();
+      };
+      if (std::find(versions.begin(), versions.end(), e.version) == versions.end() ||
+          !std::all_of(versions.begin(), versions.end(), carried)) {
+        continue;
+      }
+    }
     // A fit by words needs a word or the number of the identifier: where it
     // keeps no word but its number ("389-exception"), its name's other words
     // ("directory", "server") do not tell it from any other text.
-    if (e.required.empty() && version.empty()) continue;
+    if (e.required.empty() && versions.empty()) continue;
     const auto isWritten = [&](const std::string& w) {
       return std::binary_search(words.begin(), words.end(), std::string_view(w));
     };

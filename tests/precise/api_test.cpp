@@ -62,6 +62,49 @@ TEST(ExplainExpression, JoinedWordsReadAsOperatorsBetweenNames) {
   EXPECT_EQ(refused.error().Refusals()[0].Words, "MIT_or_Nonesuch-9");
 }
 
+// Through every path that fits an exception (after "with", joined to the
+// license in one word, or as the whole text): an answer keeps every number
+// the exception's words write, or the text is refused where they stand.
+TEST(Refusals, ExceptionTextKeepsEveryNumberItWrites) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"MIT with 3.0 389 exception", ""},
+      {"MIT with 389 3.0 exception", ""},
+      {"GPL-2.0 with Classpath 1.0 2.0 exception", ""},
+      {"GPL-2.0 with GPL-2.0 389 DS Base exception", ""},
+      {"GPL-2+-389-3.0-exception", ""},
+      {"GPL-2+-classpath-1.0-exception-2.0", ""},
+      {"Apache-2.0 with LLVM exception 2.0", ""},
+      {"MIT with 389 Directory Server Exception", "MIT WITH 389-exception"},
+      {"MIT with 389-exception", "MIT WITH 389-exception"},
+      {"GPL-3.0-or-later with 389 exception", "GPL-3.0-or-later WITH 389-exception"},
+      {"GPL-2+-389-exception", "GPL-2.0-or-later WITH 389-exception"},
+      {"MIT with GPL-3.0 389 DS Base Exception", "MIT WITH GPL-3.0-389-ds-base-exception"},
+      {"GPL-2.0 with Classpath exception", "GPL-2.0-only WITH Classpath-exception-2.0"},
+      {"GPL-2.0 with Classpath exception 2.0", "GPL-2.0-only WITH Classpath-exception-2.0"},
+      {"GPL-3.0-or-later with GCC exception 3.1", "GPL-3.0-or-later WITH GCC-exception-3.1"},
+      {"GPL-3.0-or-later with Autoconf exception 3.0", "GPL-3.0-or-later WITH Autoconf-exception-3.0"},
+      {"GPL-2.0-or-later with Font exception 2.0", "GPL-2.0-or-later WITH Font-exception-2.0"},
+      {"Apache-2.0 with LLVM exception", "Apache-2.0 WITH LLVM-exception"},
+      {"LGPL-2.1-only with Qt LGPL exception 1.1", "LGPL-2.1-only WITH Qt-LGPL-exception-1.1"},
+      {"GPL-3.0-only with Qt-GPL-exception-1.0", "GPL-3.0-only WITH Qt-GPL-exception-1.0"},
+      {"GPL-2.0-only with Universal FOSS Exception Version 1.0", "GPL-2.0-only WITH Universal-FOSS-exception-1.0"},
+      {"GPL-2.0-or-later with WxWindows Library Exception 3.1", "GPL-2.0-or-later WITH WxWindows-exception-3.1"},
+      {"GPL-2.0-with-classpath-exception", "GPL-2.0-only WITH Classpath-exception-2.0"},
+  };
+  for (const auto& [text, expected] : cases) {
+    const auto answer = NormalizeExpressionWith(text, kPrecise);
+    if (expected.empty()) {
+      ASSERT_FALSE(answer.has_value()) << text << " gave " << *answer;
+      ASSERT_FALSE(answer.error().Refusals().empty()) << text;
+      const Refusal& refusal = answer.error().Refusals()[0];
+      EXPECT_NE(text.substr(refusal.Offset, refusal.Length).find("exception"), std::string_view::npos) << text;
+    } else {
+      ASSERT_TRUE(answer.has_value()) << text << ": " << answer.error().Message();
+      EXPECT_EQ(*answer, expected) << text;
+    }
+  }
+}
+
 TEST(Explain, PreciseAccountNamesRuleRowAndSpan) {
   const Result<Account> alias = Explain("  Expat ", kPrecise);
   ASSERT_TRUE(alias.has_value());

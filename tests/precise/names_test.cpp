@@ -182,6 +182,29 @@ TEST(PreciseExceptions, NamedOrNarrowedByTheListsPairings) {
       // Identifiers with a word keep fitting by it, without their number.
       {"WxWindows Library exception", "GPL-2.0-or-later", "WxWindows-exception-3.1"},
       {"Universal FOSS exception", "GPL-2.0-only", "Universal-FOSS-exception-1.0"},
+      // Every number the text writes is one the exception carries, in its
+      // identifier or its name; none is dropped.
+      {"3.0 389 exception", "MIT", ""},
+      {"389 3.0 exception", "MIT", ""},
+      {"389-exception 1.0", "MIT", ""},
+      {"Classpath 1.0 2.0 exception", "GPL-2.0-only", ""},
+      {"Classpath exception 2.0 3.0", "GPL-2.0-only", ""},
+      {"GCC exception 2.0 3.1", "GPL-3.0-or-later", ""},
+      {"GPL-2.0 389 DS Base exception", "GPL-2.0-only", ""},  // its name says GPL-3.0
+      {"LLVM 2.0 exception", "Apache-2.0", ""},
+      {"GPL-3.0 389 DS Base Exception", "MIT", "GPL-3.0-389-ds-base-exception"},
+      {"GPL-3.0-389-ds-base-exception", "GPL-3.0-only", "GPL-3.0-389-ds-base-exception"},
+      {"INRIA QPL 1.0 2004 variant exception", "QPL-1.0-INRIA-2004", "QPL-1.0-INRIA-2004-exception"},
+      {"389 389-exception", "MIT", "389-exception"},  // one number, written twice
+      {"Classpath exception 2.0", "GPL-2.0-only", "Classpath-exception-2.0"},
+      {"GCC exception 3.1", "GPL-2.0-only", "GCC-exception-3.1"},
+      {"GCC-exception-3.1", "GPL-3.0-or-later", "GCC-exception-3.1"},
+      {"Autoconf exception 3.0", "GPL-2.0-or-later", "Autoconf-exception-3.0"},
+      {"Font exception 2.0", "GPL-2.0-or-later", "Font-exception-2.0"},
+      {"Qt LGPL exception 1.1", "LGPL-2.1-only", "Qt-LGPL-exception-1.1"},
+      {"Qt-GPL-exception-1.0", "GPL-3.0-only", "Qt-GPL-exception-1.0"},
+      {"Universal FOSS Exception, Version 1.0", "GPL-2.0-only", "Universal-FOSS-exception-1.0"},
+      {"WxWindows Library Exception 3.1", "GPL-2.0-or-later", "WxWindows-exception-3.1"},
   };
   for (const ExceptionCase& c : cases) {
     const auto r = resolveException(c.words, c.license);
