@@ -174,6 +174,7 @@ void exceptionWords(const Key& key, WrittenWords& out) {
     const std::string_view w = rest.substr(0, end);
     if (isVersion(w)) {
       if (out.versionCount < std::size(out.versions)) out.versions[out.versionCount++] = w;
+      out.versionBits |= wordBit(w);
     } else if (w != "exception" && w != "exceptions" && w != "with" && out.count < std::size(out.words)) {
       out.words[out.count++] = w;
       out.bits |= wordBit(w);
@@ -279,6 +280,8 @@ Index::Index() {
     exceptionWords(r.Name, words.allowed, words.numbers);
     std::sort(words.numbers.begin(), words.numbers.end());
     words.numbers.erase(std::unique(words.numbers.begin(), words.numbers.end()), words.numbers.end());
+    for (const std::string& n : words.numbers) words.numberBits |= wordBit(n);
+    if (!words.version.empty()) words.versionBit = wordBit(words.version);
     words.allowed.insert(words.allowed.end(), words.required.begin(), words.required.end());
     for (const std::string& w : words.required) words.requiredBits |= wordBit(w);
     for (const std::string& w : words.allowed) words.allowedBits |= wordBit(w);

@@ -32,6 +32,8 @@ struct ExceptionWords {
   // Every number its identifier and its full name write, normalised: a text
   // that writes another is not this exception.
   std::vector<std::string> numbers;
+  std::uint64_t numberBits = 0;    // the wordBit of every number
+  std::uint64_t versionBit = 0;    // of the version, or 0
   std::uint64_t requiredBits = 0;  // the wordBit of every required word
   std::uint64_t allowedBits = 0;   // and of every allowed one
 };
@@ -48,7 +50,8 @@ struct WrittenWords {
   };
   std::size_t count = 0;
   std::size_t versionCount = 0;
-  std::uint64_t bits = 0;  // the wordBit of every word
+  std::uint64_t bits = 0;         // the wordBit of every word
+  std::uint64_t versionBits = 0;  // and of every version
 };
 void exceptionWords(const Key& key, WrittenWords& out);
 

@@ -243,6 +243,17 @@ bool licenseUrl(std::string_view lower, NameResult& out) {
   return true;
 }
 
+// Whether `versions`, a text's, hold the exception's own version and no
+// number it does not carry. Out of line: the bits above settle nearly every
+// case, and the callers' loops stay small.
+[[gnu::noinline]] bool writesOnlyItsNumbers(const ExceptionWords& e, std::span<const std::string_view> versions) {
+  const auto carried = [&](std::string_view v) {
+    return std::find(e.numbers.begin(), e.numbers.end(), v) != e.numbers.end();
+  };
+  return std::find(versions.begin(), versions.end(), e.version) != versions.end() &&
+         std::all_of(versions.begin(), versions.end(), carried);
+}
+
 // The listed exceptions whose words fit the text's, in the list's order,
 // before a license narrows them: `fit` is called with each until it
 // returns false.
@@ -262,13 +273,8 @@ void exceptionFits(std::string_view text, Fit fit) {
     // exception does not carry: "Classpath 1.0 2.0 exception" is not
     // Classpath-exception-2.0, whatever the "1.0" meant.
     if (!versions.empty()) {
-      const auto carried = [&](std::string_view v) {
-        return std::find(e.numbers.begin(), e.numbers.end(), v) != e.numbers.end();
-      };
-      if (std::find(versions.begin(), versions.end(), e.version) == versions.end() ||
-          !std::all_of(versions.begin(), versions.end(), carried)) {
-        continue;
-      }
+      if ((e.versionBit & written.versionBits) == 0 || (written.versionBits & ~e.numberBits) != 0) continue;
+      if (!writesOnlyItsNumbers(e, versions)) continue;
     }
     // A fit by words needs a word or the number of the identifier: where it
     // keeps no word but its number ("389-exception"), its name's other words
