@@ -118,7 +118,9 @@ bool everyKeyWord(std::string_view text, Visit visit, Between between) {
     while (i < n && !kEndsKeyWord[static_cast<unsigned char>(text[i])]) ++i;
     std::size_t end = i;
     while (end > start && text[end - 1] == '.') --end;  // a trailing dot is never part of a word
-    if (end != start && !visit(text.substr(start, end - start))) return false;
+    // Cut without substr's check, which is not always inlined: every word of a
+    // screened name passes here.
+    if (end != start && !visit(std::string_view(text.data() + start, end - start))) return false;
   }
   return true;
 }
