@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The two reading modes, the account of a mapping, and the precise mode's
 // refusals as errors.
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -76,23 +77,52 @@ std::string Refusal::Suggestion() const {
 
 std::string Refusal::Message() const { return describe(*this, true); }
 
+struct Error::RefusedWords {
+  explicit RefusedWords(std::vector<Refusal>&& r) noexcept : refusals(std::move(r)) {}
+  RefusedWords(const RefusedWords&) = delete;
+  RefusedWords& operator=(const RefusedWords&) = delete;
+  ~RefusedWords() { delete detail.load(std::memory_order_acquire); }
+
+  std::vector<Refusal> refusals;
+  // Written once, by the first reader; a copy of the error shares it.
+  mutable std::atomic<const std::string*> detail{nullptr};
+};
+
 Error Error::Refused(std::vector<Refusal> refusals) {
-  // The detail leaves out the guesses: they are worked out only on request.
-  std::string text;
-  for (const Refusal& r : refusals) {
-    if (text.empty()) {
-      text = describe(r, false);  // a single refusal, the common case, is not copied
-      continue;
-    }
-    text += "; ";
-    text += describe(r, false);
-  }
   // Where() is the first refused run, as for the other errors of a parse.
   std::optional<Span> where;
   if (!refusals.empty()) where = Span{refusals.front().Offset, refusals.front().Length};
-  Error error(Form::Refused, ErrInvalidLicenseID, std::move(text), where);
-  error.refusals_ = std::make_shared<const std::vector<Refusal>>(std::move(refusals));
+  Error error(Form::Refused, ErrInvalidLicenseID, {}, where);
+  error.refusals_ = std::make_shared<const RefusedWords>(std::move(refusals));
   return error;
+}
+
+std::span<const Refusal> Error::Refusals() const noexcept {
+  if (!refusals_) return {};
+  return refusals_->refusals;
+}
+
+std::string_view Error::refusedDetail() const noexcept {
+  std::atomic<const std::string*>& detail = refusals_->detail;
+  if (const std::string* written = detail.load(std::memory_order_acquire)) return *written;
+  // The detail leaves out the guesses: they are worked out only on request.
+  std::string* fresh = nullptr;
+  try {
+    fresh = new std::string;
+    for (const Refusal& r : refusals_->refusals) {
+      if (!fresh->empty()) *fresh += "; ";
+      *fresh += describe(r, false);
+    }
+  } catch (...) {
+    delete fresh;
+    return {};  // no room for the text: the refusals themselves still say it all
+  }
+  const std::string* expected = nullptr;
+  if (detail.compare_exchange_strong(expected, fresh, std::memory_order_acq_rel, std::memory_order_acquire)) {
+    return *fresh;
+  }
+  delete fresh;  // another thread wrote it first
+  return *expected;
 }
 
 std::string Error::refusedMessage() const {

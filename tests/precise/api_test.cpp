@@ -3,8 +3,10 @@
 // refusals as errors.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <spdxkit/spdxkit.h>
@@ -203,6 +205,28 @@ TEST(Refusals, ExpressionReportsEveryRefusedRun) {
   ASSERT_EQ(refusals.size(), 2u);
   EXPECT_EQ(text.substr(refusals[0].Offset, refusals[0].Length), "MIT-like");
   EXPECT_EQ(text.substr(refusals[1].Offset, refusals[1].Length), "GPL");
+}
+
+// The detail is written when first read: every copy, on every thread, reads
+// the one text, and a copy outlives the error it was made from.
+TEST(Refusals, DetailIsOneTextForEveryCopyAndThread) {
+  constexpr std::string_view kDetail =
+      "unknown \"MIT-like\" at 0+8; ambiguous \"GPL\" at 28+3 (candidates: GPL-1.0-only GPL-1.0-or-later "
+      "GPL-2.0-only GPL-2.0-or-later GPL-3.0-only GPL-3.0-or-later)";
+  std::optional<Error> copy;
+  {
+    const Result<Expression> r = ParseWith("MIT-like AND (Apache-2.0 OR GPL)", kPrecise);
+    ASSERT_FALSE(r.has_value());
+    copy = r.error();
+    std::vector<std::string> seen(8);
+    std::vector<std::thread> threads;
+    for (std::string& s : seen) threads.emplace_back([&] { s = std::string(r.error().Detail()); });
+    for (std::thread& t : threads) t.join();
+    for (const std::string& s : seen) EXPECT_EQ(s, kDetail);
+  }
+  EXPECT_EQ(copy->Detail(), kDetail);
+  EXPECT_EQ(copy->Refusals().size(), 2u);
+  EXPECT_EQ(Error::Refused({}).Detail(), "");
 }
 
 TEST(Refusals, LicenseRefOptionKeepsTheWords) {

@@ -154,7 +154,10 @@ class SPDXKIT_EXPORT Error {
   [[nodiscard]] bool Is(ErrorValue value) const noexcept { return form_ != Form::Engine && value_ == value; }
   // The detail of a wrapped error, the License text of a LicenseError, or the
   // engine's message; empty for a bare value.
-  [[nodiscard]] std::string_view Detail() const noexcept { return text_; }
+  [[nodiscard]] std::string_view Detail() const noexcept {
+    if (refusals_) return refusedDetail();
+    return text_;
+  }
   // The LicenseError this error carries, if it is one.
   [[nodiscard]] std::optional<LicenseError> AsLicenseError() const {
     if (form_ != Form::License) return std::nullopt;
@@ -166,10 +169,7 @@ class SPDXKIT_EXPORT Error {
   // single name) has none.
   [[nodiscard]] std::optional<Span> Where() const noexcept { return where_; }
   // The words a refusal names, in input order; empty for any other form.
-  [[nodiscard]] std::span<const Refusal> Refusals() const noexcept {
-    if (!refusals_) return {};
-    return *refusals_;
-  }
+  [[nodiscard]] std::span<const Refusal> Refusals() const noexcept;
   [[nodiscard]] std::string Message() const {
     switch (form_) {
       case Form::Bare: return std::string(value_.Text());
@@ -186,13 +186,18 @@ class SPDXKIT_EXPORT Error {
       : form_(form), value_(value), where_(where), text_(std::move(text)) {}
 
   std::string refusedMessage() const;  // with each refusal's guess
+  // A refusal's detail, written when it is first asked for: most refusals
+  // are only classified or read word by word.
+  std::string_view refusedDetail() const noexcept;
 
   Form form_;
   ErrorValue value_;
   std::optional<Span> where_;
   std::string text_;
-  // Shared, so that copying an error stays cheap; set only for Form::Refused.
-  std::shared_ptr<const std::vector<Refusal>> refusals_;
+  // The refusals and their detail, shared, so that copying an error stays
+  // cheap; set only for Form::Refused.
+  struct RefusedWords;
+  std::shared_ptr<const RefusedWords> refusals_;
 };
 
 }  // namespace spdxkit
