@@ -259,9 +259,7 @@ Result<Expression> ParseWith(std::string_view expression, const Options& options
 Result<std::string> NormalizeExpressionWith(std::string_view expression, const Options& options) {
   return api::guarded([&]() -> Result<std::string> {
     if (options.mode == Mode::Compatible) return NormalizeExpression(expression);
-    auto tree = ParseWith(expression, options);
-    if (!tree) return tl::unexpected(std::move(tree.error()));
-    return tree->String();
+    return precise::normalizeExpression(expression, options);
   });
 }
 

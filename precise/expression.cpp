@@ -39,7 +39,13 @@ spdxkit::Refusal publicRefusal(RefusedPart&& part, std::string_view text) {
 
 }  // namespace
 
-Result<ParsedExpression> parseExpression(std::string_view text, const Options& options, Accounts keep) {
+namespace {
+
+// Reads the text into a reading, kept by the thread where it can be, and
+// hands the answer to `done`; refused words become the error.
+template <class Done>
+auto withReading(std::string_view text, const Options& options, bool mappings, Done done)
+    -> decltype(done(std::declval<ExpressionReading&>())) {
   if (unicode::trimSpace(text).empty()) return tl::unexpected(Error::Bare(ErrEmptyExpression));
   // A name reader that parses an expression itself gets a reading of its
   // own, as does a thread that cannot keep one.
@@ -60,8 +66,7 @@ Result<ParsedExpression> parseExpression(std::string_view text, const Options& o
     }
   } release{useKept ? kept : nullptr};
   if (useKept) kept->inUse = true;
-  readExpression(text, resolveRun, resolveException, {options.refusedAsLicenseRef, keep == Accounts::Keep},
-                 reading);
+  readExpression(text, resolveRun, resolveException, {options.refusedAsLicenseRef, mappings}, reading);
   if (reading.noWords) return tl::unexpected(Error::Bare(ErrEmptyExpression));
   if (!reading.answer) {
     std::vector<spdxkit::Refusal> refusals;
@@ -69,22 +74,38 @@ Result<ParsedExpression> parseExpression(std::string_view text, const Options& o
     for (RefusedPart& part : reading.refusals) refusals.push_back(publicRefusal(std::move(part), text));
     return tl::unexpected(Error::Refused(std::move(refusals)));
   }
-  if (keep == Accounts::Skip) return ParsedExpression{std::move(*reading.answer), {}};
-  std::vector<Account> accounts;
-  accounts.reserve(reading.mappings.size() + reading.refusals.size());
-  for (const Mapping& m : reading.mappings) {
-    Account account = accountOf(m.reading, m.words.Offset, m.words.Length);
-    if (!m.detail.empty()) account.Detail = account.Detail.empty() ? m.detail : account.Detail + "; " + m.detail;
-    accounts.push_back(std::move(account));
-  }
-  for (const RefusedPart& part : reading.refusals) {
-    accounts.push_back(Account{part.keptAs, Rule::LicenseRef, {}, part.words.Offset, part.words.Length});
-  }
-  // No two accounts share words; std::sort, unlike stable_sort, allocates
-  // nothing, so running out of memory is never silently worked around.
-  std::sort(accounts.begin(), accounts.end(),
-            [](const Account& a, const Account& b) { return a.Offset < b.Offset; });
-  return ParsedExpression{std::move(*reading.answer), std::move(accounts)};
+  return done(reading);
+}
+
+}  // namespace
+
+Result<ParsedExpression> parseExpression(std::string_view text, const Options& options, Accounts keep) {
+  return withReading(
+      text, options, keep == Accounts::Keep, [&](ExpressionReading& reading) -> Result<ParsedExpression> {
+        if (keep == Accounts::Skip) return ParsedExpression{std::move(*reading.answer), {}};
+        std::vector<Account> accounts;
+        accounts.reserve(reading.mappings.size() + reading.refusals.size());
+        for (const Mapping& m : reading.mappings) {
+          Account account = accountOf(m.reading, m.words.Offset, m.words.Length);
+          if (!m.detail.empty())
+            account.Detail = account.Detail.empty() ? m.detail : account.Detail + "; " + m.detail;
+          accounts.push_back(std::move(account));
+        }
+        for (const RefusedPart& part : reading.refusals) {
+          accounts.push_back(Account{part.keptAs, Rule::LicenseRef, {}, part.words.Offset, part.words.Length});
+        }
+        // No two accounts share words; std::sort, unlike stable_sort, allocates
+        // nothing, so running out of memory is never silently worked around.
+        std::sort(accounts.begin(), accounts.end(),
+                  [](const Account& a, const Account& b) { return a.Offset < b.Offset; });
+        return ParsedExpression{std::move(*reading.answer), std::move(accounts)};
+      });
+}
+
+Result<std::string> normalizeExpression(std::string_view text, const Options& options) {
+  return withReading(text, options, false, [](const ExpressionReading& reading) -> Result<std::string> {
+    return reading.answer->String();
+  });
 }
 
 }  // namespace spdxkit::precise

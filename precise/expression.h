@@ -4,6 +4,7 @@
 // byte span of the words it came from.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,5 +24,9 @@ struct ParsedExpression {
 enum class Accounts : bool { Skip, Keep };
 Result<ParsedExpression> parseExpression(std::string_view text, const Options& options,
                                          Accounts accounts = Accounts::Keep);
+
+// The answer as canonical text: parseExpression's tree, written where it
+// stands instead of handed on.
+Result<std::string> normalizeExpression(std::string_view text, const Options& options);
 
 }  // namespace spdxkit::precise
