@@ -2,6 +2,7 @@
 #include "precise/reader_tokens.h"
 
 #include <array>
+#include <cstdint>
 
 #include "unicode/ascii.h"
 #include "unicode/text.h"
@@ -9,13 +10,17 @@
 namespace spdxkit::precise {
 namespace {
 
-// The ASCII bytes that end a word: the marks and the ASCII separators
-// (unicode::separatorLength's rule for bytes below 0x80).
-constexpr auto kEndsWord = [] {
-  std::array<bool, 128> ends{};
+// What each byte is to a word, in one load per byte: an ASCII byte of a
+// word, an ASCII byte that ends one (the marks and the ASCII separators,
+// unicode::separatorLength's rule for bytes below 0x80), or a byte of a
+// character beyond ASCII, which is decoded.
+enum ByteKind : std::uint8_t { kWordByte, kEndsWord, kBeyondAscii };
+constexpr auto kByteKind = [] {
+  std::array<std::uint8_t, 256> kinds{};
   for (const char c : {'(', ')', ',', '|', '/', ' ', '\t', '\n', '\v', '\f', '\r'})
-    ends[static_cast<unsigned char>(c)] = true;
-  return ends;
+    kinds[static_cast<unsigned char>(c)] = kEndsWord;
+  for (unsigned b = 0x80; b < 0x100; ++b) kinds[b] = kBeyondAscii;
+  return kinds;
 }();
 
 bool asciiEqualsIgnoringCase(std::string_view text, std::string_view lower) noexcept {
@@ -111,8 +116,7 @@ void joinCompounds(std::string_view text, std::vector<Token>& tokens) {
 bool isOneAsciiWord(std::string_view text) noexcept {
   if (text.empty()) return false;
   for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80 || kEndsWord[b]) return false;
+    if (kByteKind[static_cast<unsigned char>(c)] != kWordByte) return false;
   }
   return classifyWord(text) == Mark::Word;
 }
@@ -153,7 +157,7 @@ void tokenize(std::string_view text, std::vector<Token>& tokens) {
         const auto b = static_cast<unsigned char>(text[end]);
         if (b < 0x80) {
           // The ASCII fast path: one load per byte.
-          if (kEndsWord[b]) break;
+          if (kByteKind[b] == kEndsWord) break;
           ++end;
           continue;
         }
