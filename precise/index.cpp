@@ -2,6 +2,7 @@
 #include "precise/index.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -286,6 +287,14 @@ Index::Index() {
     for (const std::string& w : words.required) words.requiredBits |= wordBit(w);
     for (const std::string& w : words.allowed) words.allowedBits |= wordBit(w);
     exceptions.push_back(std::move(words));
+  }
+  exceptionBlocks = (exceptions.size() + 63) / 64;
+  allowing.assign(64 * exceptionBlocks, 0);
+  for (std::size_t i = 0; i < exceptions.size(); ++i) {
+    for (std::uint64_t bits = exceptions[i].allowedBits; bits != 0; bits &= bits - 1) {
+      allowing[static_cast<std::size_t>(std::countr_zero(bits)) * exceptionBlocks + i / 64] |= std::uint64_t{1}
+                                                                                               << (i % 64);
+    }
   }
 
   for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {

@@ -202,6 +202,12 @@ struct Index {
   // Key words without versions and qualifier -> the identifiers sharing them.
   FrozenMap<std::vector<std::string>> byStem;
   std::vector<ExceptionWords> exceptions;
+  // For each wordBit, the exceptions whose allowedBits hold it, as bit sets of
+  // their places in `exceptions`, 64 to a block, `exceptionBlocks` blocks a
+  // bit: a text's fits are among the exceptions that allow each of its bits,
+  // so that a fit looks at those few rather than at every exception.
+  std::vector<std::uint64_t> allowing;
+  std::size_t exceptionBlocks = 0;
   // Every exception's identifier words, deprecated ones too.
   std::vector<ExceptionIdWords> exceptionIds;
   std::vector<Pairing> pairings;

@@ -4,6 +4,7 @@
 #include "precise/names.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <span>
 #include <string>
@@ -266,29 +267,43 @@ void exceptionFits(std::string_view text, Fit fit) {
   // "exception" alone names none: every exception would fit it.
   if (written.count == 0 && versions.empty()) return;
   const std::span<const std::string_view> words(written.words, written.count);  // sorted, as the key is
-  for (const ExceptionWords& e : tables().exceptions) {
+  // Whether the text fits `e`; false where `fit` says to stop.
+  const auto tryOne = [&](const ExceptionWords& e) {
     // Words and versions are compared only where the bits allow a fit.
-    if ((e.requiredBits & ~written.bits) != 0 || (written.bits & ~e.allowedBits) != 0) continue;
+    if ((e.requiredBits & ~written.bits) != 0 || (written.bits & ~e.allowedBits) != 0) return true;
     // A text that writes numbers writes the identifier's, and no number the
     // exception does not carry: "Classpath 1.0 2.0 exception" is not
     // Classpath-exception-2.0, whatever the "1.0" meant.
     if (!versions.empty()) {
-      if ((e.versionBit & written.versionBits) == 0 || (written.versionBits & ~e.numberBits) != 0) continue;
-      if (!writesOnlyItsNumbers(e, versions)) continue;
+      if ((e.versionBit & written.versionBits) == 0 || (written.versionBits & ~e.numberBits) != 0) return true;
+      if (!writesOnlyItsNumbers(e, versions)) return true;
     }
     // A fit by words needs a word or the number of the identifier: where it
     // keeps no word but its number ("389-exception"), its name's other words
     // ("directory", "server") do not tell it from any other text.
-    if (e.required.empty() && versions.empty()) continue;
+    if (e.required.empty() && versions.empty()) return true;
     const auto isWritten = [&](const std::string& w) {
       return std::binary_search(words.begin(), words.end(), std::string_view(w));
     };
     const auto allowed = [&](std::string_view w) {
       return std::find(e.allowed.begin(), e.allowed.end(), w) != e.allowed.end();
     };
-    if (std::all_of(e.required.begin(), e.required.end(), isWritten) &&
-        std::all_of(words.begin(), words.end(), allowed) && !fit(e.id)) {
-      return;
+    return !(std::all_of(e.required.begin(), e.required.end(), isWritten) &&
+             std::all_of(words.begin(), words.end(), allowed) && !fit(e.id));
+  };
+  // Only the exceptions that allow every bit of the text's words can fit,
+  // taken in the list's order.
+  const Index& t = tables();
+  const std::size_t blocks = t.exceptionBlocks;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const std::size_t first = 64 * block;
+    const std::size_t inBlock = std::min<std::size_t>(64, t.exceptions.size() - first);
+    std::uint64_t candidates = inBlock == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inBlock) - 1;
+    for (std::uint64_t bits = written.bits; bits != 0 && candidates != 0; bits &= bits - 1) {
+      candidates &= t.allowing[static_cast<std::size_t>(std::countr_zero(bits)) * blocks + block];
+    }
+    for (; candidates != 0; candidates &= candidates - 1) {
+      if (!tryOne(t.exceptions[first + static_cast<std::size_t>(std::countr_zero(candidates))])) return;
     }
   }
 }

@@ -300,5 +300,31 @@ TEST(Screens, EveryExceptionWordIsInTheExceptionWordSet) {
   for (const std::string_view w : rewrittenWords()) EXPECT_TRUE(t.allowedWords.mayHold(w)) << w;
 }
 
+// A fit looks only at the exceptions that allow each bit of the text's words:
+// every exception must be among those of every bit it allows, and the
+// identifier written with blanks, which lookupException does not match, must
+// still fit it.
+TEST(Screens, EveryExceptionIsACandidateOfItsOwnWords) {
+  const Index& t = tables();
+  ASSERT_EQ(t.allowing.size(), 64 * t.exceptionBlocks);
+  ASSERT_GE(64 * t.exceptionBlocks, t.exceptions.size());
+  for (std::size_t i = 0; i < t.exceptions.size(); ++i) {
+    for (std::size_t bit = 0; bit < 64; ++bit) {
+      if ((t.exceptions[i].allowedBits >> bit & 1) == 0) continue;
+      EXPECT_TRUE(t.allowing[bit * t.exceptionBlocks + i / 64] >> (i % 64) & 1)
+          << t.exceptions[i].id << " bit " << bit;
+    }
+    std::string spaced(t.exceptions[i].id);
+    std::replace(spaced.begin(), spaced.end(), '-', ' ');
+    const auto fit = resolveException(spaced, "");
+    if (fit) {
+      EXPECT_EQ(*fit, t.exceptions[i].id) << spaced;
+    } else {
+      const std::vector<std::string>& candidates = fit.error().candidates;
+      EXPECT_NE(std::find(candidates.begin(), candidates.end(), t.exceptions[i].id), candidates.end()) << spaced;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace spdxkit::precise
