@@ -168,12 +168,14 @@ bool splitWords(const LowerText& lower, Words& words, WordFilter mayBeKeyWord) {
   return true;
 }
 
+// The first letters of the words addSpelledOut() spells out.
+constexpr std::uint32_t kSpelledOutFirst = firstLetters("glafnio");
+
 // The GNU names are written out or abbreviated; both spell one key.
-void addSpelledOut(Words& out, std::string_view w) {
-  constexpr std::uint32_t kFirst = firstLetters("glafnio");
-  if (!beginsWithOneOf(w, kFirst)) {
-    out.push(w);
-  } else if (w == "gpl") {
+// Out of line, as most words begin with none of the letters above and are
+// pushed as they are by the caller.
+[[gnu::noinline]] void addSpelledOut(Words& out, std::string_view w) {
+  if (w == "gpl") {
     out.push("general");
     out.push("public");
   } else if (w == "lgpl") {
@@ -294,7 +296,11 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
   // Adds a word as the key spells it; false where the key can match nothing.
   const auto spell = [&](std::string_view w) {
     const std::size_t before = words.size();
-    addSpelledOut(words, w);
+    if (beginsWithOneOf(w, kSpelledOutFirst)) {
+      addSpelledOut(words, w);
+    } else {
+      words.push(w);
+    }
     if (mayBeKeyWord == nullptr) return true;
     for (std::size_t k = before; k < words.size(); ++k) {
       if (!mayBeKeyWord(words[k])) return false;
@@ -325,41 +331,48 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
         continue;
       }
     }
-    if (isVersion(w)) {
-      versions.push(trimmedVersion(w));
-      continue;
-    }
-    // "Zero-Clause BSD", "Three-clause BSD": a clause count spelled out.
-    constexpr std::string_view kCounts[] = {"zero", "one", "two", "three", "four"};
-    constexpr std::string_view kDigits[] = {"0", "1", "2", "3", "4"};
-    constexpr std::uint32_t kCountsFirst = firstLetters("zotf");
-    if (const auto* count = beginsWithOneOf(w, kCountsFirst) ? std::find(std::begin(kCounts), std::end(kCounts), w)
-                                                             : std::end(kCounts);
-        count != std::end(kCounts)) {
-      versions.push(kDigits[count - std::begin(kCounts)]);
-      continue;
-    }
-    // "v2", "v2.0"
-    if (w.size() > 1 && w.front() == 'v' && isVersion(w.substr(1))) {
-      versions.push(trimmedVersion(w.substr(1)));
-      continue;
-    }
-    // A version glued to a stem: "bsd2", "gplv3", "lgpl2.1".
-    std::size_t digitsAt = 0;
-    while (digitsAt < w.size() && isLetter(w[digitsAt])) ++digitsAt;
-    if (digitsAt >= 2 && digitsAt < w.size() && isVersion(w.substr(digitsAt))) {
-      std::string_view stem = w.substr(0, digitsAt);
-      bool versioned = isVersionedStem(stem);
-      if (!versioned && stem.size() > 2 && stem.back() == 'v' && isVersionedStem(stem.substr(0, stem.size() - 1))) {
-        stem.remove_suffix(1);
-        versioned = true;
+    // Every version below ends in a digit, and no spelled-out count does:
+    // most words end in neither and are spelled at once.
+    if (isDigit(w.back())) {
+      if (isVersion(w)) {
+        versions.push(trimmedVersion(w));
+        continue;
       }
-      if (versioned) {
-        if (!spell(stem)) {
-          emptied(key);
-          return key;
+      // "v2", "v2.0"
+      if (w.size() > 1 && w.front() == 'v' && isVersion(w.substr(1))) {
+        versions.push(trimmedVersion(w.substr(1)));
+        continue;
+      }
+      // A version glued to a stem: "bsd2", "gplv3", "lgpl2.1".
+      std::size_t digitsAt = 0;
+      while (digitsAt < w.size() && isLetter(w[digitsAt])) ++digitsAt;
+      if (digitsAt >= 2 && digitsAt < w.size() && isVersion(w.substr(digitsAt))) {
+        std::string_view stem = w.substr(0, digitsAt);
+        bool versioned = isVersionedStem(stem);
+        if (!versioned && stem.size() > 2 && stem.back() == 'v' &&
+            isVersionedStem(stem.substr(0, stem.size() - 1))) {
+          stem.remove_suffix(1);
+          versioned = true;
         }
-        versions.push(trimmedVersion(w.substr(digitsAt)));
+        if (versioned) {
+          if (!spell(stem)) {
+            emptied(key);
+            return key;
+          }
+          versions.push(trimmedVersion(w.substr(digitsAt)));
+          continue;
+        }
+      }
+    } else {
+      // "Zero-Clause BSD", "Three-clause BSD": a clause count spelled out.
+      constexpr std::string_view kCounts[] = {"zero", "one", "two", "three", "four"};
+      constexpr std::string_view kDigits[] = {"0", "1", "2", "3", "4"};
+      constexpr std::uint32_t kCountsFirst = firstLetters("zotf");
+      if (const auto* count = beginsWithOneOf(w, kCountsFirst)
+                                  ? std::find(std::begin(kCounts), std::end(kCounts), w)
+                                  : std::end(kCounts);
+          count != std::end(kCounts)) {
+        versions.push(kDigits[count - std::begin(kCounts)]);
         continue;
       }
     }
@@ -372,10 +385,12 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
     emptied(key);
     return key;
   }
-  std::sort(words.begin(), words.end(), lessWord);
+  // As a lambda, so that the sort inlines the comparison.
+  const auto less = [](std::string_view a, std::string_view b) { return lessWord(a, b); };
+  std::sort(words.begin(), words.end(), less);
   // A repeated word adds nothing ("The MIT License (MIT)").
   words.truncate(std::unique(words.begin(), words.end()));
-  std::sort(versions.begin(), versions.end(), lessWord);
+  std::sort(versions.begin(), versions.end(), less);
   versions.truncate(std::unique(versions.begin(), versions.end()));
   key.versions = static_cast<int>(versions.size());
   std::size_t length = 5;  // room for the qualifier
