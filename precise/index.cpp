@@ -147,7 +147,9 @@ Key lookupKeyOf(std::string_view name) { return makeKey(name, isVersionedStem, m
 
 Key lookupKeyOf(const LowerText& lower) { return makeKey(lower, isVersionedStem, mayBeKeyWord); }
 
-Key exceptionKeyOf(std::string_view text) { return makeKey(text, isVersionedStem, mayBeExceptionWord); }
+bool exceptionKeyParts(const LowerText& lower, KeyParts& parts) {
+  return makeKeyParts(lower, isVersionedStem, mayBeExceptionWord, parts);
+}
 
 namespace {
 
@@ -168,26 +170,24 @@ void WordBloom::add(std::string_view word) noexcept {
 
 std::uint64_t wordBit(std::string_view word) noexcept { return std::uint64_t{1} << (hashOf(word) >> 26); }
 
-void exceptionWords(const Key& key, WrittenWords& out) {
-  std::string_view rest = key.words();
-  while (!rest.empty()) {
-    const std::size_t end = std::min(rest.find(' '), rest.size());
-    const std::string_view w = rest.substr(0, end);
-    if (isVersion(w)) {
-      if (out.versionCount < std::size(out.versions)) out.versions[out.versionCount++] = w;
-      out.versionBits |= wordBit(w);
-    } else if (w != "exception" && w != "exceptions" && w != "with" && out.count < std::size(out.words)) {
+void exceptionWords(const KeyParts& parts, WrittenWords& out) {
+  for (const std::string_view v : parts.versions) {
+    if (out.versionCount < std::size(out.versions)) out.versions[out.versionCount++] = v;
+    out.versionBits |= wordBit(v);
+  }
+  for (const std::string_view w : parts.words) {
+    if (w != "exception" && w != "exceptions" && w != "with" && out.count < std::size(out.words)) {
       out.words[out.count++] = w;
       out.bits |= wordBit(w);
     }
-    rest.remove_prefix(std::min(end + 1, rest.size()));
   }
 }
 
 void exceptionWords(std::string_view text, std::vector<std::string>& words, std::vector<std::string>& versions) {
-  const Key key = keyOf(text);
+  const LowerText lower(text);
+  KeyParts parts;
   WrittenWords written;
-  exceptionWords(key, written);
+  if (makeKeyParts(lower, isVersionedStem, nullptr, parts)) exceptionWords(parts, written);
   words.insert(words.end(), written.words, written.words + written.count);
   versions.insert(versions.end(), written.versions, written.versions + written.versionCount);
 }

@@ -38,12 +38,12 @@ struct ExceptionWords {
   std::uint64_t allowedBits = 0;   // and of every allowed one
 };
 
-// The words of an exception's text, as views of its key: sorted, without
-// its versions and without "exception(s)" and "with".
+// The words of an exception's text, as views of its key's parts: sorted,
+// without its versions and without "exception(s)" and "with".
 struct WrittenWords {
   WrittenWords() {}  // leaves `words` uninitialised: only the first `count` are ever read
   union {
-    std::string_view words[2 * 48];  // a key holds at most 48 words and 48 versions
+    std::string_view words[48];  // a key holds at most 48 words and 48 versions
   };
   union {
     std::string_view versions[48];  // every one of them, sorted
@@ -53,7 +53,7 @@ struct WrittenWords {
   std::uint64_t bits = 0;         // the wordBit of every word
   std::uint64_t versionBits = 0;  // and of every version
 };
-void exceptionWords(const Key& key, WrittenWords& out);
+void exceptionWords(const KeyParts& parts, WrittenWords& out);
 
 // One exception's identifier, listed or deprecated, as the words a text must
 // hold to be it or to fit it: the words of its key, without its versions and
@@ -243,9 +243,10 @@ Key keyOf(const LowerText& lower);  // of the name `lower` holds in lower case
 Key lookupKeyOf(std::string_view name);
 Key lookupKeyOf(const LowerText& lower);  // of the name `lower` holds in lower case
 
-// The key of an exception's text for a fit to the listed exceptions: empty
-// where a word of it is allowed by no exception.
-Key exceptionKeyOf(std::string_view text);
+// The key of an exception's text, as its parts, for a fit to the listed
+// exceptions: false where a word of it is allowed by no exception, or the
+// key is empty.
+bool exceptionKeyParts(const LowerText& lower, KeyParts& parts);
 
 // Lower-cased words of an exception's text, without "exception(s)", and
 // its versions.

@@ -44,38 +44,6 @@ bool beginsWithOneOf(std::string_view w, std::uint32_t mask) {
   return c >= 'a' && c <= 'z' && (mask & (std::uint32_t{1} << (c - 'a'))) != 0;
 }
 
-// Words as views, in a fixed space: a name of more words than any listed
-// name has cannot be one, so the key of such text is left empty.
-class Words {
- public:
-  static constexpr std::size_t kCapacity = 48;
-  bool push(std::string_view w) {
-    if (size_ == kCapacity) {
-      overflow_ = true;
-      return false;
-    }
-    ::new (static_cast<void*>(begin() + size_)) std::string_view(w);
-    ++size_;
-    return true;
-  }
-  void replaceLast(std::string_view w) { begin()[size_ - 1] = w; }
-  void markOverflow() { overflow_ = true; }
-  std::size_t size() const { return size_; }
-  bool overflowed() const { return overflow_; }
-  std::string_view operator[](std::size_t i) const { return data()[i]; }
-  std::string_view* begin() { return std::launder(reinterpret_cast<std::string_view*>(storage_)); }
-  std::string_view* end() { return begin() + size_; }
-  void truncate(std::string_view* newEnd) { size_ = static_cast<std::size_t>(newEnd - begin()); }
-
- private:
-  const std::string_view* data() const { return std::launder(reinterpret_cast<const std::string_view*>(storage_)); }
-  // Left uninitialised: a key is made on every lookup, and only the words
-  // pushed are ever read.
-  alignas(std::string_view) unsigned char storage_[kCapacity * sizeof(std::string_view)];
-  std::size_t size_ = 0;
-  bool overflow_ = false;
-};
-
 // Every word that makeKey drops, merges, spells out or reads as a qualifier
 // or a count, sorted. Any other word without digits stands in the key as it
 // is written.
@@ -116,7 +84,7 @@ std::string_view creativeCommonsPair(std::string_view first, std::string_view se
 // "+"; each "+" is a word of its own. False where a word that stands in the
 // key as written fails the filter: the key can then match nothing, whatever
 // the other words are.
-bool splitWords(const LowerText& lower, Words& words, WordFilter mayBeKeyWord) {
+bool splitWords(const LowerText& lower, WordList& words, WordFilter mayBeKeyWord) {
   const std::string_view text = lower.view();
   const std::size_t n = text.size();
   const bool testEarly = mayBeKeyWord != nullptr && n > 32;
@@ -124,7 +92,7 @@ bool splitWords(const LowerText& lower, Words& words, WordFilter mayBeKeyWord) {
   std::string_view last;  // the word before, where it stands as written
   const auto add = [&](std::string_view w) {
     // More words than a key holds: the key is left empty.
-    if (++cut > Words::kCapacity) return words.markOverflow();
+    if (++cut > WordList::kCapacity) return words.markOverflow();
     constexpr std::uint32_t kFirst = firstLetters("acdns");  // of every word the two tables above read
     if (beginsWithOneOf(w, kFirst)) {
       if (const std::string_view pair = last.empty() ? last : creativeCommonsPair(last, w); !pair.empty()) {
@@ -174,7 +142,7 @@ constexpr std::uint32_t kSpelledOutFirst = firstLetters("glafnio");
 // The GNU names are written out or abbreviated; both spell one key.
 // Out of line, as most words begin with none of the letters above and are
 // pushed as they are by the caller.
-[[gnu::noinline]] void addSpelledOut(Words& out, std::string_view w) {
+[[gnu::noinline]] void addSpelledOut(WordList& out, std::string_view w) {
   if (w == "gpl") {
     out.push("general");
     out.push("public");
@@ -284,15 +252,12 @@ void emptied(Key& key) {
 
 }  // namespace
 
-Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKeyWord) {
-  Key key;
-  Words raw;
-  Words words;
-  Words versions;
-  if (!splitWords(lower, raw, mayBeKeyWord)) {
-    emptied(key);
-    return key;
-  }
+bool makeKeyParts(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKeyWord, KeyParts& parts) {
+  WordList raw;
+  WordList& words = parts.words;
+  WordList& versions = parts.versions;
+  Qualifier& qualifier = parts.qualifier;
+  if (!splitWords(lower, raw, mayBeKeyWord)) return false;
   // Adds a word as the key spells it; false where the key can match nothing.
   const auto spell = [&](std::string_view w) {
     const std::size_t before = words.size();
@@ -313,11 +278,11 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
     if (w == "the" && words.size() == 0 && versions.size() == 0) continue;
     if (isDropped(w)) continue;
     if (w == "+") {
-      key.qualifier = Qualifier::OrLater;
+      qualifier = Qualifier::OrLater;
       continue;
     }
     if (w == "only") {
-      key.qualifier = Qualifier::Only;
+      qualifier = Qualifier::Only;
       continue;
     }
     // "or later", "or any later version", "or newer", "and later"
@@ -325,7 +290,7 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
       std::size_t j = i + 1;
       if (raw[j] == "any" && j + 1 < raw.size()) ++j;
       if (raw[j] == "later" || raw[j] == "newer" || raw[j] == "greater") {
-        key.qualifier = Qualifier::OrLater;
+        qualifier = Qualifier::OrLater;
         if (j + 1 < raw.size() && raw[j + 1] == "version") ++j;
         i = j;
         continue;
@@ -355,10 +320,7 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
           versioned = true;
         }
         if (versioned) {
-          if (!spell(stem)) {
-            emptied(key);
-            return key;
-          }
+          if (!spell(stem)) return false;
           versions.push(trimmedVersion(w.substr(digitsAt)));
           continue;
         }
@@ -376,15 +338,9 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
         continue;
       }
     }
-    if (!spell(w)) {
-      emptied(key);
-      return key;
-    }
+    if (!spell(w)) return false;
   }
-  if (raw.overflowed() || words.overflowed() || versions.overflowed()) {
-    emptied(key);
-    return key;
-  }
+  if (raw.overflowed() || words.overflowed() || versions.overflowed()) return false;
   // As a lambda, so that the sort inlines the comparison.
   const auto less = [](std::string_view a, std::string_view b) { return lessWord(a, b); };
   std::sort(words.begin(), words.end(), less);
@@ -392,14 +348,23 @@ Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKe
   words.truncate(std::unique(words.begin(), words.end()));
   std::sort(versions.begin(), versions.end(), less);
   versions.truncate(std::unique(versions.begin(), versions.end()));
-  key.versions = static_cast<int>(versions.size());
   std::size_t length = 5;  // room for the qualifier
   for (const std::string_view w : words) length += w.size() + 1;
   for (const std::string_view v : versions) length += v.size() + 1;
-  if (length > kMaxKeyBytes) {
+  return length <= kMaxKeyBytes;
+}
+
+Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKeyWord) {
+  Key key;
+  KeyParts parts;
+  if (!makeKeyParts(lower, isVersionedStem, mayBeKeyWord, parts)) {
     emptied(key);
     return key;
   }
+  const WordList& words = parts.words;
+  const WordList& versions = parts.versions;
+  key.qualifier = parts.qualifier;
+  key.versions = static_cast<int>(versions.size());
   char* const begin = key.bytes;
   char* out = begin;
   const auto append = [&](std::string_view w) {

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +56,49 @@ struct Key {
   std::string_view stem() const { return words().substr(stemOffset); }
 };
 
+// Words as views, in a fixed space: a name of more words than any listed
+// name has cannot be one, so the key of such text is left empty.
+class WordList {
+ public:
+  static constexpr std::size_t kCapacity = 48;
+  bool push(std::string_view w) {
+    if (size_ == kCapacity) {
+      overflow_ = true;
+      return false;
+    }
+    ::new (static_cast<void*>(begin() + size_)) std::string_view(w);
+    ++size_;
+    return true;
+  }
+  void replaceLast(std::string_view w) { begin()[size_ - 1] = w; }
+  void markOverflow() { overflow_ = true; }
+  std::size_t size() const { return size_; }
+  bool overflowed() const { return overflow_; }
+  std::string_view operator[](std::size_t i) const { return data()[i]; }
+  std::string_view* begin() { return std::launder(reinterpret_cast<std::string_view*>(storage_)); }
+  std::string_view* end() { return begin() + size_; }
+  const std::string_view* begin() const { return data(); }
+  const std::string_view* end() const { return data() + size_; }
+  void truncate(std::string_view* newEnd) { size_ = static_cast<std::size_t>(newEnd - begin()); }
+
+ private:
+  const std::string_view* data() const { return std::launder(reinterpret_cast<const std::string_view*>(storage_)); }
+  // Left uninitialised: a key is made on every lookup, and only the words
+  // pushed are ever read.
+  alignas(std::string_view) unsigned char storage_[kCapacity * sizeof(std::string_view)];
+  std::size_t size_ = 0;
+  bool overflow_ = false;
+};
+
+// A key before it is joined into its text: its words, sorted and without
+// repeats, its versions likewise, and its qualifier. The words view the
+// lower-cased text or fixed spellings, so they live as long as both.
+struct KeyParts {
+  WordList words;
+  WordList versions;
+  Qualifier qualifier = Qualifier::None;
+};
+
 // Whether a word before a glued version ("bsd2", "gplv3") is split off: only
 // the stems of listed identifiers that take a version are ("cc0" stays).
 using StemTest = bool (*)(std::string_view stem);
@@ -70,6 +114,9 @@ class LowerText;
 // The key of the name that `lower` holds in lower case, for a caller that has
 // lower-cased it already.
 Key makeKey(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKeyWord = nullptr);
+// The same key's parts, for a caller that reads its words rather than
+// looking its text up; false where the key is empty.
+bool makeKeyParts(const LowerText& lower, StemTest isVersionedStem, WordFilter mayBeKeyWord, KeyParts& parts);
 
 // Text in lower case by the simple mapping, held in a fixed buffer when it
 // is short ASCII, the common case, so that a lookup allocates nothing.

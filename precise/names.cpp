@@ -260,9 +260,11 @@ bool licenseUrl(std::string_view lower, NameResult& out) {
 // returns false.
 template <class Fit>
 void exceptionFits(std::string_view text, Fit fit) {
-  const Key key = exceptionKeyOf(text);
+  const LowerText lower(text);
+  KeyParts parts;
   WrittenWords written;
-  exceptionWords(key, written);
+  if (!exceptionKeyParts(lower, parts)) return;
+  exceptionWords(parts, written);
   const std::span<const std::string_view> versions(written.versions, written.versionCount);
   // "exception" alone names none: every exception would fit it.
   if (written.count == 0 && versions.empty()) return;
