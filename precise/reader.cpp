@@ -444,10 +444,17 @@ class Reader {
       const bool whole = first == 0 && i + 1 == tokens_.size();
       // Names joined by "/" alone may be one name whatever their parts read.
       if (joiners != slashes) {
+        // Two names joined rule out every longer run too: only the whole
+        // text's run, if it is one of them, is still to be marked.
+        if (holdsTwoNamesJoined(scan, i)) {
+          if (first != 0) break;
+          wholeRuledOut_ = wholeRuledOut_ || whole;
+          continue;
+        }
         std::size_t lastWord = i;
         while (termAt_[lastWord] == SIZE_MAX) --lastWord;
         if (!firstReads) firstReads = termReads(termAt_[first]);
-        if ((*firstReads && termReads(termAt_[lastWord])) || holdsTwoNamesJoined(scan, i)) {
+        if (*firstReads && termReads(termAt_[lastWord])) {
           wholeRuledOut_ = wholeRuledOut_ || whole;
           continue;
         }
