@@ -125,6 +125,9 @@ void tokenize(std::string_view text, std::vector<Token>& tokens) {
   tokens.clear();
   std::size_t pos = 0;
   bool spaced = false;
+  // Whether a mark that joinCompounds joins was cut: "and" then "/", or a
+  // word "+". Most texts hold neither and are not looked at again.
+  bool compound = false;
   while (pos < text.size()) {
     if (const std::size_t n = unicode::separatorLength(text, pos)) {
       pos += n;
@@ -174,7 +177,9 @@ void tokenize(std::string_view text, std::vector<Token>& tokens) {
       }
       mark = classifyWord(text.substr(pos, end - pos));
       length = end - pos;
+      compound = compound || (length == 1 && c == '+');
     }
+    if (mark == Mark::Slash && !tokens.empty() && tokens.back().mark == Mark::And) compound = true;
     // Written in place, field by field, for the reason joinCompounds gives.
     Token& token = tokens.emplace_back();
     token.mark = mark;
@@ -186,7 +191,7 @@ void tokenize(std::string_view text, std::vector<Token>& tokens) {
     spaced = false;
     pos += length;
   }
-  joinCompounds(text, tokens);
+  if (compound) joinCompounds(text, tokens);
 }
 
 }  // namespace spdxkit::precise
