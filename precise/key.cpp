@@ -39,10 +39,14 @@ constexpr std::uint32_t firstLetters(std::string_view letters) {
   return mask;
 }
 
-bool beginsWithOneOf(std::string_view w, std::uint32_t mask) {
+// The bit of a word's first letter in such a mask, or none: a word whose
+// tests all look at its first letter takes it once.
+std::uint32_t firstLetterBit(std::string_view w) {
   const auto c = static_cast<unsigned char>(w.empty() ? 0 : w.front());
-  return c >= 'a' && c <= 'z' && (mask & (std::uint32_t{1} << (c - 'a'))) != 0;
+  return c >= 'a' && c <= 'z' ? std::uint32_t{1} << (c - 'a') : 0;
 }
+
+bool beginsWithOneOf(std::string_view w, std::uint32_t mask) { return (firstLetterBit(w) & mask) != 0; }
 
 // Every word that makeKey drops, merges, spells out or reads as a qualifier
 // or a count, sorted. Any other word without digits stands in the key as it
@@ -180,12 +184,13 @@ bool lessWord(std::string_view a, std::string_view b) {
 }
 
 // Words the key drops: they tell no listed license from another.
-bool isDropped(std::string_view w) {
+// `first`: the word's firstLetterBit.
+bool isDropped(std::string_view w, std::uint32_t first) {
   // "Unported" is the international text every port of a Creative Commons
   // license is measured against, and every Creative Commons 4.0 license is
   // "International": neither word tells one identifier from another.
   constexpr std::uint32_t kFirst = firstLetters("lvgui");
-  if (!beginsWithOneOf(w, kFirst)) return false;
+  if ((first & kFirst) == 0) return false;
   return w == "license" || w == "licence" || w == "licenses" || w == "licences" || w == "version" || w == "ver" ||
          w == "v" || w == "gnu" || w == "unported" || w == "international";
 }
@@ -259,9 +264,10 @@ bool makeKeyParts(const LowerText& lower, StemTest isVersionedStem, WordFilter m
   Qualifier& qualifier = parts.qualifier;
   if (!splitWords(lower, raw, mayBeKeyWord)) return false;
   // Adds a word as the key spells it; false where the key can match nothing.
-  const auto spell = [&](std::string_view w) {
+  // `first`: its firstLetterBit.
+  const auto spell = [&](std::string_view w, std::uint32_t first) {
     const std::size_t before = words.size();
-    if (beginsWithOneOf(w, kSpelledOutFirst)) {
+    if ((first & kSpelledOutFirst) != 0) {
       addSpelledOut(words, w);
     } else {
       words.push(w);
@@ -275,8 +281,9 @@ bool makeKeyParts(const LowerText& lower, StemTest isVersionedStem, WordFilter m
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const std::string_view w = raw[i];
     const bool last = i + 1 == raw.size();
+    const std::uint32_t first = firstLetterBit(w);  // a glued version's stem shares it
     if (w == "the" && words.size() == 0 && versions.size() == 0) continue;
-    if (isDropped(w)) continue;
+    if (isDropped(w, first)) continue;
     if (w == "+") {
       qualifier = Qualifier::OrLater;
       continue;
@@ -320,7 +327,7 @@ bool makeKeyParts(const LowerText& lower, StemTest isVersionedStem, WordFilter m
           versioned = true;
         }
         if (versioned) {
-          if (!spell(stem)) return false;
+          if (!spell(stem, first)) return false;
           versions.push(trimmedVersion(w.substr(digitsAt)));
           continue;
         }
@@ -330,15 +337,14 @@ bool makeKeyParts(const LowerText& lower, StemTest isVersionedStem, WordFilter m
       constexpr std::string_view kCounts[] = {"zero", "one", "two", "three", "four"};
       constexpr std::string_view kDigits[] = {"0", "1", "2", "3", "4"};
       constexpr std::uint32_t kCountsFirst = firstLetters("zotf");
-      if (const auto* count = beginsWithOneOf(w, kCountsFirst)
-                                  ? std::find(std::begin(kCounts), std::end(kCounts), w)
-                                  : std::end(kCounts);
+      if (const auto* count = (first & kCountsFirst) != 0 ? std::find(std::begin(kCounts), std::end(kCounts), w)
+                                                          : std::end(kCounts);
           count != std::end(kCounts)) {
         versions.push(kDigits[count - std::begin(kCounts)]);
         continue;
       }
     }
-    if (!spell(w)) return false;
+    if (!spell(w, first)) return false;
   }
   if (raw.overflowed() || words.overflowed() || versions.overflowed()) return false;
   // As a lambda, so that the sort inlines the comparison.
