@@ -73,12 +73,14 @@ constexpr std::string_view kNamesNone = "names no listed license";
 // "GPL-2+-or-X11"), which Reader::splitJoinedWord reads: every word it
 // splits holds one of these, in any case.
 bool mayJoinNamesWithin(std::string_view word) noexcept {
-  for (std::size_t i = 0; i + 4 <= word.size(); ++i) {
-    if (word[i] == '_') {
-      if (hasLowerAt(word, i, "_or_") || hasLowerAt(word, i, "_and_")) return true;
-    } else if (word[i] == '-' && hasLowerAt(word, i, "-or-")) {
-      return true;
-    }
+  // A word holds few of either mark: each is looked for, not each byte.
+  for (std::size_t i = word.find('_'); i != std::string_view::npos && i + 4 <= word.size();
+       i = word.find('_', i + 1)) {
+    if (hasLowerAt(word, i, "_or_") || hasLowerAt(word, i, "_and_")) return true;
+  }
+  for (std::size_t i = word.find('-'); i != std::string_view::npos && i + 4 <= word.size();
+       i = word.find('-', i + 1)) {
+    if (hasLowerAt(word, i, "-or-")) return true;
   }
   return false;
 }
