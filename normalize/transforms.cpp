@@ -293,11 +293,10 @@ struct ListedStems {
       for (const std::string_view suffix : {kAppendedOnly, kAppendedOrLater}) {
         if (view.ends_with(suffix)) beforeAppended.add(view.substr(0, view.size() - suffix.size()));
       }
+      if (view.size() <= kClause.size() + 2 || !view.ends_with(kClause)) continue;
       const std::size_t digit = view.size() - kClause.size() - 1;  // where "-2-clause" has its digit
-      if (view.size() > kClause.size() + 2 && view.ends_with(kClause) && unicode::isAsciiDigit(view[digit]) &&
-          view[digit - 1] == '-') {
+      if (unicode::isAsciiDigit(view[digit]) && view[digit - 1] == '-')
         beforeDigitClause.add(view.substr(0, digit - 1));
-      }
     }
   }
 };

@@ -43,10 +43,10 @@ struct ExceptionWords {
 struct WrittenWords {
   WrittenWords() {}  // leaves `words` uninitialised: only the first `count` are ever read
   union {
-    std::string_view words[48];  // a key holds at most 48 words and 48 versions
+    std::string_view words[WordList::kCapacity];  // as many as a key holds
   };
   union {
-    std::string_view versions[48];  // every one of them, sorted
+    std::string_view versions[WordList::kCapacity];  // every one of them, sorted
   };
   std::size_t count = 0;
   std::size_t versionCount = 0;

@@ -65,6 +65,15 @@ RefusedPart& addPart(std::vector<RefusedPart>& parts, Span words, Doubt doubt, s
   return part;
 }
 
+// A mapping made in place, as a refused part is.
+Mapping& appendMapping(std::vector<Mapping>& mappings, Span words, Reading reading, std::string detail = {}) {
+  Mapping& m = mappings.emplace_back();
+  m.words = words;
+  m.reading = std::move(reading);
+  if (!detail.empty()) m.detail = std::move(detail);
+  return m;
+}
+
 // Why words that read as no name are refused.
 constexpr std::string_view kNamesSeveral = "names more than one license";
 constexpr std::string_view kNamesNone = "names no listed license";
@@ -208,7 +217,6 @@ class Reader {
     if (whole_ && (*whole_).error().doubt == Doubt::Ambiguous &&
         std::none_of(reading_.refusals.begin(), reading_.refusals.end(),
                      [](const RefusedPart& r) { return r.doubt == Doubt::Ambiguous; })) {
-      reading_.clear();
       std::vector<std::string> candidates = (*whole_).error().candidates;
       reading_.clear();
       addRefusal(all, Doubt::Ambiguous, kNamesSeveral, std::move(candidates));
@@ -253,11 +261,7 @@ class Reader {
   }
 
   std::size_t addMapping(Span span, const Reading& name, std::string detail = {}) {
-    // Made in place: a record built aside is moved in member by member.
-    Mapping& m = reading_.mappings.emplace_back();
-    m.words = span;
-    m.reading = name;
-    if (!detail.empty()) m.detail = std::move(detail);
+    appendMapping(reading_.mappings, span, name, std::move(detail));
     return reading_.mappings.size() - 1;
   }
 
@@ -944,10 +948,8 @@ void readExpression(std::string_view text, NameReader readName, ExceptionReader 
         reading.answer = Expression(std::move((*word)->license));
         return;
       }
-      Mapping& m = reading.mappings.emplace_back();
-      m.words = span;
-      m.reading = std::move(**word);
-      reading.answer = Expression(reading.mappings.back().reading.license);
+      const Mapping& m = appendMapping(reading.mappings, span, std::move(**word));
+      reading.answer = Expression(m.reading.license);
       return;
     }
     // Refused, and holding no names joined within it: refused as it stands.
