@@ -156,8 +156,9 @@ class Rewriter {
  private:
   // Flushes the pending words by the state; false with the error kept in
   // failure_. The steps answer with a bool, not a Status: this runs for
-  // every run of words, and only the last one can fail.
-  bool flush() {
+  // every run of words, and only the last one can fail. One copy, out of
+  // line: inlined into each caller it doubled the code every text runs.
+  [[gnu::noinline]] bool flush() {
     const bool flushed = expectException_ ? flushException() : flushLicense();
     expectException_ = false;
     return flushed;
@@ -201,8 +202,8 @@ class Rewriter {
   }
 
   // With no words after WITH nothing is written, and the strict parser
-  // reports the missing exception.
-  bool flushException() {
+  // reports the missing exception. Out of line: few texts name one.
+  [[gnu::noinline]] bool flushException() {
     if (pending_.empty()) return true;
     // The words joined with "-" are looked up where the identifier is then
     // written, in place of it: no string of their own.

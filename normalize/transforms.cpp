@@ -632,11 +632,18 @@ class Attempt {
       case Verdict::kNoIdentifier: return {};
       case Verdict::kRun: break;
     }
-    row.apply(x_, out);
-    return found(out);
+    return applied<Number>(out);
   }
 
  private:
+  // Out of line: most judges rule the rewrite out, and the rewrites inlined
+  // among the judges spread the code every name runs through.
+  template <int Number>
+  [[gnu::noinline]] std::string_view applied(std::string& out) {
+    kTransforms[Number - 1].apply(x_, out);
+    return found(out);
+  }
+
   std::string_view found(std::string_view output) const {
     const std::string_view trimmed = unicode::trimSpace(output);
     if (trimmed == x_) return {};
