@@ -200,6 +200,7 @@ class Reader {
     findTerms();
     // A record per term, as most readings make: grown once, not term by term.
     if (terms_.size() > 1) reading_.mappings.reserve(terms_.size());
+    if (readPlainly()) return;
     const bool parsed = parse();
     if (parsed && reading_.refusals.empty()) return;
 
@@ -716,6 +717,104 @@ class Reader {
     v.tree = ors ? Expression::Or(std::move(*ors), std::move(*ands)) : std::move(*ands);
     v.span = word;
     return v;
+  }
+
+  // ---- plain texts ----
+
+  // Names joined only by "and", "or", "|" and DEP-5's comma before either,
+  // each with at most one exception after "with", every one of which reads:
+  // the common license field with more than one name. parse() would rule out
+  // every run across the operators as one name (two names joined stand in
+  // each), so the operators alone give the answer, read here without that
+  // search. False, with nothing recorded, for any other text; the terms read
+  // so far stay known for parse().
+  bool readPlainly() {
+    const std::size_t n = tokens_.size();
+    // The shape first, before any name is read: term ["with" term] {operator
+    // term ["with" term]}.
+    for (std::size_t i = 0;;) {
+      if (tokens_[i].mark != Mark::Word) return false;
+      i = terms_[termAt_[i]].last + 1;
+      if (i < n && tokens_[i].mark == Mark::With) {
+        if (!isWordAt(i + 1)) return false;
+        i = terms_[termAt_[i + 1]].last + 1;
+      }
+      if (i == n) break;
+      const Mark mark = tokens_[i].mark;
+      if (mark == Mark::Comma) {
+        if (i + 1 == n || (tokens_[i + 1].mark != Mark::And && tokens_[i + 1].mark != Mark::Or)) return false;
+        ++i;
+      } else if (mark != Mark::And && mark != Mark::Or && mark != Mark::Pipe) {
+        return false;
+      }
+      if (++i == n) return false;
+    }
+    // Then every term, in text order, until one does not read.
+    for (std::size_t t = 0; t < terms_.size(); ++t) {
+      const Term& term = terms_[t];
+      if (term.first == term.last) {
+        const std::string_view word = slice({tokens_[term.first].offset, tokens_[term.first].length});
+        if (isStrictReference(word) || word == "NONE" || word == "NOASSERTION") return false;
+      }
+      if (term.first > 0 && tokens_[term.first - 1].mark == Mark::With) {
+        const NameResult& license = termName(t - 1);
+        // "with" follows one license, which has no exception yet.
+        if (!license || !license->license.Exception.empty() || !termException(t, license->license.ID)) return false;
+      } else if (!termName(t)) {
+        return false;
+      }
+    }
+    // The operators, as parse() reads them: AND binds tighter than OR, and a
+    // comma lowers the operator after it.
+    values_.clear();
+    ops_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Token& t = tokens_[i];
+      if (t.mark == Mark::Word) {
+        const std::size_t term = termAt_[i];
+        const NameResult& name = termName(term);
+        Span span = spanOf(terms_[term].first, terms_[term].last);
+        License license = name->license;
+        i = terms_[term].last;
+        if (i + 1 < n && tokens_[i + 1].mark == Mark::With) {
+          const std::size_t exception = termAt_[i + 2];
+          license.Exception = *termException(exception, license.ID);
+          const Span words = spanOf(terms_[exception].first, terms_[exception].last);
+          span.Length = words.Offset + words.Length - span.Offset;
+          i = terms_[exception].last;
+        }
+        if (options_.mappings) {
+          Reading reading = *name;
+          reading.license = license;
+          appendMapping(reading_.mappings, span, std::move(reading));
+        }
+        Value& v = values_.emplace_back();
+        v.tree.emplace(std::move(license));
+        continue;
+      }
+      Op op = Op::Or;
+      if (t.mark == Mark::Comma) {
+        op = tokens_[++i].mark == Mark::And ? Op::CommaAnd : Op::CommaOr;
+      } else if (t.mark == Mark::And) {
+        op = Op::And;
+      }
+      while (!ops_.empty() && precedence(ops_.back().op) >= precedence(op)) combineLast();
+      ops_.push_back({op, {}});
+    }
+    while (!ops_.empty()) combineLast();
+    reading_.answer = std::move(values_.back().tree);
+    return true;
+  }
+
+  // The last operator over the last two values, which read.
+  void combineLast() {
+    const Op op = ops_.back().op;
+    ops_.pop_back();
+    Expression& right = *values_.back().tree;
+    Expression& left = *values_[values_.size() - 2].tree;
+    left = op == Op::And || op == Op::CommaAnd ? Expression::And(std::move(left), std::move(right))
+                                               : Expression::Or(std::move(left), std::move(right));
+    values_.pop_back();
   }
 
   // ---- structure ----

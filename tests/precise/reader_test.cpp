@@ -201,6 +201,45 @@ TEST(PreciseExpression, MappingsRecordTheWordsOfEachLicense) {
   EXPECT_EQ(bound.mappings[0].words, (Span{0, 10}));
 }
 
+// Names joined by operators alone are read without the search for names
+// across them: the records and the answer must be the ones that search-led
+// reading gives, with or without the records asked for.
+TEST(PreciseExpression, PlainOperatorsKeepEveryRecord) {
+  struct Case {
+    std::string_view text;
+    std::string_view answer;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+  };
+  const Case cases[] = {
+      {"MIT | Expat, and GPL-2+ with Autoconf exception",
+       "(MIT OR MIT) AND GPL-2.0-or-later WITH Autoconf-exception-2.0",
+       {{0, 3}, {6, 5}, {17, 30}}},
+      {"GPL-2+ with Autoconf exception or MIT and X11, or Apache-2.0",
+       "(GPL-2.0-or-later WITH Autoconf-exception-2.0) OR (MIT AND X11) OR Apache-2.0",
+       {{0, 30}, {34, 3}, {42, 3}, {50, 10}}},
+      {"X Consortium License and Apache License, Version 2.0", "X11 AND Apache-2.0", {{0, 20}, {25, 27}}},
+      // A term that does not read leaves the text to the full search.
+      {"GPL v2 or later and MIT", "GPL-2.0-or-later AND MIT", {{0, 15}, {20, 3}}},
+  };
+  for (const Case& c : cases) {
+    const ExpressionReading r = read(c.text);
+    ASSERT_TRUE(r.answer) << c.text;
+    EXPECT_EQ(r.answer->String(), c.answer) << c.text;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (const Mapping& m : r.mappings) spans.emplace_back(m.words.Offset, m.words.Length);
+    EXPECT_EQ(spans, c.spans) << c.text;
+    const ExpressionReading bare = read(c.text, ReadOptions{false, false});
+    ASSERT_TRUE(bare.answer) << c.text;
+    EXPECT_EQ(bare.answer->String(), c.answer) << c.text;
+  }
+  EXPECT_EQ(read("MIT and GPL-2+ with Autoconf exception").mappings.back().reading.license.Exception,
+            "Autoconf-exception-2.0");
+  // "with" after a license that has an exception, or after an operator, is refused as before.
+  EXPECT_FALSE(read("GPL-2.0-with-classpath-exception with Autoconf exception or MIT").answer);
+  EXPECT_FALSE(read("MIT or with Autoconf exception").answer);
+  EXPECT_FALSE(read("MIT, Expat").answer);
+}
+
 TEST(PreciseExpression, RefusedPartsAsReferencesWhenAsked) {
   const ReadOptions refs{true};
   const std::pair<std::string_view, std::string_view> cases[] = {
