@@ -650,13 +650,15 @@ class Attempt {
     return catalogue::lookupLicense(trimmed);
   }
 
-  // Every transform that changes nothing yields the trimmed input.
+  // Every transform that changes nothing yields the trimmed input, looked
+  // up once, out of line: inlined, the look-up was written for every row.
   std::string_view unchanged() {
-    if (!unchangedKnown_) {
-      unchanged_ = found(x_);
-      unchangedKnown_ = true;
-    }
+    if (!unchangedKnown_) lookUpUnchanged();
     return unchanged_;
+  }
+  [[gnu::noinline]] void lookUpUnchanged() {
+    unchanged_ = found(x_);
+    unchangedKnown_ = true;
   }
 
   bool trimmed() const { return unicode::trimSpace(x_).size() == x_.size(); }
@@ -676,8 +678,12 @@ namespace {
 // The transforms in list order, each on the name and then, if there is one,
 // on its base; the first that finds an identifier is settled.
 // Transform `Number` on the name, then on its base; true when one finds.
+// Always written into the fold: left to the compiler, some rows were called
+// out of line with their judges inlined into each, and a name ran through
+// more code than with the judges of the later rows shared by name and base.
 template <int Number>
-bool runTransform(Attempt& name, Attempt* base, std::string& out, NameAccount& account) {
+[[gnu::always_inline]] inline bool runTransform(Attempt& name, Attempt* base, std::string& out,
+                                                NameAccount& account) {
   std::string_view id = name.run<Number>(out);
   const bool withoutPlus = id.empty() && base != nullptr;
   if (withoutPlus) id = base->run<Number>(out);
