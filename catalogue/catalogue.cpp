@@ -168,6 +168,7 @@ struct Tables {
   IdTable licenses{currentLicenseCount() + deprecatedLicenseCount()};
   IdTable exceptions{exceptionRecords().size()};
   IdTable licenseNames{currentLicenseCount() + deprecatedLicenseCount()};
+  IdTable exceptionNames{exceptionRecords().size()};
 
   Tables() {
     // Current identifiers first: a deprecated one never replaces them.
@@ -185,6 +186,12 @@ struct Tables {
     }
     for (const LicenseRecord& r : licenseRecords()) {
       if (r.Deprecated()) licenseNames.insertIfAbsent(r.Name, r.ID);
+    }
+    for (const ExceptionRecord& r : exceptionRecords()) {
+      if (!r.Deprecated()) exceptionNames.insertIfAbsent(r.Name, r.ID);
+    }
+    for (const ExceptionRecord& r : exceptionRecords()) {
+      if (r.Deprecated()) exceptionNames.insertIfAbsent(r.Name, r.ID);
     }
   }
 };
@@ -240,6 +247,10 @@ std::string_view lookupException(std::string_view text) { return viewOf(findExce
 const std::string_view* findLicenseName(std::string_view text) { return lookupIn(tables().licenseNames, text); }
 
 std::string_view lookupLicenseName(std::string_view text) { return viewOf(findLicenseName(text)); }
+
+std::string_view lookupExceptionName(std::string_view text) {
+  return viewOf(lookupIn(tables().exceptionNames, text));
+}
 
 // A record begins with its identifier, so the field's address is the record's.
 static_assert(std::is_standard_layout_v<LicenseRecord> && offsetof(LicenseRecord, ID) == 0);

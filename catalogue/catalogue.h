@@ -36,6 +36,11 @@ const LicenseRecord& recordOf(const std::string_view* entry) noexcept;
 // The canonical exception identifier, or empty.
 std::string_view lookupException(std::string_view text);
 
+// The exception identifier whose full name ("Macros and Inline Functions
+// Exception") the text is, folded the same way; a current identifier wins
+// over a deprecated one with the same name. Empty when no exception has it.
+std::string_view lookupExceptionName(std::string_view text);
+
 // The length in bytes of the longest license identifier; no longer text can
 // be one.
 std::size_t longestLicenseLength() noexcept;

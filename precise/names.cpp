@@ -255,6 +255,26 @@ bool licenseUrl(std::string_view lower, NameResult& out) {
          std::all_of(versions.begin(), versions.end(), carried);
 }
 
+// Calls `visit` with each listed exception that allows every bit of
+// `bits`, in the list's order, until it returns false: only they can fit
+// or hold words of those bits.
+template <class Visit>
+void forEachAllowing(std::uint64_t bits, Visit visit) {
+  const Index& t = tables();
+  const std::size_t blocks = t.exceptionBlocks;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const std::size_t first = 64 * block;
+    const std::size_t inBlock = std::min<std::size_t>(64, t.exceptions.size() - first);
+    std::uint64_t candidates = inBlock == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inBlock) - 1;
+    for (std::uint64_t b = bits; b != 0 && candidates != 0; b &= b - 1) {
+      candidates &= t.allowing[static_cast<std::size_t>(std::countr_zero(b)) * blocks + block];
+    }
+    for (; candidates != 0; candidates &= candidates - 1) {
+      if (!visit(t.exceptions[first + static_cast<std::size_t>(std::countr_zero(candidates))])) return;
+    }
+  }
+}
+
 // The listed exceptions whose words fit the text's, in the list's order,
 // before a license narrows them: `fit` is called with each until it
 // returns false.
@@ -293,21 +313,36 @@ void exceptionFits(std::string_view text, Fit fit) {
     return !(std::all_of(e.required.begin(), e.required.end(), isWritten) &&
              std::all_of(words.begin(), words.end(), allowed) && !fit(e.id));
   };
-  // Only the exceptions that allow every bit of the text's words can fit,
-  // taken in the list's order.
-  const Index& t = tables();
-  const std::size_t blocks = t.exceptionBlocks;
-  for (std::size_t block = 0; block < blocks; ++block) {
-    const std::size_t first = 64 * block;
-    const std::size_t inBlock = std::min<std::size_t>(64, t.exceptions.size() - first);
-    std::uint64_t candidates = inBlock == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inBlock) - 1;
-    for (std::uint64_t bits = written.bits; bits != 0 && candidates != 0; bits &= bits - 1) {
-      candidates &= t.allowing[static_cast<std::size_t>(std::countr_zero(bits)) * blocks + block];
+  forEachAllowing(written.bits, tryOne);
+}
+
+// The listed exceptions whose words hold every word and number the text
+// writes, for a text that fits none: "OpenSSL exception" is a part of six
+// names and names none of them. Empty for a text of no word (a number or
+// "exception" alone is a part of too many to tell anything) and for one
+// that says "only" or "or later", as a license does and no exception.
+[[gnu::noinline]] std::vector<std::string> exceptionsHolding(std::string_view text) {
+  const LowerText lower(text);
+  KeyParts parts;
+  WrittenWords written;
+  std::vector<std::string> holding;
+  if (!exceptionKeyParts(lower, parts) || parts.qualifier != Qualifier::None) return holding;
+  exceptionWords(parts, written);
+  if (written.count == 0) return holding;
+  const std::span<const std::string_view> words(written.words, written.count);
+  const std::span<const std::string_view> versions(written.versions, written.versionCount);
+  forEachAllowing(written.bits, [&](const ExceptionWords& e) {
+    if ((written.versionBits & ~e.numberBits) != 0) return true;
+    const auto in = [](const std::vector<std::string>& list) {
+      return [&list](std::string_view w) { return std::find(list.begin(), list.end(), w) != list.end(); };
+    };
+    if (std::all_of(words.begin(), words.end(), in(e.allowed)) &&
+        std::all_of(versions.begin(), versions.end(), in(e.numbers))) {
+      holding.emplace_back(e.id);
     }
-    for (; candidates != 0; candidates &= candidates - 1) {
-      if (!tryOne(t.exceptions[first + static_cast<std::size_t>(std::countr_zero(candidates))])) return;
-    }
-  }
+    return true;
+  });
+  return holding;
 }
 
 // The exceptions that fit, held in place: a text seldom fits more than a few.
@@ -334,12 +369,19 @@ class FitList {
   std::size_t count_ = 0;
 };
 
+// The exception the text is the identifier or the list's full name of, or
+// empty.
+std::string_view listedException(std::string_view text) {
+  const std::string_view id = catalogue::lookupException(text);
+  return id.empty() ? catalogue::lookupExceptionName(text) : id;
+}
+
 // Whether some license could take the words as its exception: where this is
 // false, resolveException refuses them as unknown whatever the license.
 bool mayNameException(std::string_view raw) {
   const std::string_view text = unicode::trimSpace(raw);
   if (text.empty()) return false;
-  if (!catalogue::lookupException(text).empty()) return true;
+  if (!listedException(text).empty()) return true;
   bool fits = false;
   exceptionFits(text, [&](std::string_view) {
     fits = true;
@@ -433,7 +475,11 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
     };
     if (std::all_of(e.kept.begin(), e.kept.end(), isWritten)) return true;
   }
-  return false;
+  // A full name keeps none of its identifier's words: "Unmodified Binary
+  // Distribution exception" is UBDL-exception.
+  return std::any_of(t.exceptionNames.begin(), t.exceptionNames.end(), [&](const std::string& n) {
+    return lower.size() > n.size() && lower.ends_with(n) && isWordSeparator(lower[lower.size() - n.size() - 1]);
+  });
 }
 
 // A license joined to its exception in one word: "GPL-2+-autoconf-exception",
@@ -643,7 +689,7 @@ NameResult resolveRun(std::string_view raw) { return resolve(unicode::trimSpace(
 tl::expected<std::string_view, Refusal> resolveException(std::string_view raw, std::string_view license) {
   const std::string_view text = unicode::trimSpace(raw);
   if (text.empty()) return unknown();
-  if (const std::string_view id = catalogue::lookupException(text); !id.empty()) {
+  if (const std::string_view id = listedException(text); !id.empty()) {
     // The one deprecated exception has a current successor.
     const auto& deprecated = tables().deprecatedExceptions;
     if (const auto it = deprecated.find(id); it != deprecated.end() && !it->second.empty()) return it->second;
@@ -655,7 +701,13 @@ tl::expected<std::string_view, Refusal> resolveException(std::string_view raw, s
     return true;
   });
   const std::span<const std::string_view> fits = list.view();
-  if (fits.empty()) return unknown();
+  if (fits.empty()) {
+    // Words that several exceptions hold, and none fits, leave the choice
+    // open; one alone is not named by them either.
+    std::vector<std::string> holding = exceptionsHolding(text);
+    if (holding.size() > 1) return ambiguous(std::move(holding));
+    return unknown();
+  }
   if (fits.size() == 1) return fits.front();
   // Several versions fit: the list's own pairings in its deprecated
   // identifiers decide, by the license's version where they differ.

@@ -422,11 +422,25 @@ class Reader {
     return scan.found;
   }
 
+  // The license the exception after a pending "with" is read for: its
+  // identifier, or none where no single license stands before it (the
+  // exception's words are still taken whole, and refused with it).
+  std::string_view licenseBeforeWith() const {
+    const Value& license = values_.back();
+    if (!license.singleLicense || license.refused) return {};
+    return reading_.mappings[license.mapping].reading.license.ID;
+  }
+
   // The longest run of tokens from `first` that the tables map as one name
   // and that holds a joiner or parenthesis: "Apache License, Version 2.0",
-  // "GNU General Public License v2 or later".
+  // "GNU General Public License v2 or later"; after "with", as one
+  // exception: "Universal FOSS Exception, Version 1.0".
   std::optional<Operand> wholeNameAt(std::size_t first) {
     std::optional<Operand> best;
+    // After "with", a run that is an exception wins over any that is a
+    // license name, which is still taken whole, to be refused whole.
+    const bool exception = pendingWith_;
+    std::optional<Operand> asException;
     std::optional<bool> firstReads;  // whether the run's first term reads, once asked
     JoinedScan scan{first};
     int depth = 0;
@@ -466,6 +480,11 @@ class Reader {
           continue;
         }
       }
+      // Only its words are kept: takeOperand reads the exception again.
+      if (exception && readException_(slice(spanOf(first, i)), licenseBeforeWith())) {
+        asException = Operand{first, i, true, std::nullopt, SIZE_MAX, SIZE_MAX};
+        continue;
+      }
       if (whole && !whole_) readWhole(readName_(slice(spanOf(first, i))));
       if (whole) {
         if (*whole_) best = Operand{first, i, true, **whole_, SIZE_MAX, SIZE_MAX};
@@ -473,7 +492,7 @@ class Reader {
         best = Operand{first, i, true, std::move(*name), SIZE_MAX, SIZE_MAX};
       }
     }
-    return best;
+    return asException ? asException : best;
   }
 
   // The operand that starts at token `first`, a word.

@@ -89,6 +89,10 @@ TEST(Catalogue, LooksUpFullNamesWithoutRegardToCase) {
   // The answer is the record's own field, as an identifier lookup gives it.
   EXPECT_EQ(findLicenseName("BSD Zero Clause License"), findLicense("0BSD"));
   EXPECT_EQ(findLicenseName("no such license name at all, surely"), nullptr);
+  // Exceptions' names too; a deprecated one's is still its own.
+  EXPECT_EQ(lookupExceptionName("macros and INLINE functions exception"), "mif-exception");
+  EXPECT_EQ(lookupExceptionName("Nokia Qt LGPL exception 1.1"), "Nokia-Qt-exception-1.1");
+  EXPECT_EQ(lookupExceptionName("mif-exception"), "");
 }
 
 // The fields a lookup answers with lead back to their records, deprecated

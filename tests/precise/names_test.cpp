@@ -205,6 +205,15 @@ TEST(PreciseExceptions, NamedOrNarrowedByTheListsPairings) {
       {"Qt-GPL-exception-1.0", "GPL-3.0-only", "Qt-GPL-exception-1.0"},
       {"Universal FOSS Exception, Version 1.0", "GPL-2.0-only", "Universal-FOSS-exception-1.0"},
       {"WxWindows Library Exception 3.1", "GPL-2.0-or-later", "WxWindows-exception-3.1"},
+      // The list's full names, in any case, whose words leave out their
+      // identifier's; a deprecated one's name gives its successor.
+      {"Macros and Inline Functions Exception", "GPL-2.0-only", "mif-exception"},
+      {"unmodified binary distribution EXCEPTION", "MIT", "UBDL-exception"},
+      {"PS/PDF font exception (2017-08-17)", "GPL-2.0-only", "PS-or-PDF-font-exception-20170817"},
+      {"Solderpad Hardware License v2.0", "Apache-2.0", "SHL-2.0"},
+      {"Autoconf generic exception", "GPL-3.0-only", "Autoconf-exception-generic"},
+      {"Nokia Qt LGPL exception 1.1", "LGPL-2.1-only", "Qt-LGPL-exception-1.1"},
+      {"Macros and Inline Functions", "GPL-2.0-only", ""},
   };
   for (const ExceptionCase& c : cases) {
     const auto r = resolveException(c.words, c.license);
@@ -214,6 +223,38 @@ TEST(PreciseExceptions, NamedOrNarrowedByTheListsPairings) {
       ASSERT_TRUE(r.has_value()) << c.words << " was refused";
       EXPECT_EQ(*r, c.expected) << c.words;
     }
+  }
+}
+
+// Words that are a part of several exceptions' names, and fit none, leave
+// the choice open; the candidates are all of those exceptions, never one.
+TEST(PreciseExceptions, WordsOfSeveralExceptionsAreAmbiguous) {
+  struct HoldCase {
+    std::string_view words;
+    Doubt doubt;
+    std::vector<std::string> candidates;
+  };
+  const std::vector<std::string> openssl = {"cryptsetup-OpenSSL-exception", "kvirc-openssl-exception",
+                                            "openvpn-openssl-exception",    "sqlitestudio-OpenSSL-exception",
+                                            "vsftpd-openssl-exception",     "x11vnc-openssl-exception"};
+  const HoldCase cases[] = {
+      {"OpenSSL exception", Doubt::Ambiguous, openssl},
+      {"openssl-exceptions", Doubt::Ambiguous, openssl},
+      {"Distribution exception", Doubt::Ambiguous, {"Bootloader-exception", "UBDL-exception"}},
+      // A number none of them carries, a word of one alone, no word at all,
+      // or a license's "only": no exception is named by the text.
+      {"OpenSSL exception 2.0", Doubt::Unknown, {}},
+      {"directory exception", Doubt::Unknown, {}},
+      {"exception", Doubt::Unknown, {}},
+      {"2.0 exception", Doubt::Unknown, {}},
+      {"GPL-3.0-only", Doubt::Unknown, {}},
+      {"OpenSSL staticLink exception", Doubt::Unknown, {}},
+  };
+  for (const HoldCase& c : cases) {
+    const auto r = resolveException(c.words, "GPL-2.0-or-later");
+    ASSERT_FALSE(r.has_value()) << c.words << " gave " << *r;
+    EXPECT_EQ(r.error().doubt, c.doubt) << c.words;
+    EXPECT_EQ(r.error().candidates, c.candidates) << c.words;
   }
 }
 

@@ -117,6 +117,25 @@ TEST(PreciseExpression, EcosystemSyntax) {
       {"GPL-2+ with Directory Server exception", "refused"},
       {"Expat with 389 Directory Server Exception", "MIT WITH 389-exception"},
       {"GPL-2+ with 389 exception", "GPL-2.0-or-later WITH 389-exception"},
+      // An exception's name that holds a comma or operator word is taken
+      // whole after "with", as a license's is; a comma after it is DEP-5's.
+      {"GPL-2 with Universal FOSS Exception, Version 1.0", "GPL-2.0-only WITH Universal-FOSS-exception-1.0"},
+      {"GPL-2 with Universal FOSS Exception, Version 1.0, and Expat",
+       "GPL-2.0-only WITH Universal-FOSS-exception-1.0 AND MIT"},
+      {"Expat or GPL-2 with Universal FOSS Exception, Version 1.0",
+       "MIT OR (GPL-2.0-only WITH Universal-FOSS-exception-1.0)"},
+      {"GPL-2+ with Autoconf exception, and Expat", "GPL-2.0-or-later WITH Autoconf-exception-2.0 AND MIT"},
+      {"GPL-2+ with Autoconf exception, or Expat", "(GPL-2.0-or-later WITH Autoconf-exception-2.0) OR MIT"},
+      {"GPL-2 with Universal FOSS Exception, Expat", "refused"},
+      {"GPL-2 with Macros and Inline Functions Exception", "GPL-2.0-only WITH mif-exception"},
+      {"GPL-2 with Macros and Inline Functions Exception and Expat", "GPL-2.0-only WITH mif-exception AND MIT"},
+      {"GPL-3 with GPL-3.0 Linking Exception (with Corresponding Source)",
+       "GPL-3.0-only WITH GPL-3.0-linking-source-exception"},
+      {"GPL-2 with Erlang/OTP Linking Exception", "GPL-2.0-only WITH erlang-otp-linking-exception"},
+      {"GPL-2 with PS/PDF font exception (2017-08-17) or MIT",
+       "(GPL-2.0-only WITH PS-or-PDF-font-exception-20170817) OR MIT"},
+      {"Apache License, Version 2.0 with LLVM exception", "Apache-2.0 WITH LLVM-exception"},
+      {"Apache License, Version 2.0, and Expat", "Apache-2.0 AND MIT"},
       // Grammar the text lacks.
       {"", "refused"},
       {"MIT or", "refused"},
@@ -152,6 +171,11 @@ TEST(PreciseExpression, RefusalsSayWhichWordsWhereAndWhy) {
       {"BSD-3-clause and/or GPL-2+", {{13, 6}}, Doubt::Ambiguous},
       {"MIT, Apache-2.0", {{3, 1}}, Doubt::Ambiguous},
       {"LGPL-2.1+ with staticLink exception", {{0, 35}}, Doubt::Unknown},
+      // Words that several exceptions hold: the license and its exception
+      // are refused together, as for any exception that does not fit.
+      {"GPL-2+ with OpenSSL exception", {{0, 29}}, Doubt::Ambiguous},
+      {"Expat or GPL-2+ with OpenSSL exception, and GPL-3", {{9, 29}}, Doubt::Ambiguous},
+      {"GPL-2+ with OpenSSL exception 2.0", {{0, 33}}, Doubt::Unknown},
       {"public-domain or Expat", {{0, 13}}, Doubt::Unknown},
       {"LicenseRef-Mine or MIT", {{0, 15}}, Doubt::Unknown},
       {" MIT or ", {{1, 6}}, Doubt::Unknown},  // grammar: the whole text
@@ -176,6 +200,12 @@ TEST(PreciseExpression, AmbiguousOperatorsOfferBothReadings) {
   const ExpressionReading gpl = read("GPL or Artistic");
   ASSERT_EQ(gpl.refusals.size(), 1u);
   EXPECT_EQ(gpl.refusals[0].candidates.front(), "GPL-2.0-only");
+  // Each exception that the words may be, with the license.
+  const ExpressionReading openssl = read("GPL-2+ with OpenSSL exception");
+  ASSERT_EQ(openssl.refusals.size(), 1u);
+  EXPECT_EQ(openssl.refusals[0].candidates.size(), 6u);
+  EXPECT_EQ(openssl.refusals[0].candidates.front(), "GPL-2.0-or-later WITH cryptsetup-OpenSSL-exception");
+  EXPECT_EQ(openssl.refusals[0].candidates.back(), "GPL-2.0-or-later WITH x11vnc-openssl-exception");
 }
 
 TEST(PreciseExpression, MappingsRecordTheWordsOfEachLicense) {
