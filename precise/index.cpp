@@ -313,10 +313,6 @@ Index::Index() {
       words.anyVersion = false;
     }
     exceptionIds.push_back(std::move(words));
-    const LowerText name(r.Name);
-    if (name.view().ends_with("exception") || name.view().ends_with("exceptions")) {
-      exceptionNames.emplace_back(name.view());
-    }
   }
 
   std::vector<std::string_view> textWords;  // the words of one text, for its pairs

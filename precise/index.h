@@ -210,9 +210,6 @@ struct Index {
   std::size_t exceptionBlocks = 0;
   // Every exception's identifier words, deprecated ones too.
   std::vector<ExceptionIdWords> exceptionIds;
-  // The full names, deprecated ones too, that end in "exception(s)", in
-  // lower case: a license may be joined to one of them.
-  std::vector<std::string> exceptionNames;
   std::vector<Pairing> pairings;
   std::unordered_map<std::string, bool> versionedStems;
   // Every word of a key above: a name with another word matches no key.

@@ -321,7 +321,7 @@ void exceptionFits(std::string_view text, Fit fit) {
 // names and names none of them. Empty for a text of no word (a number or
 // "exception" alone is a part of too many to tell anything) and for one
 // that says "only" or "or later", as a license does and no exception.
-[[gnu::noinline]] std::vector<std::string> exceptionsHolding(std::string_view text) {
+std::vector<std::string> exceptionsHolding(std::string_view text) {
   const LowerText lower(text);
   KeyParts parts;
   WrittenWords written;
@@ -331,18 +331,31 @@ void exceptionFits(std::string_view text, Fit fit) {
   if (written.count == 0) return holding;
   const std::span<const std::string_view> words(written.words, written.count);
   const std::span<const std::string_view> versions(written.versions, written.versionCount);
+  // Plain loops: the tables are small, and nothing here is worth sharing
+  // the hot path's instantiations.
+  const auto allIn = [](std::span<const std::string_view> written, const std::vector<std::string>& list) {
+    for (const std::string_view w : written) {
+      bool found = false;
+      for (const std::string& l : list) found = found || l == w;
+      if (!found) return false;
+    }
+    return true;
+  };
   forEachAllowing(written.bits, [&](const ExceptionWords& e) {
-    if ((written.versionBits & ~e.numberBits) != 0) return true;
-    const auto in = [](const std::vector<std::string>& list) {
-      return [&list](std::string_view w) { return std::find(list.begin(), list.end(), w) != list.end(); };
-    };
-    if (std::all_of(words.begin(), words.end(), in(e.allowed)) &&
-        std::all_of(versions.begin(), versions.end(), in(e.numbers))) {
+    if ((written.versionBits & ~e.numberBits) == 0 && allIn(words, e.allowed) && allIn(versions, e.numbers)) {
       holding.emplace_back(e.id);
     }
     return true;
   });
   return holding;
+}
+
+// The refusal of words that no exception fits: ambiguous where several
+// exceptions hold them, as one alone is not named by them either.
+[[gnu::cold, gnu::noinline]] tl::expected<std::string_view, Refusal> refusalOfWords(std::string_view text) {
+  std::vector<std::string> holding = exceptionsHolding(text);
+  if (holding.size() < 2) return unknown();
+  return tl::unexpected(Refusal{Doubt::Ambiguous, std::move(holding), 0});
 }
 
 // The exceptions that fit, held in place: a text seldom fits more than a few.
@@ -369,11 +382,12 @@ class FitList {
   std::size_t count_ = 0;
 };
 
-// The exception the text is the identifier or the list's full name of, or
-// empty.
-std::string_view listedException(std::string_view text) {
-  const std::string_view id = catalogue::lookupException(text);
-  return id.empty() ? catalogue::lookupExceptionName(text) : id;
+// A listed exception as it stands today: the one deprecated exception has
+// a current successor.
+std::string_view currentException(std::string_view id) {
+  const auto& deprecated = tables().deprecatedExceptions;
+  if (const auto it = deprecated.find(id); it != deprecated.end() && !it->second.empty()) return it->second;
+  return id;
 }
 
 // Whether some license could take the words as its exception: where this is
@@ -381,13 +395,13 @@ std::string_view listedException(std::string_view text) {
 bool mayNameException(std::string_view raw) {
   const std::string_view text = unicode::trimSpace(raw);
   if (text.empty()) return false;
-  if (!listedException(text).empty()) return true;
+  if (!catalogue::lookupException(text).empty()) return true;
   bool fits = false;
   exceptionFits(text, [&](std::string_view) {
     fits = true;
     return false;  // one is enough
   });
-  return fits;
+  return fits || !catalogue::lookupExceptionName(text).empty();
 }
 
 bool isWordSeparator(char c) { return c == '-' || c == '_' || c == ' '; }
@@ -475,11 +489,16 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
     };
     if (std::all_of(e.kept.begin(), e.kept.end(), isWritten)) return true;
   }
-  // A full name keeps none of its identifier's words: "Unmodified Binary
-  // Distribution exception" is UBDL-exception.
-  return std::any_of(t.exceptionNames.begin(), t.exceptionNames.end(), [&](const std::string& n) {
-    return lower.size() > n.size() && lower.ends_with(n) && isWordSeparator(lower[lower.size() - n.size() - 1]);
-  });
+  // A full name keeps none of its identifier's words ("Unmodified Binary
+  // Distribution exception" is UBDL-exception): looked up where
+  // joinedException() would look for it.
+  for (std::size_t at = from; at + 1 < name.size(); ++at) {
+    if (!isWordSeparator(name[at])) continue;
+    std::string_view rest = name.substr(at + 1);
+    if (startsWithIgnoringCase(rest, "with") && rest.size() > 5 && isWordSeparator(rest[4])) rest.remove_prefix(5);
+    if (!catalogue::lookupExceptionName(rest).empty()) return true;
+  }
+  return false;
 }
 
 // A license joined to its exception in one word: "GPL-2+-autoconf-exception",
@@ -689,26 +708,19 @@ NameResult resolveRun(std::string_view raw) { return resolve(unicode::trimSpace(
 tl::expected<std::string_view, Refusal> resolveException(std::string_view raw, std::string_view license) {
   const std::string_view text = unicode::trimSpace(raw);
   if (text.empty()) return unknown();
-  if (const std::string_view id = listedException(text); !id.empty()) {
-    // The one deprecated exception has a current successor.
-    const auto& deprecated = tables().deprecatedExceptions;
-    if (const auto it = deprecated.find(id); it != deprecated.end() && !it->second.empty()) return it->second;
-    return id;
-  }
+  if (const std::string_view id = catalogue::lookupException(text); !id.empty()) return currentException(id);
   FitList list;
   exceptionFits(text, [&](std::string_view id) {
     list.push(id);
     return true;
   });
   const std::span<const std::string_view> fits = list.view();
-  if (fits.empty()) {
-    // Words that several exceptions hold, and none fits, leave the choice
-    // open; one alone is not named by them either.
-    std::vector<std::string> holding = exceptionsHolding(text);
-    if (holding.size() > 1) return ambiguous(std::move(holding));
-    return unknown();
-  }
   if (fits.size() == 1) return fits.front();
+  // The list's full name, where its words fit none or several ("Macros and
+  // Inline Functions Exception", "Autoconf generic exception"); a name that
+  // fits one fits its own (tested), so it is looked up only here.
+  if (const std::string_view id = catalogue::lookupExceptionName(text); !id.empty()) return currentException(id);
+  if (fits.empty()) return refusalOfWords(text);
   // Several versions fit: the list's own pairings in its deprecated
   // identifiers decide, by the license's version where they differ.
   std::string_view base = license;

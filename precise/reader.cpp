@@ -492,7 +492,8 @@ class Reader {
         best = Operand{first, i, true, std::move(*name), SIZE_MAX, SIZE_MAX};
       }
     }
-    return asException ? asException : best;
+    if (asException) return asException;
+    return best;
   }
 
   // The operand that starts at token `first`, a word.

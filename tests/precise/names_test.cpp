@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/list_data.h"
 #include "precise/names.h"
 
 namespace spdxkit::precise {
@@ -222,6 +223,18 @@ TEST(PreciseExceptions, NamedOrNarrowedByTheListsPairings) {
     } else {
       ASSERT_TRUE(r.has_value()) << c.words << " was refused";
       EXPECT_EQ(*r, c.expected) << c.words;
+    }
+  }
+}
+
+// Every listed exception is named by its full name, whatever its words fit.
+TEST(PreciseExceptions, TheListsFullNamesNameTheirOwn) {
+  for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
+    const std::string_view own = r.Deprecated() ? r.Replacement : r.ID;
+    for (const std::string_view license : {"MIT", "GPL-2.0-only", "GPL-3.0-or-later"}) {
+      const auto found = resolveException(r.Name, license);
+      ASSERT_TRUE(found.has_value()) << r.Name << " was refused";
+      EXPECT_EQ(*found, own) << r.Name;
     }
   }
 }
