@@ -151,6 +151,32 @@ bool exceptionKeyParts(const LowerText& lower, KeyParts& parts) {
   return makeKeyParts(lower, isVersionedStem, mayBeExceptionWord, parts);
 }
 
+std::vector<std::string> exceptionsHolding(std::string_view text) {
+  const LowerText lower(text);
+  KeyParts parts;
+  WrittenWords written;
+  std::vector<std::string> holding;
+  if (!exceptionKeyParts(lower, parts) || parts.qualifier != Qualifier::None) return holding;
+  exceptionWords(parts, written);
+  if (written.count == 0) return holding;
+  const auto allIn = [](const std::string_view* first, std::size_t count, const std::vector<std::string>& list) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (std::find(list.begin(), list.end(), first[i]) == list.end()) return false;
+    }
+    return true;
+  };
+  // Read only for a refusal: each exception is looked at in the list's
+  // order, its bits first.
+  for (const ExceptionWords& e : tables().exceptions) {
+    if ((written.bits & ~e.allowedBits) != 0 || (written.versionBits & ~e.numberBits) != 0) continue;
+    if (allIn(written.words, written.count, e.allowed) &&
+        allIn(written.versions, written.versionCount, e.numbers)) {
+      holding.emplace_back(e.id);
+    }
+  }
+  return holding;
+}
+
 namespace {
 
 // FNV-1a: two probes from one pass over the word.

@@ -248,6 +248,14 @@ Key lookupKeyOf(const LowerText& lower);  // of the name `lower` holds in lower 
 // key is empty.
 bool exceptionKeyParts(const LowerText& lower, KeyParts& parts);
 
+// The listed exceptions whose words hold every word and number the text
+// writes, in the list's order; for a text that fits none, "OpenSSL
+// exception" is a part of six names and names none of them. Empty for a
+// text of no word (a number or "exception" alone is a part of too many to
+// tell anything) and for one that says "only" or "or later", as a license
+// does and no exception.
+std::vector<std::string> exceptionsHolding(std::string_view text);
+
 // Lower-cased words of an exception's text, without "exception(s)", and
 // its versions.
 void exceptionWords(std::string_view text, std::vector<std::string>& words, std::vector<std::string>& versions);

@@ -255,26 +255,6 @@ bool licenseUrl(std::string_view lower, NameResult& out) {
          std::all_of(versions.begin(), versions.end(), carried);
 }
 
-// Calls `visit` with each listed exception that allows every bit of
-// `bits`, in the list's order, until it returns false: only they can fit
-// or hold words of those bits.
-template <class Visit>
-void forEachAllowing(std::uint64_t bits, Visit visit) {
-  const Index& t = tables();
-  const std::size_t blocks = t.exceptionBlocks;
-  for (std::size_t block = 0; block < blocks; ++block) {
-    const std::size_t first = 64 * block;
-    const std::size_t inBlock = std::min<std::size_t>(64, t.exceptions.size() - first);
-    std::uint64_t candidates = inBlock == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inBlock) - 1;
-    for (std::uint64_t b = bits; b != 0 && candidates != 0; b &= b - 1) {
-      candidates &= t.allowing[static_cast<std::size_t>(std::countr_zero(b)) * blocks + block];
-    }
-    for (; candidates != 0; candidates &= candidates - 1) {
-      if (!visit(t.exceptions[first + static_cast<std::size_t>(std::countr_zero(candidates))])) return;
-    }
-  }
-}
-
 // The listed exceptions whose words fit the text's, in the list's order,
 // before a license narrows them: `fit` is called with each until it
 // returns false.
@@ -313,41 +293,21 @@ void exceptionFits(std::string_view text, Fit fit) {
     return !(std::all_of(e.required.begin(), e.required.end(), isWritten) &&
              std::all_of(words.begin(), words.end(), allowed) && !fit(e.id));
   };
-  forEachAllowing(written.bits, tryOne);
-}
-
-// The listed exceptions whose words hold every word and number the text
-// writes, for a text that fits none: "OpenSSL exception" is a part of six
-// names and names none of them. Empty for a text of no word (a number or
-// "exception" alone is a part of too many to tell anything) and for one
-// that says "only" or "or later", as a license does and no exception.
-std::vector<std::string> exceptionsHolding(std::string_view text) {
-  const LowerText lower(text);
-  KeyParts parts;
-  WrittenWords written;
-  std::vector<std::string> holding;
-  if (!exceptionKeyParts(lower, parts) || parts.qualifier != Qualifier::None) return holding;
-  exceptionWords(parts, written);
-  if (written.count == 0) return holding;
-  const std::span<const std::string_view> words(written.words, written.count);
-  const std::span<const std::string_view> versions(written.versions, written.versionCount);
-  // Plain loops: the tables are small, and nothing here is worth sharing
-  // the hot path's instantiations.
-  const auto allIn = [](std::span<const std::string_view> written, const std::vector<std::string>& list) {
-    for (const std::string_view w : written) {
-      bool found = false;
-      for (const std::string& l : list) found = found || l == w;
-      if (!found) return false;
+  // Only the exceptions that allow every bit of the text's words can fit,
+  // taken in the list's order.
+  const Index& t = tables();
+  const std::size_t blocks = t.exceptionBlocks;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const std::size_t first = 64 * block;
+    const std::size_t inBlock = std::min<std::size_t>(64, t.exceptions.size() - first);
+    std::uint64_t candidates = inBlock == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inBlock) - 1;
+    for (std::uint64_t bits = written.bits; bits != 0 && candidates != 0; bits &= bits - 1) {
+      candidates &= t.allowing[static_cast<std::size_t>(std::countr_zero(bits)) * blocks + block];
     }
-    return true;
-  };
-  forEachAllowing(written.bits, [&](const ExceptionWords& e) {
-    if ((written.versionBits & ~e.numberBits) == 0 && allIn(words, e.allowed) && allIn(versions, e.numbers)) {
-      holding.emplace_back(e.id);
+    for (; candidates != 0; candidates &= candidates - 1) {
+      if (!tryOne(t.exceptions[first + static_cast<std::size_t>(std::countr_zero(candidates))])) return;
     }
-    return true;
-  });
-  return holding;
+  }
 }
 
 // The refusal of words that no exception fits: ambiguous where several

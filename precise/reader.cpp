@@ -440,7 +440,7 @@ class Reader {
     // After "with", a run that is an exception wins over any that is a
     // license name, which is still taken whole, to be refused whole.
     const bool exception = pendingWith_;
-    std::optional<Operand> asException;
+    bool asException = false;
     std::optional<bool> firstReads;  // whether the run's first term reads, once asked
     JoinedScan scan{first};
     int depth = 0;
@@ -480,10 +480,13 @@ class Reader {
           continue;
         }
       }
-      // Only its words are kept: takeOperand reads the exception again.
-      if (exception && readException_(slice(spanOf(first, i)), licenseBeforeWith())) {
-        asException = Operand{first, i, true, std::nullopt, SIZE_MAX, SIZE_MAX};
-        continue;
+      if (exception) [[unlikely]] {
+        // Only its words are kept: takeOperand reads the exception again.
+        if (readException_(slice(spanOf(first, i)), licenseBeforeWith())) {
+          best = Operand{first, i, true, std::nullopt, SIZE_MAX, SIZE_MAX};
+          asException = true;
+        }
+        if (asException) continue;
       }
       if (whole && !whole_) readWhole(readName_(slice(spanOf(first, i))));
       if (whole) {
@@ -492,7 +495,6 @@ class Reader {
         best = Operand{first, i, true, std::move(*name), SIZE_MAX, SIZE_MAX};
       }
     }
-    if (asException) return asException;
     return best;
   }
 
