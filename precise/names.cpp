@@ -47,9 +47,18 @@ NameResult withOrLater(Reading reading) {
   Identifier& id = reading.license.ID;
   if (isGnuOrLaterId(id)) return reading;
   if (id.ends_with("-only")) {
-    const std::string orLater = std::string(id.substr(0, id.size() - 5)) + "-or-later";
-    if (catalogue::lookupLicense(orLater) != orLater) return unknown();
-    id = orLater;
+    // Spelled out in place: no listed identifier is near this long, and the
+    // catalogue's own field is what the reading holds.
+    constexpr std::string_view kOrLater = "-or-later";
+    char spelled[64];
+    const std::size_t stem = id.size() - 5;
+    if (stem + kOrLater.size() > sizeof spelled) return unknown();
+    id.view().copy(spelled, stem);
+    kOrLater.copy(spelled + stem, kOrLater.size());
+    const std::string_view orLater(spelled, stem + kOrLater.size());
+    const std::string_view* entry = catalogue::findLicense(orLater);
+    if (entry == nullptr || *entry != orLater) return unknown();
+    id = IdentifierAccess::of(entry);
     return reading;
   }
   reading.license.Plus = true;
