@@ -79,11 +79,20 @@ std::string Refusal::Message() const { return describe(*this, true); }
 
 struct Error::RefusedWords {
   explicit RefusedWords(std::vector<Refusal>&& r) noexcept : refusals(std::move(r)) {}
+  explicit RefusedWords(Refusal&& r) noexcept : one(std::move(r)), single(true) {}
   RefusedWords(const RefusedWords&) = delete;
   RefusedWords& operator=(const RefusedWords&) = delete;
   ~RefusedWords() { delete detail.load(std::memory_order_acquire); }
 
+  std::span<const Refusal> view() const noexcept {
+    return single ? std::span<const Refusal>(&one, 1) : std::span<const Refusal>(refusals);
+  }
+
   std::vector<Refusal> refusals;
+  // Most refusals name one run of words: it is held here, and the list stays
+  // empty, one allocation less for each.
+  Refusal one;
+  bool single = false;
   // Written once, by the first reader; a copy of the error shares it.
   mutable std::atomic<const std::string*> detail{nullptr};
 };
@@ -97,9 +106,15 @@ Error Error::Refused(std::vector<Refusal> refusals) {
   return error;
 }
 
+Error Error::RefusedRun(Refusal refusal) {
+  Error error(Form::Refused, ErrInvalidLicenseID, {}, Span{refusal.Offset, refusal.Length});
+  error.refusals_ = std::make_shared<const RefusedWords>(std::move(refusal));
+  return error;
+}
+
 std::span<const Refusal> Error::Refusals() const noexcept {
   if (!refusals_) return {};
-  return refusals_->refusals;
+  return refusals_->view();
 }
 
 std::string_view Error::refusedDetail() const noexcept {
@@ -109,7 +124,7 @@ std::string_view Error::refusedDetail() const noexcept {
   std::string* fresh = nullptr;
   try {
     fresh = new std::string;
-    for (const Refusal& r : refusals_->refusals) {
+    for (const Refusal& r : refusals_->view()) {
       if (!fresh->empty()) *fresh += "; ";
       *fresh += describe(r, false);
     }
@@ -176,10 +191,7 @@ auto readPrecise(std::string_view license, const Options& options, Found found)
     ref.license.ID = precise::licenseRefOf(name);
     return found(ref, offset, length);
   }
-  // Built in place: an initializer list would copy the refusal.
-  std::vector<Refusal> refusals;
-  refusals.push_back(precise::refusalOf(std::move(reading.error()), license, offset, length));
-  return tl::unexpected(Error::Refused(std::move(refusals)));
+  return tl::unexpected(Error::RefusedRun(precise::refusalOf(std::move(reading.error()), license, offset, length)));
 }
 
 Result<Account> explainPrecise(std::string_view license, const Options& options) {

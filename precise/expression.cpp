@@ -69,6 +69,9 @@ auto withReading(std::string_view text, const Options& options, bool mappings, D
   readExpression(text, resolveRun, resolveException, {options.refusedAsLicenseRef, mappings}, reading);
   if (reading.noWords) return tl::unexpected(Error::Bare(ErrEmptyExpression));
   if (!reading.answer) {
+    if (reading.refusals.size() == 1) {
+      return tl::unexpected(Error::RefusedRun(publicRefusal(std::move(reading.refusals.front()), text)));
+    }
     std::vector<spdxkit::Refusal> refusals;
     refusals.reserve(reading.refusals.size());
     for (RefusedPart& part : reading.refusals) refusals.push_back(publicRefusal(std::move(part), text));

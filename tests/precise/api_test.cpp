@@ -227,6 +227,18 @@ TEST(Refusals, DetailIsOneTextForEveryCopyAndThread) {
   EXPECT_EQ(copy->Detail(), kDetail);
   EXPECT_EQ(copy->Refusals().size(), 2u);
   EXPECT_EQ(Error::Refused({}).Detail(), "");
+  // One refused run is held without a list of its own; a copy reads it alike.
+  std::optional<Error> one;
+  {
+    const Result<std::string> r = NormalizeExpressionWith("  MIT-like", kPrecise);
+    ASSERT_FALSE(r.has_value());
+    one = r.error();
+  }
+  ASSERT_EQ(one->Refusals().size(), 1u);
+  EXPECT_EQ(one->Refusals()[0].Words, "MIT-like");
+  EXPECT_EQ(one->Where(), (Span{2, 8}));
+  EXPECT_EQ(one->Detail(), "unknown \"MIT-like\" at 2+8");
+  EXPECT_EQ(Error::RefusedRun(one->Refusals()[0]).Message(), one->Message());
 }
 
 TEST(Refusals, LicenseRefOptionKeepsTheWords) {

@@ -142,6 +142,8 @@ class SPDXKIT_EXPORT Error {
 
   // The precise mode's refusal; it wraps ErrInvalidLicenseID.
   [[nodiscard]] static Error Refused(std::vector<Refusal> refusals);
+  // The same for one run of words, the common case, held without a list.
+  [[nodiscard]] static Error RefusedRun(Refusal refusal);
 
   [[nodiscard]] Form GetForm() const noexcept { return form_; }
 
