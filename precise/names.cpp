@@ -72,7 +72,11 @@ const std::string_view* identifierIn(std::string_view text) {
   return text.find(' ') == std::string_view::npos ? catalogue::findLicense(text) : nullptr;
 }
 
-bool identifierWithPlus(std::string_view name, NameResult& out, How how) {
+// Every name is read through this and resolve(). Both start on a cache
+// line, so that their speed does not shift with the size of the code the
+// compiler happens to place before them (a few rules of exceptions moved
+// a name's time by a twentieth, at the same instruction count).
+[[gnu::aligned(64)]] bool identifierWithPlus(std::string_view name, NameResult& out, How how) {
   if (const std::string_view* id = identifierIn(name)) {
     out = identifierReading(*id);
     if (how != How::Identifier) out->how = how;
@@ -638,8 +642,9 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
 // `whole`: the name is the caller's, not a part of it being tried, so the
 // rules that split a name may run (once: their parts are not split again).
 // `screened`: the name is tested by mayBeNamed() first, which costs less
-// than the lookups where a name is often none.
-NameResult resolve(std::string_view name, bool whole, bool screened) {
+// than the lookups where a name is often none. On a cache line, as
+// identifierWithPlus() is.
+[[gnu::aligned(64)]] NameResult resolve(std::string_view name, bool whole, bool screened) {
   if (name.empty()) return unknown();
   NameResult out = unknown();
   if (identifierWithPlus(name, out, How::Identifier)) return out;
