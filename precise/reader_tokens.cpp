@@ -123,61 +123,71 @@ bool isOneAsciiWord(std::string_view text) noexcept {
 
 void tokenize(std::string_view text, std::vector<Token>& tokens) {
   tokens.clear();
+  const char* const data = text.data();
+  const std::size_t n = text.size();
   std::size_t pos = 0;
   bool spaced = false;
   // Whether a mark that joinCompounds joins was cut: "and" then "/", or a
   // word "+". Most texts hold neither and are not looked at again.
   bool compound = false;
-  while (pos < text.size()) {
-    if (const std::size_t n = unicode::separatorLength(text, pos)) {
-      pos += n;
-      spaced = true;
-      continue;
-    }
-    const char c = text[pos];
+  while (pos < n) {
+    const auto b = static_cast<unsigned char>(data[pos]);
+    const std::uint8_t kind = kByteKind[b];
     Mark mark = Mark::Word;
     std::size_t length = 1;
     std::size_t versionOffset = 0;
     std::size_t versionLength = 0;
-    if (c == '(') {
-      const Token bound = readBound(text, pos);
-      mark = bound.length ? bound.mark : Mark::Open;
-      length = bound.length ? bound.length : 1;
-      versionOffset = bound.versionOffset;
-      versionLength = bound.versionLength;
-    } else if (c == ')') {
-      mark = Mark::Close;
-    } else if (c == ',') {
-      mark = Mark::Comma;
-    } else if (c == '|') {
-      mark = Mark::Pipe;
-    } else if (c == '/') {
-      mark = Mark::Slash;
+    if (kind == kEndsWord) {
+      // One load tells an ASCII blank or mark from a byte of a word.
+      if (unicode::isAsciiSpace(b)) {
+        ++pos;
+        spaced = true;
+        continue;
+      }
+      switch (b) {
+        case '(': {
+          const Token bound = readBound(text, pos);
+          mark = bound.length ? bound.mark : Mark::Open;
+          length = bound.length ? bound.length : 1;
+          versionOffset = bound.versionOffset;
+          versionLength = bound.versionLength;
+          break;
+        }
+        case ')': mark = Mark::Close; break;
+        case ',': mark = Mark::Comma; break;
+        case '|': mark = Mark::Pipe; break;
+        default: mark = Mark::Slash; break;  // '/', the last of the marks
+      }
     } else {
-      std::size_t end = pos;
-      bool ascii = true;
-      while (end < text.size()) {
-        const auto b = static_cast<unsigned char>(text[end]);
-        if (b < 0x80) {
-          // The ASCII fast path: one load per byte.
-          if (kByteKind[b] == kEndsWord) break;
-          ++end;
+      if (kind == kBeyondAscii) {
+        if (const std::size_t separator = unicode::separatorLength(text, pos)) {
+          pos += separator;
+          spaced = true;
           continue;
         }
+      }
+      std::size_t end = pos;
+      bool ascii = true;
+      while (end < n) {
+        // The ASCII fast path: one load a byte until the word ends or a
+        // character beyond ASCII is met.
+        while (end < n && kByteKind[static_cast<unsigned char>(data[end])] == kWordByte) ++end;
+        if (end == n || kByteKind[static_cast<unsigned char>(data[end])] == kEndsWord) break;
         if (unicode::separatorLength(text, end) != 0) break;
         ascii = false;
         end += unicode::decodeUnit(text, end).length;
       }
+      const std::string_view word(data + pos, end - pos);
       // White_Space that is no separator (U+2028, U+3000) is trimmed off
       // names; a run of nothing else separates words like a blank.
-      if (!ascii && unicode::trimSpace(text.substr(pos, end - pos)).empty()) {
+      if (!ascii && unicode::trimSpace(word).empty()) {
         pos = end;
         spaced = true;
         continue;
       }
-      mark = classifyWord(text.substr(pos, end - pos));
-      length = end - pos;
-      compound = compound || (length == 1 && c == '+');
+      mark = classifyWord(word);
+      length = word.size();
+      compound = compound || (length == 1 && b == '+');
     }
     if (mark == Mark::Slash && !tokens.empty() && tokens.back().mark == Mark::And) compound = true;
     // Written in place, field by field, for the reason joinCompounds gives.

@@ -345,6 +345,34 @@ TEST(PreciseTokens, AsciiBytesEndWordsAsTheSeparatorRuleSays) {
   }
 }
 
+// Beyond ASCII the separator rule decides: NBSP separates words, other
+// White_Space (U+2028) is trimmed off a word or spaces alone, and letters
+// stay in their word.
+TEST(PreciseTokens, CharactersBeyondAsciiAsTheSeparatorRuleSays) {
+  struct Expected {
+    Mark mark;
+    std::size_t offset, length;
+    bool spaced;
+  };
+  const std::pair<std::string_view, std::vector<Expected>> cases[] = {
+      {"MIT\xC2\xA0or GPL-2", {{Mark::Word, 0, 3, false}, {Mark::Or, 5, 2, true}, {Mark::Word, 8, 5, true}}},
+      {"Viag\xC3\xA9nie/MIT", {{Mark::Word, 0, 9, false}, {Mark::Slash, 9, 1, false}, {Mark::Word, 10, 3, false}}},
+      {"\xE2\x80\xA8 MIT", {{Mark::Word, 4, 3, true}}},
+      {"MIT\xE2\x80\xA8,X", {{Mark::Word, 0, 6, false}, {Mark::Comma, 6, 1, false}, {Mark::Word, 7, 1, false}}},
+  };
+  std::vector<Token> tokens;
+  for (const auto& [text, expected] : cases) {
+    tokenize(text, tokens);
+    ASSERT_EQ(tokens.size(), expected.size()) << text;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      EXPECT_EQ(tokens[i].mark, expected[i].mark) << text << " token " << i;
+      EXPECT_EQ(tokens[i].offset, expected[i].offset) << text << " token " << i;
+      EXPECT_EQ(tokens[i].length, expected[i].length) << text << " token " << i;
+      EXPECT_EQ(tokens[i].spacedBefore, expected[i].spaced) << text << " token " << i;
+    }
+  }
+}
+
 // Expressions of one word skip the reader's lists: the test for one word
 // must agree with the tokenizer on every byte and on the operator words.
 TEST(PreciseTokens, OneWordIsOneWordToken) {
