@@ -1057,6 +1057,7 @@ void readExpression(std::string_view text, NameReader readName, ExceptionReader 
   const std::string_view trimmed = unicode::trimSpace(text);
   // The word is ASCII if it is one word; what trimming cut off is checked apart.
   const auto asciiAround = [&] {
+    if (trimmed.size() == text.size()) return true;  // the common field, with nothing around it
     const std::size_t before = static_cast<std::size_t>(trimmed.data() - text.data());
     return unicode::isAscii(text.substr(0, before)) && unicode::isAscii(text.substr(before + trimmed.size()));
   };
