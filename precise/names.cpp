@@ -492,7 +492,7 @@ bool joinedException(std::string_view name, std::string_view lower, NameResult& 
     const auto exception = resolveException(rest, license->license.ID);
     if (!exception) continue;
     Reading reading = *license;
-    reading.license.Exception = *exception;
+    reading.license.Exception = exceptionIdentifier(*exception);
     if (reading.how == How::Identifier || reading.how == How::DeprecatedIdentifier) reading.how = How::VersionForm;
     out = std::move(reading);
     return true;
@@ -526,6 +526,13 @@ NameResult byKey(const LowerText& lower, bool filtered) {
 }
 
 }  // namespace
+
+Identifier exceptionIdentifier(std::string_view id) {
+  if (const std::string_view* entry = catalogue::findException(id); entry != nullptr && *entry == id) {
+    return IdentifierAccess::of(entry);
+  }
+  return Identifier(id);
+}
 
 std::string render(const Reading& reading) {
   std::string out = reading.license.ID;

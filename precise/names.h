@@ -86,4 +86,9 @@ tl::expected<std::string_view, Refusal> resolveException(std::string_view words,
 // The reading as canonical SPDX text: "GPL-2.0-only WITH Classpath-exception-2.0".
 std::string render(const Reading& reading);
 
+// An exception identifier as resolveException answers it, held as the
+// list's own field: an Identifier made from the text would look it up among
+// the licenses first.
+Identifier exceptionIdentifier(std::string_view id);
+
 }  // namespace spdxkit::precise

@@ -228,8 +228,13 @@ class Reader {
       refuseAll(grammarError_);
       return;
     }
-    std::sort(reading_.refusals.begin(), reading_.refusals.end(),
-              [](const RefusedPart& a, const RefusedPart& b) { return a.words.Offset < b.words.Offset; });
+    // Most refusals are recorded in text order already.
+    const auto byOffset = [](const RefusedPart& a, const RefusedPart& b) {
+      return a.words.Offset < b.words.Offset;
+    };
+    if (!std::is_sorted(reading_.refusals.begin(), reading_.refusals.end(), byOffset)) {
+      std::sort(reading_.refusals.begin(), reading_.refusals.end(), byOffset);
+    }
     if (!options_.refusedAsReference) reading_.answer.reset();
   }
 
@@ -800,7 +805,7 @@ class Reader {
         i = terms_[term].last;
         if (i + 1 < n && tokens_[i + 1].mark == Mark::With) {
           const std::size_t exception = termAt_[i + 2];
-          license.Exception = *termException(exception, license.ID);
+          license.Exception = exceptionIdentifier(*termException(exception, license.ID));
           const Span words = spanOf(terms_[exception].first, terms_[exception].last);
           span.Length = words.Offset + words.Length - span.Offset;
           i = terms_[exception].last;
@@ -920,7 +925,7 @@ class Reader {
     if (!oneTerm) fresh.emplace(readException_(slice(words), m.reading.license.ID));
     const ExceptionResult& exception = fresh ? *fresh : termException(termAt_[op.first], m.reading.license.ID);
     if (exception) {
-      m.reading.license.Exception = *exception;
+      m.reading.license.Exception = exceptionIdentifier(*exception);
       m.words = all;
       license.tree = licenseTree(m);
       license.span = all;

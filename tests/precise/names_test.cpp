@@ -236,7 +236,12 @@ TEST(PreciseExceptions, TheListsFullNamesNameTheirOwn) {
       ASSERT_TRUE(found.has_value()) << r.Name << " was refused";
       EXPECT_EQ(*found, own) << r.Name;
     }
+    // The identifier a reading holds is the list's own field, as the text would make it.
+    const Identifier held = exceptionIdentifier(own);
+    EXPECT_EQ(held, Identifier(own)) << own;
+    EXPECT_EQ(held.view().data(), Identifier(own).view().data()) << own;
   }
+  EXPECT_EQ(exceptionIdentifier("Not-An-Exception").view(), "Not-An-Exception");
 }
 
 // Words that are a part of several exceptions' names, and fit none, leave
