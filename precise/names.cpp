@@ -94,14 +94,22 @@ const std::string_view* identifierIn(std::string_view text) {
 
 // Debian's short names and their kin write a listed identifier's version
 // without its ".0": "GPL-2", "GPL-2+", "Apache-2", "LGPL-3".
+// Whether the name is written as such a short version: "<stem>-<digits>",
+// with or without a "+".
+bool hasShortVersionShape(std::string_view name) {
+  std::string_view body = name;
+  if (body.ends_with('+')) body.remove_suffix(1);
+  // Read from the end, so that most names are told by their last byte.
+  std::size_t digits = body.size();
+  while (digits > 0 && unicode::isAsciiDigit(body[digits - 1])) --digits;
+  return digits < body.size() && digits >= 2 && body[digits - 1] == '-';
+}
+
 bool shortVersion(std::string_view name, NameResult& out) {
+  if (!hasShortVersionShape(name)) return false;
   std::string_view body = name;
   const bool plus = body.ends_with('+');
   if (plus) body.remove_suffix(1);
-  const std::size_t dash = body.rfind('-');
-  if (dash == std::string_view::npos || dash == 0) return false;
-  const std::string_view version = body.substr(dash + 1);
-  if (!isVersion(version) || version.find('.') != std::string_view::npos) return false;
   std::string expanded(body);
   expanded += ".0";
   if (plus) expanded += '+';
@@ -656,8 +664,12 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   NameResult out = unknown();
   if (identifierWithPlus(name, out, How::Identifier)) return out;
   const LowerText folded(name);
+  // A short version ("GPL-2+", the common DEP-5 name) is looked up before the
+  // screen, which only ever refuses what the lookups would not find: the
+  // screen costs more than the lookups that find such a name.
+  const bool shortForm = screened && hasShortVersionShape(name);
   // `out` is still the unknown name: returned as it is, nothing is built or freed.
-  if (screened && !mayBeNamed(name, folded)) return out;
+  if (screened && !shortForm && !mayBeNamed(name, folded)) return out;
   if (const std::string_view* id = catalogue::findLicenseName(name)) {
     Reading reading = identifierReading(*id);
     reading.how = How::FullName;
@@ -666,6 +678,7 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   const std::string_view lower = folded.view();
   if (aliasRow(lower, out)) return out;
   if (shortVersion(name, out)) return out;
+  if (shortForm && !mayBeNamed(name, folded)) return out;
   if (whole && classifier(name, out)) return out;
   if (whole && licenseUrl(lower, out)) return out;
   if (whole && joinedException(name, lower, out)) return out;

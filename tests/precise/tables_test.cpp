@@ -197,7 +197,10 @@ TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing
         "GPL-2+-autoconf-exception", "Expat-with-LLVM-exception", "Foo-GPL-2+-autoconf-exception",
         "SEE LICENSE IN COPYING", "https://opensource.org/licenses/MIT", "License :: OSI Approved :: MIT License",
         "The Apache License, Version 2", "GNU GPL v3+", "BSD", "OldBoost1", "Expat_or_PublicDomain", "x",
-        "Lic\xC3\xA9nce MIT"}) {
+        "Lic\xC3\xA9nce MIT",
+        // Short versions are read before the screen; those that name no
+        // identifier are screened as any name.
+        "GPL-2+", "LGPL-3", "BSD-2", "MIT-1", "Janik-2", "Janik-2+", "-2", "GPL-2.0-2", "Expat and MIT-1"}) {
     texts.emplace_back(text);
   }
   const std::size_t single = texts.size();
