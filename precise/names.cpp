@@ -489,12 +489,17 @@ bool joinedException(std::string_view name, std::string_view lower, NameResult& 
   if (name.size() > kLongestJoined) return false;
   if (!endsInException(lower)) return false;
   const std::size_t from = joinedSplitsFrom(name, lower);
+  std::string_view noException;  // the last rest that names none
   for (std::size_t at = from; at + 1 < name.size(); ++at) {
     if (!isWordSeparator(name[at])) continue;
     std::string_view rest = name.substr(at + 1);
     if (startsWithIgnoringCase(rest, "with") && rest.size() > 5 && isWordSeparator(rest[4])) rest.remove_prefix(5);
-    // The license is read only where the rest can be an exception at all.
-    if (!mayNameException(rest)) continue;
+    // The license is read only where the rest can be an exception at all;
+    // the rest after "with" is the rest of the split after it too.
+    if (rest.data() == noException.data() || !mayNameException(rest)) {
+      noException = rest;
+      continue;
+    }
     const NameResult license = resolve(name.substr(0, at), false);
     if (!license || !license->license.Exception.empty()) continue;
     const auto exception = resolveException(rest, license->license.ID);
