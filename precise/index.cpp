@@ -165,15 +165,36 @@ std::vector<std::string> exceptionsHolding(std::string_view text) {
     }
     return true;
   };
-  // Read only for a refusal: each exception is looked at in the list's
-  // order, its bits first.
-  for (const ExceptionWords& e : tables().exceptions) {
-    if ((written.bits & ~e.allowedBits) != 0 || (written.versionBits & ~e.numberBits) != 0) continue;
-    if (allIn(written.words, written.count, e.allowed) &&
-        allIn(written.versions, written.versionCount, e.numbers)) {
+  // Read only for a refusal, which is most often of words that one
+  // exception or none holds: only the exceptions that allow every bit of
+  // the words are looked at, in the list's order, and the first one held is
+  // copied only once it is known to be alone or among others.
+  const Index& t = tables();
+  const std::size_t blocks = t.exceptionBlocks;
+  std::string_view first;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const std::size_t base = 64 * block;
+    const std::size_t inBlock = std::min<std::size_t>(64, t.exceptions.size() - base);
+    std::uint64_t candidates = inBlock == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inBlock) - 1;
+    for (std::uint64_t bits = written.bits; bits != 0 && candidates != 0; bits &= bits - 1) {
+      candidates &= t.allowing[static_cast<std::size_t>(std::countr_zero(bits)) * blocks + block];
+    }
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const ExceptionWords& e = t.exceptions[base + static_cast<std::size_t>(std::countr_zero(candidates))];
+      if ((written.versionBits & ~e.numberBits) != 0) continue;
+      if (!allIn(written.words, written.count, e.allowed) ||
+          !allIn(written.versions, written.versionCount, e.numbers)) {
+        continue;
+      }
+      if (first.empty()) {
+        first = e.id;
+        continue;
+      }
+      if (holding.empty()) holding.emplace_back(first);
       holding.emplace_back(e.id);
     }
   }
+  if (holding.empty() && !first.empty()) holding.emplace_back(first);
   return holding;
 }
 
@@ -339,6 +360,10 @@ Index::Index() {
       words.anyVersion = false;
     }
     exceptionIds.push_back(std::move(words));
+    // A name too long for the set is longer than any text looked up by it.
+    if (const std::size_t length = unicode::toLower(r.Name).size(); length < exceptionNameLengths.size()) {
+      exceptionNameLengths.set(length);
+    }
   }
 
   std::vector<std::string_view> textWords;  // the words of one text, for its pairs

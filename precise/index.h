@@ -5,6 +5,7 @@
 // and the license-exception pairings of the deprecated identifiers.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -185,6 +186,9 @@ class WordBloom {
   std::uint64_t bits_[kBits / 64] = {};
 };
 
+// The full name lengths below which Index::exceptionNameLengths tells.
+inline constexpr std::size_t kExceptionNameLengthsKept = 256;
+
 struct Index {
   Index();
 
@@ -210,6 +214,9 @@ struct Index {
   std::size_t exceptionBlocks = 0;
   // Every exception's identifier words, deprecated ones too.
   std::vector<ExceptionIdWords> exceptionIds;
+  // The byte length of every exception's full name in lower case, as the
+  // catalogue looks names up: text of another length is no such name.
+  std::bitset<kExceptionNameLengthsKept> exceptionNameLengths;
   std::vector<Pairing> pairings;
   std::unordered_map<std::string, bool> versionedStems;
   // Every word of a key above: a name with another word matches no key.

@@ -396,7 +396,8 @@ bool isWordSeparator(char c) { return c == '-' || c == '_' || c == ' '; }
   return false;
 }
 
-constexpr std::size_t kLongestJoined = 160;  // keeps the split search small
+constexpr std::size_t kLongestJoined = 160;                 // keeps the split search small
+static_assert(kLongestJoined < kExceptionNameLengthsKept);  // every rest's length is told
 
 inline bool endsInException(std::string_view lower) {
   // Most names end in neither letter: they are told by one byte.
@@ -477,6 +478,9 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
     if (!isWordSeparator(name[at])) continue;
     std::string_view rest = name.substr(at + 1);
     if (startsWithIgnoringCase(rest, "with") && rest.size() > 5 && isWordSeparator(rest[4])) rest.remove_prefix(5);
+    // The name is ASCII and not longer than kLongestJoined: a rest of no
+    // full name's length is none.
+    if (!t.exceptionNameLengths.test(rest.size())) continue;
     if (!catalogue::lookupExceptionName(rest).empty()) return true;
   }
   return false;
