@@ -169,31 +169,21 @@ std::vector<std::string> exceptionsHolding(std::string_view text) {
   // exception or none holds: only the exceptions that allow every bit of
   // the words are looked at, in the list's order, and the first one held is
   // copied only once it is known to be alone or among others.
-  const Index& t = tables();
-  const std::size_t blocks = t.exceptionBlocks;
   std::string_view first;
-  for (std::size_t block = 0; block < blocks; ++block) {
-    const std::size_t base = 64 * block;
-    const std::size_t inBlock = std::min<std::size_t>(64, t.exceptions.size() - base);
-    std::uint64_t candidates = inBlock == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inBlock) - 1;
-    for (std::uint64_t bits = written.bits; bits != 0 && candidates != 0; bits &= bits - 1) {
-      candidates &= t.allowing[static_cast<std::size_t>(std::countr_zero(bits)) * blocks + block];
+  forEachExceptionAllowing(written.bits, [&](const ExceptionWords& e) {
+    if ((written.versionBits & ~e.numberBits) != 0) return true;
+    if (!allIn(written.words, written.count, e.allowed) ||
+        !allIn(written.versions, written.versionCount, e.numbers)) {
+      return true;
     }
-    for (; candidates != 0; candidates &= candidates - 1) {
-      const ExceptionWords& e = t.exceptions[base + static_cast<std::size_t>(std::countr_zero(candidates))];
-      if ((written.versionBits & ~e.numberBits) != 0) continue;
-      if (!allIn(written.words, written.count, e.allowed) ||
-          !allIn(written.versions, written.versionCount, e.numbers)) {
-        continue;
-      }
-      if (first.empty()) {
-        first = e.id;
-        continue;
-      }
-      if (holding.empty()) holding.emplace_back(first);
-      holding.emplace_back(e.id);
+    if (first.empty()) {
+      first = e.id;
+      return true;
     }
-  }
+    if (holding.empty()) holding.emplace_back(first);
+    holding.emplace_back(e.id);
+    return true;
+  });
   if (holding.empty() && !first.empty()) holding.emplace_back(first);
   return holding;
 }

@@ -5,6 +5,8 @@
 // and the license-exception pairings of the deprecated identifiers.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
@@ -240,6 +242,26 @@ struct Index {
 };
 
 const Index& tables();
+
+// Calls visit(e) for each listed exception that allows every bit of `bits`,
+// in the list's order, until visit returns false: the only exceptions a text
+// with those word bits can fit.
+template <typename Visit>
+void forEachExceptionAllowing(std::uint64_t bits, Visit&& visit) {
+  const Index& t = tables();
+  const std::size_t blocks = t.exceptionBlocks;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const std::size_t first = 64 * block;
+    const std::size_t inBlock = std::min<std::size_t>(64, t.exceptions.size() - first);
+    std::uint64_t candidates = inBlock == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inBlock) - 1;
+    for (std::uint64_t left = bits; left != 0 && candidates != 0; left &= left - 1) {
+      candidates &= t.allowing[static_cast<std::size_t>(std::countr_zero(left)) * blocks + block];
+    }
+    for (; candidates != 0; candidates &= candidates - 1) {
+      if (!visit(t.exceptions[first + static_cast<std::size_t>(std::countr_zero(candidates))])) return;
+    }
+  }
+}
 
 // The key of a name, with glued versions split by the list's own stems.
 Key keyOf(std::string_view name);

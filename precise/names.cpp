@@ -316,19 +316,7 @@ void exceptionFits(std::string_view text, Fit fit) {
   };
   // Only the exceptions that allow every bit of the text's words can fit,
   // taken in the list's order.
-  const Index& t = tables();
-  const std::size_t blocks = t.exceptionBlocks;
-  for (std::size_t block = 0; block < blocks; ++block) {
-    const std::size_t first = 64 * block;
-    const std::size_t inBlock = std::min<std::size_t>(64, t.exceptions.size() - first);
-    std::uint64_t candidates = inBlock == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inBlock) - 1;
-    for (std::uint64_t bits = written.bits; bits != 0 && candidates != 0; bits &= bits - 1) {
-      candidates &= t.allowing[static_cast<std::size_t>(std::countr_zero(bits)) * blocks + block];
-    }
-    for (; candidates != 0; candidates &= candidates - 1) {
-      if (!tryOne(t.exceptions[first + static_cast<std::size_t>(std::countr_zero(candidates))])) return;
-    }
-  }
+  forEachExceptionAllowing(written.bits, tryOne);
 }
 
 // The refusal of words that no exception fits: ambiguous where several
