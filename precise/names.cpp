@@ -384,6 +384,14 @@ bool isWordSeparator(char c) { return c == '-' || c == '_' || c == ' '; }
   return false;
 }
 
+// The words after a split at `at`, a word separator, without a "with" that
+// begins them: where a joined name's exception may stand.
+inline std::string_view restAfterSplit(std::string_view name, std::size_t at) {
+  std::string_view rest = name.substr(at + 1);
+  if (startsWithIgnoringCase(rest, "with") && rest.size() > 5 && isWordSeparator(rest[4])) rest.remove_prefix(5);
+  return rest;
+}
+
 constexpr std::size_t kLongestJoined = 160;                 // keeps the split search small
 static_assert(kLongestJoined < kExceptionNameLengthsKept);  // every rest's length is told
 
@@ -464,8 +472,7 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
   // joinedException() would look for it.
   for (std::size_t at = from; at + 1 < name.size(); ++at) {
     if (!isWordSeparator(name[at])) continue;
-    std::string_view rest = name.substr(at + 1);
-    if (startsWithIgnoringCase(rest, "with") && rest.size() > 5 && isWordSeparator(rest[4])) rest.remove_prefix(5);
+    const std::string_view rest = restAfterSplit(name, at);
     // The name is ASCII and not longer than kLongestJoined: a rest of no
     // full name's length is none.
     if (!t.exceptionNameLengths.test(rest.size())) continue;
@@ -484,8 +491,7 @@ bool joinedException(std::string_view name, std::string_view lower, NameResult& 
   std::string_view noException;  // the last rest that names none
   for (std::size_t at = from; at + 1 < name.size(); ++at) {
     if (!isWordSeparator(name[at])) continue;
-    std::string_view rest = name.substr(at + 1);
-    if (startsWithIgnoringCase(rest, "with") && rest.size() > 5 && isWordSeparator(rest[4])) rest.remove_prefix(5);
+    const std::string_view rest = restAfterSplit(name, at);
     // The license is read only where the rest can be an exception at all;
     // the rest after "with" is the rest of the split after it too.
     if (rest.data() == noException.data() || !mayNameException(rest)) {

@@ -839,12 +839,17 @@ class Reader {
     ops_.pop_back();
     Expression& right = *values_.back().tree;
     Expression& left = *values_[values_.size() - 2].tree;
-    left = op == Op::And || op == Op::CommaAnd ? Expression::And(std::move(left), std::move(right))
-                                               : Expression::Or(std::move(left), std::move(right));
+    left = joined(op, std::move(left), std::move(right));
     values_.pop_back();
   }
 
   // ---- structure ----
+
+  // Two values joined by an operator that reads as AND or OR.
+  static Expression joined(Op op, Expression&& left, Expression&& right) {
+    return op == Op::And || op == Op::CommaAnd ? Expression::And(std::move(left), std::move(right))
+                                               : Expression::Or(std::move(left), std::move(right));
+  }
 
   bool fail(std::string_view why) {
     grammarError_ = why;
@@ -877,9 +882,7 @@ class Reader {
       if (options_.refusedAsReference) left.tree = referenceTree(licenseRefOf(slice(span)));
       left.refused = true;
     } else if (left.tree && right.tree) {
-      const bool isAnd = op.op == Op::And || op.op == Op::CommaAnd;
-      left.tree = isAnd ? Expression::And(std::move(*left.tree), std::move(*right.tree))
-                        : Expression::Or(std::move(*left.tree), std::move(*right.tree));
+      left.tree = joined(op.op, std::move(*left.tree), std::move(*right.tree));
     } else {
       left.tree.reset();
     }
