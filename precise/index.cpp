@@ -199,12 +199,6 @@ std::uint32_t hashOf(std::string_view word) noexcept {
 
 }  // namespace
 
-void WordBloom::add(std::string_view word) noexcept {
-  const std::size_t h = TextHash{}(word);
-  for (const std::size_t probe : {h % kBits, (h >> 32) % kBits})
-    bits_[probe / 64] |= std::uint64_t{1} << (probe % 64);
-}
-
 std::uint64_t wordBit(std::string_view word) noexcept { return std::uint64_t{1} << (hashOf(word) >> 26); }
 
 void exceptionWords(const KeyParts& parts, WrittenWords& out) {
@@ -365,7 +359,7 @@ Index::Index() {
     });
     for (std::size_t i = 0; i < textWords.size(); ++i) {
       for (std::size_t k = i; k < textWords.size(); ++k)
-        wordPairs.push_back(wordPairHash(textWords[i], textWords[k]));
+        wordPairs.add(TextHash{}(textWords[i]), TextHash{}(textWords[k]));
     }
   };
   const auto addWords = [&](std::string_view key) {
@@ -394,8 +388,6 @@ Index::Index() {
   }
   for (const auto& [alias, result] : aliasMap) addNameWords(alias);
   // So that a word the bloom lacks is one that a key keeps as written.
-  std::sort(wordPairs.begin(), wordPairs.end());
-  wordPairs.erase(std::unique(wordPairs.begin(), wordPairs.end()), wordPairs.end());
   for (const std::string_view w : rewrittenWords()) {
     nameWords.add(w);
     rewritten.add(w);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <bitset>
 #include <cstdint>
@@ -159,8 +160,6 @@ class FrozenMap {
   std::vector<Slot> slots_;  // at most half full
 };
 
-// A set of words that may hold a few more than were added (about one in a
-// hundred): it answers "surely not" in a few instructions.
 // Two words, in either order, as one number.
 // `x` and `y` are the words' TextHash.
 inline std::uint64_t wordPairHash(std::uint64_t x, std::uint64_t y) noexcept {
@@ -171,21 +170,42 @@ inline std::uint64_t wordPairHash(std::string_view a, std::string_view b) noexce
   return wordPairHash(TextHash{}(a), TextHash{}(b));
 }
 
-class WordBloom {
+// A set of hashes that may hold a few more than were added: it answers
+// "surely not" with two bit tests, where a sorted list would take a dozen
+// steps. `kBits`: its size, a power of two.
+template <std::size_t kBits>
+class HashBloom {
+  static_assert(std::has_single_bit(kBits));
+
  public:
-  void add(std::string_view word) noexcept;
-  bool mayHold(std::string_view word) const noexcept { return mayHoldHashed(TextHash{}(word)); }
-  // `h`: the word's TextHash, where the caller has it.
-  bool mayHoldHashed(std::size_t h) const noexcept {
-    for (const std::size_t probe : {h % kBits, (h >> 32) % kBits}) {
+  void addHashed(std::uint64_t h) noexcept {
+    for (const std::size_t probe : probes(h)) bits_[probe / 64] |= std::uint64_t{1} << (probe % 64);
+  }
+  bool mayHoldHashed(std::uint64_t h) const noexcept {
+    for (const std::size_t probe : probes(h)) {
       if ((bits_[probe / 64] & (std::uint64_t{1} << (probe % 64))) == 0) return false;
     }
     return true;
   }
 
  private:
-  static constexpr std::size_t kBits = std::size_t{1} << 15;
+  static std::array<std::size_t, 2> probes(std::uint64_t h) noexcept { return {h % kBits, (h >> 32) % kBits}; }
   std::uint64_t bits_[kBits / 64] = {};
+};
+
+// Words, about one in a hundred told "may hold" wrongly.
+class WordBloom : public HashBloom<std::size_t{1} << 15> {
+ public:
+  void add(std::string_view word) noexcept { addHashed(TextHash{}(word)); }
+  bool mayHold(std::string_view word) const noexcept { return mayHoldHashed(TextHash{}(word)); }
+};
+
+// Pairs of words by wordPairHash: the few thousand pairs of the tables' texts,
+// about one pair in a hundred and fifty told "may hold" wrongly.
+class PairBloom : public HashBloom<std::size_t{1} << 17> {
+ public:
+  void add(std::uint64_t x, std::uint64_t y) noexcept { addHashed(wordPairHash(x, y)); }
+  bool mayHold(std::uint64_t x, std::uint64_t y) const noexcept { return mayHoldHashed(wordPairHash(x, y)); }
 };
 
 // The full name lengths below which Index::exceptionNameLengths tells.
@@ -227,11 +247,10 @@ struct Index {
   // alias as written, and every word a key rewrites: a name with another
   // word that holds no digit is none of them.
   WordBloom nameWords;
-  // wordPairHash of every two words (a word with itself too) of each key,
-  // stem, listed identifier, full name and alias above, sorted: two words
-  // that a key keeps as written and that are no pair here are in no one of
-  // them together.
-  std::vector<std::uint64_t> wordPairs;
+  // Every two words (a word with itself too) of each key, stem, listed
+  // identifier, full name and alias above: two words that a key keeps as
+  // written and that are no pair here are in no one of them together.
+  PairBloom wordPairs;
   // Every word makeKey rewrites: a word it lacks that holds no digit stands
   // in a key as written.
   WordBloom rewritten;

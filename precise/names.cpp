@@ -575,7 +575,7 @@ namespace {
     }
     return true;
   });
-  return kept < 3 || std::binary_search(t.wordPairs.begin(), t.wordPairs.end(), wordPairHash(first, beforeLast));
+  return kept < 3 || t.wordPairs.mayHold(first, beforeLast);
 }
 
 // The end of mayBeNamed() for a name that may end in "exception". `first`:
@@ -587,6 +587,22 @@ namespace {
   const bool exception = endsInException(lower);
   if (first && (!exception || mayPairBeforeException(lower, *first))) return true;
   return whole && exception && mayEndInJoinedException(name, lower);
+}
+
+// The words of a name mayBeNamed() tests in pairs, at most: every two of
+// them, about thirty bit tests.
+constexpr std::size_t kPairedWords = 8;
+
+// Whether every two of the words, by their TextHash, may stand together in
+// one text of the tables.
+bool allPaired(std::span<const std::size_t> words) {
+  const PairBloom& pairs = tables().wordPairs;
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    for (std::size_t k = i + 1; k < words.size(); ++k) {
+      if (!pairs.mayHold(words[i], words[k])) return false;
+    }
+  }
+  return true;
 }
 
 // Whether the rules below may read the name as more than an unknown one:
@@ -618,20 +634,19 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   // written unless it holds a digit. classifier() and licenseUrl() read a
   // part of a name that holds ":" or "/".
   bool partRead = false;
-  // The hashes of the first and the last word that surely stand in a key as
-  // written: no digit, and not a word the bloom of rewritten ones may hold.
-  std::size_t first = 0;
-  std::size_t last = 0;
-  bool seenFirst = false;
-  bool seenLast = false;
+  // The hashes of the words that surely stand in a key as written: no digit,
+  // and not a word the bloom of rewritten ones may hold. Past the room, the
+  // last one takes the last place: fewer words are tested, never a wrong one.
+  std::size_t kept[kPairedWords];
+  std::size_t keptCount = 0;
   const bool known = everyKeyWord(
       lower,
       [&](std::string_view w) {
         const std::size_t h = TextHash{}(w);
         if (!t.nameWords.mayHoldHashed(h)) return holdsDigit(w);
         if (!t.rewritten.mayHoldHashed(h) && !holdsDigit(w)) {
-          (seenFirst ? last : first) = h;
-          (seenFirst ? seenLast : seenFirst) = true;
+          kept[keptCount < kPairedWords ? keptCount : kPairedWords - 1] = h;
+          ++keptCount;
         }
         return true;
       },
@@ -648,13 +663,13 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
     return lower.find(':') != std::string_view::npos || lower.find('/') != std::string_view::npos ||
            (mayEndInException && exceptionScreen(name, lower, whole, std::nullopt));
   }
-  // Two words the key keeps as written stand together in the one text or
-  // key the name can be: the first and the last, which the runs the reader
-  // tries across operators most often take from two names.
-  if (!seenLast) return true;
-  const bool together = std::binary_search(t.wordPairs.begin(), t.wordPairs.end(), wordPairHash(first, last));
+  // Every two words the key keeps as written stand together in the one text
+  // or key the name can be. The runs the reader tries across operators take
+  // their words from two names or more, which seldom share them all.
+  if (keptCount < 2) return true;
+  const bool together = allPaired(std::span(kept, std::min(keptCount, kPairedWords)));
   if (!mayEndInException) return together;
-  return exceptionScreen(name, lower, whole, together ? std::optional<std::size_t>(first) : std::nullopt);
+  return exceptionScreen(name, lower, whole, together ? std::optional<std::size_t>(kept[0]) : std::nullopt);
 }
 
 // `whole`: the name is the caller's, not a part of it being tried, so the

@@ -277,6 +277,9 @@ TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing
       {"DEC and Open", false},
       {"PostgreSQL and Custom-regex and Tcl", false},
       {"public domain, Python, 2-Clause BSD, GPL 3 (see COPYING.txt)", false},
+      // The first and the last stand together somewhere, two others nowhere.
+      {"public domain, Python", false},
+      {"Permission is hereby granted, free of charge", false},
       {"Common Development and Distribution License 1.0", true},
       {"GNU General Public License v2 or later", true},
       {"Janik License (MIT)", true},  // the parenthesis may name it
