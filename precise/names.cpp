@@ -610,7 +610,7 @@ bool allPaired(std::span<const std::size_t> words) {
 // full name, alias or key of the tables, and no rule that reads a part of
 // the name applies. `folded` holds the name in lower case. `whole`: the
 // name is read by resolve(name, true), else it is a part that is not split.
-bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = true) {
+bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = true, bool* unknownWord = nullptr) {
   // Other text folds by the full mapping, which the words were not cut by.
   if (!folded.ascii()) return true;
   // parenthesised() answers only where one of its two parts reads as more
@@ -660,6 +660,7 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   const bool mayEndInException = lower.back() == 'n' || lower.back() == 's';
   // A word no table holds: the rest of the text may still hold ":" or "/".
   if (!known) {
+    if (unknownWord != nullptr) *unknownWord = true;
     return lower.find(':') != std::string_view::npos || lower.find('/') != std::string_view::npos ||
            (mayEndInException && exceptionScreen(name, lower, whole, std::nullopt));
   }
@@ -687,7 +688,11 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   // screen costs more than the lookups that find such a name.
   const bool shortForm = screened && hasShortVersionShape(name);
   // `out` is still the unknown name: returned as it is, nothing is built or freed.
-  if (screened && !shortForm && !mayBeNamed(name, folded)) return out;
+  bool unknownWord = false;
+  if (screened && !shortForm && !mayBeNamed(name, folded, true, &unknownWord)) {
+    out.error().unknownWord = unknownWord;
+    return out;
+  }
   if (const std::string_view* id = catalogue::findLicenseName(name)) {
     Reading reading = identifierReading(*id);
     reading.how = How::FullName;
@@ -696,7 +701,10 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   const std::string_view lower = folded.view();
   if (aliasRow(lower, out)) return out;
   if (shortVersion(name, out)) return out;
-  if (shortForm && !mayBeNamed(name, folded)) return out;
+  if (shortForm && !mayBeNamed(name, folded, true, &unknownWord)) {
+    out.error().unknownWord = unknownWord;
+    return out;
+  }
   if (whole && classifier(name, out)) return out;
   if (whole && licenseUrl(lower, out)) return out;
   if (whole && joinedException(name, lower, out)) return out;
@@ -716,6 +724,29 @@ bool mayName(std::string_view raw) {
 }
 
 NameResult resolveRun(std::string_view raw) { return resolve(unicode::trimSpace(raw), true, true); }
+
+// mayBeNamed() finds the unknown word in the run as in the name, and so
+// refuses the run, unless the rules it asks before the words apply: text
+// beyond ASCII, ":" or "/" anywhere (for classifier() and licenseUrl()),
+// an alias prefix at the start, and at the end a ")" (parenthesised()) or
+// the last letter of "exception(s)". A run that it refuses is no text of
+// the tables either (each of them passes it, as the screen's tests say),
+// and, holding a blank, comma or parenthesis, no identifier.
+bool unknownWordsRuleOutRunsIn(std::string_view text) {
+  return unicode::isAscii(text) && text.find(':') == std::string_view::npos &&
+         text.find('/') == std::string_view::npos;
+}
+
+bool runMayNameDespiteUnknownWord(std::string_view raw) {
+  const std::string_view run = unicode::trimSpace(raw);
+  if (run.empty()) return false;
+  const char last = unicode::asciiLower(run.back());
+  if (last == ')' || last == 'n' || last == 's') return true;
+  for (const auto& [prefix, result] : tables().aliasPrefixes) {
+    if (startsWithIgnoringCase(run, prefix)) return true;
+  }
+  return false;
+}
 
 tl::expected<std::string_view, Refusal> resolveException(std::string_view raw, std::string_view license) {
   const std::string_view text = unicode::trimSpace(raw);

@@ -54,6 +54,11 @@ struct Refusal {
   Doubt doubt = Doubt::Unknown;
   std::vector<std::string> candidates;
   int aliasLine = 0;  // the alias row that refuses the name, if one does
+  // Set by resolveRun where a word of the name, as keys cut it, holds no
+  // digit and is in no identifier, full name, alias or key: a longer run of
+  // words that holds the name whole reads as no name either, unless
+  // runMayNameDespiteUnknownWord says it may.
+  bool unknownWord = false;
 };
 
 using NameResult = tl::expected<Reading, Refusal>;
@@ -74,6 +79,16 @@ bool mayName(std::string_view name);
 // resolveName, with that test first: the same answer, for the runs of words
 // of an expression, which are often no name.
 NameResult resolveRun(std::string_view name);
+
+// For a run of words across operators in `text` that holds, whole, a name
+// resolveRun refused with `unknownWord`, the bytes around the name ending a
+// key's word: resolveRun(run) refuses the run as unknown with no
+// candidates, unless runMayNameDespiteUnknownWord(run) says it may, or
+// unknownWordsRuleOutRunsIn(text), asked once for all the text's runs, says
+// its bytes let no such rule out. Such a run holds a blank, a comma or a
+// parenthesis, which no identifier holds.
+bool unknownWordsRuleOutRunsIn(std::string_view text);
+bool runMayNameDespiteUnknownWord(std::string_view run);
 
 // The exception that `words` name ("Classpath exception", "GCC-Runtime-3.1
 // exception", "Autoconf-exception-3.0"), narrowed for the license it is

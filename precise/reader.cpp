@@ -207,7 +207,9 @@ class Reader {
     // Something was refused: the whole text may still be one name that no
     // part of it is ("GNU General Public License v2 or later").
     const Span all = spanOf(0, tokens_.size() - 1);
-    if (!whole_ && !wholeRuledOut_ && all.Length <= kMaxNameBytes) readWhole(readName_(slice(all)));
+    if (!whole_ && !wholeRuledOut_ && all.Length <= kMaxNameBytes && !wholeHoldsUnknownWord(all)) {
+      readWhole(readName_(slice(all)));
+    }
     if (whole_ && *whole_) {
       const Reading name = **whole_;
       reading_.clear();
@@ -357,6 +359,14 @@ class Reader {
     }
   }
 
+  // Whether a term read so far rules out the whole text as one name.
+  bool wholeHoldsUnknownWord(Span all) {
+    for (std::size_t t = 0; t < terms_.size(); ++t) {
+      if (holdsUnknownWord(t)) return unknownWordRulesOut(all);
+    }
+    return false;
+  }
+
   void readWhole(NameResult&& name) {
     wholeStore_.emplace(std::move(name));
     whole_ = &*wholeStore_;
@@ -404,6 +414,7 @@ class Reader {
     std::size_t previous = SIZE_MAX;  // the term before the joiners, if it reads
     bool joined = false;
     bool found = false;
+    bool unknownWord = false;  // a term so far holds a word no table has
   };
   // Whether two terms that read alone stand on either side of an operator
   // word, comma or parenthesis in the run from the scan's first token to
@@ -417,6 +428,7 @@ class Reader {
         const std::size_t t = termAt_[k];
         if (terms_[t].first != k) continue;
         const bool reads = termReads(t);
+        scan.unknownWord = scan.unknownWord || (!reads && holdsUnknownWord(t));
         if (reads && scan.joined && scan.previous != SIZE_MAX) scan.found = true;
         scan.previous = reads ? t : SIZE_MAX;
         scan.joined = false;
@@ -425,6 +437,22 @@ class Reader {
       }
     }
     return scan.found;
+  }
+
+  // Whether the term, read as a name, holds a word that no table has.
+  bool holdsUnknownWord(std::size_t t) const {
+    const std::optional<NameResult>& name = terms_[t].name;
+    return name && !*name && name->error().unknownWord;
+  }
+
+  // Whether a run of words across operators that holds a term of an unknown
+  // word reads as no name, by the rules resolveRun gives for it. The terms
+  // stand in the run between bytes that end a key's word too, all but "|".
+  bool unknownWordRulesOut(Span run) {
+    if (!runsScreened_) {
+      runsScreened_ = unknownWordsRuleOutRunsIn(text_) && text_.find('|') == std::string_view::npos;
+    }
+    return *runsScreened_ && !runMayNameDespiteUnknownWord(slice(run));
   }
 
   // The license the exception after a pending "with" is read for: its
@@ -493,10 +521,15 @@ class Reader {
         }
         if (asException) continue;
       }
-      if (whole && !whole_) readWhole(readName_(slice(spanOf(first, i))));
+      const Span run = spanOf(first, i);
+      if (scan.unknownWord && !(whole && whole_) && unknownWordRulesOut(run)) {
+        wholeRuledOut_ = wholeRuledOut_ || whole;
+        continue;
+      }
+      if (whole && !whole_) readWhole(readName_(slice(run)));
       if (whole) {
         if (*whole_) best = Operand{first, i, true, **whole_, SIZE_MAX, SIZE_MAX};
-      } else if (NameResult name = readName_(slice(spanOf(first, i)))) {
+      } else if (NameResult name = readName_(slice(run))) {
         best = Operand{first, i, true, std::move(*name), SIZE_MAX, SIZE_MAX};
       }
     }
@@ -1041,7 +1074,8 @@ class Reader {
   // The reading of the whole text as one name, once read. Readings are
   // moved, never copied: tl::expected copies a refusal where it may not throw.
   const NameResult* whole_ = nullptr;
-  bool wholeRuledOut_ = false;  // the rules above say the whole text is no one name
+  bool wholeRuledOut_ = false;        // the rules above say the whole text is no one name
+  std::optional<bool> runsScreened_;  // whether unknownWordRulesOut may rule runs out, once asked
   std::optional<NameResult> wholeStore_;
   std::optional<NameResult> knownWhole_;  // the caller's reading of the whole text, until taken
   std::string_view grammarError_;

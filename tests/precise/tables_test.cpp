@@ -17,6 +17,7 @@
 #include "precise/index.h"
 #include "precise/key.h"
 #include "precise/names.h"
+#include "precise/reader.h"
 #include "precise/table_data.h"
 
 namespace spdxkit::precise {
@@ -286,6 +287,183 @@ TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing
       {"MIT License (Janik)", true},
   };
   for (const Case& c : cases) EXPECT_EQ(mayName(c.text), c.may) << c.text;
+}
+
+// A run of words across operators that holds, whole, a name with a word no
+// table has reads as no name, unless a rule that looks past the words
+// applies: reading such runs is skipped, and skipping them changes nothing.
+std::vector<std::string> runPieces() {
+  std::vector<std::string> pieces = {"JCG",
+                                     "UMich",
+                                     "Janik",
+                                     "Janik-permissive",
+                                     "Kuchling-PD",
+                                     "Custom-regex",
+                                     "Less",
+                                     "By obtaining",
+                                     "copying this software",
+                                     "Janik-2.0",
+                                     "Janik exception",
+                                     "Janik Licenses",
+                                     "see janik.txt",
+                                     "DEC",
+                                     "Open",
+                                     "public domain",
+                                     "Python",
+                                     "GPL",
+                                     "GPL-2+",
+                                     "LGPL-2.1+",
+                                     "BSD-3-clause",
+                                     "Expat",
+                                     "MIT",
+                                     "Apache License",
+                                     "Version 2.0",
+                                     "GPL v2",
+                                     "later",
+                                     "only",
+                                     "exception",
+                                     "Classpath exception",
+                                     "License",
+                                     "SEE LICENSE IN",
+                                     "SEE LICENSE IN Janik",
+                                     "MIT/X",
+                                     "License :: OSI Approved :: Janik",
+                                     "https://janik.org",
+                                     "License :: OSI Approved :: MIT License",
+                                     "https://opensource.org/licenses/MIT",
+                                     "Lic\xC3\xA9nce"};
+  // The tables' own texts, every few, that a run may end or begin as.
+  std::size_t i = 0;
+  for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+    if (i++ % 23 == 0) pieces.emplace_back(r.Name);
+  }
+  for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
+    if (i++ % 11 == 0) pieces.emplace_back(r.Name);
+  }
+  for (const AliasRow& row : aliasRows()) {
+    if (i++ % 13 == 0 && !std::string_view(row.alias).ends_with(" *")) pieces.emplace_back(row.alias);
+  }
+  return pieces;
+}
+
+TEST(Screens, ARunHoldingANameOfAnUnknownWordReadsAsNoName) {
+  // The flag, where the screen finds such a word and only there.
+  struct Flag {
+    std::string_view text;
+    bool unknownWord;
+  } flags[] = {
+      {"JCG", true},           {"Janik-permissive", true},
+      {"Janik-2.0", true},  // a version beside it changes nothing
+      {"DEC", false},          {"public domain", false},
+      {"MIT", false},                                         // a name, or words some name has
+      {"see janik.txt", true}, {"https://janik.org", false},  // a rule reads part of it
+  };
+  for (const Flag& f : flags) {
+    const NameResult r = resolveRun(f.text);
+    EXPECT_EQ(!r && r.error().unknownWord, f.unknownWord) << f.text;
+  }
+
+  const std::vector<std::string> pieces = runPieces();
+  std::vector<std::string> flagged;
+  for (const std::string& p : pieces) {
+    const NameResult r = resolveRun(p);
+    if (!r && r.error().unknownWord) flagged.push_back(p);
+  }
+  ASSERT_GE(flagged.size(), 8u);
+  std::size_t ruledOut = 0;
+  const auto check = [&](const std::string& run) {
+    if (!unknownWordsRuleOutRunsIn(run) || runMayNameDespiteUnknownWord(run)) return;
+    ++ruledOut;
+    EXPECT_EQ(resultText(resolveRun(run)), "unknown row 0") << run;
+    EXPECT_EQ(resultText(resolveName(run)), "unknown row 0") << run;
+  };
+  // Every joiner the reader cuts at but "|", which ends no key's word.
+  for (const std::string_view joiner : {" and ", " or ", ", ", ", and ", " with ", ",and,", " (", ") ", "(", ")",
+                                        " / ", "/", " AND ", " + file "}) {
+    const std::string j(joiner);
+    for (const std::string& t : flagged) {
+      for (const std::string& p : pieces) {
+        check(t + j + p);
+        check(p + j + t);
+        check(p + j + t + j + p);
+      }
+      // A parenthesis at the end, whose parts are read alone.
+      check(t + " (" + j + "MIT)");
+      check("MIT License" + j + "(" + t + ")");
+    }
+  }
+  EXPECT_GT(ruledOut, 1000u);  // the rule is asked about runs it does rule out
+}
+
+// The same rule in the reader: every reading is the same as without it.
+NameResult runWithoutFlag(std::string_view words) {
+  NameResult r = resolveRun(words);
+  if (!r) r.error().unknownWord = false;
+  return r;
+}
+
+std::size_t namesRead = 0;
+NameResult countedRun(std::string_view words) {
+  ++namesRead;
+  return resolveRun(words);
+}
+NameResult countedRunWithoutFlag(std::string_view words) {
+  ++namesRead;
+  return runWithoutFlag(words);
+}
+
+std::string readingText(const ExpressionReading& r) {
+  std::string out = r.answer ? r.answer->String() : "refused";
+  for (const Mapping& m : r.mappings) {
+    out += " | " + render(m.reading) + " at " + std::to_string(m.words.Offset) + "+" +
+           std::to_string(m.words.Length) + " " + m.detail;
+  }
+  for (const RefusedPart& p : r.refusals) {
+    out += " | refused " + std::to_string(p.words.Offset) + "+" + std::to_string(p.words.Length) + " " +
+           std::string(p.why) + " " + std::to_string(static_cast<int>(p.doubt)) + " " + p.keptAs;
+    for (const std::string& c : p.candidates) out += " " + c;
+  }
+  return out;
+}
+
+TEST(Screens, TheReaderSkipsRunsOfUnknownWordsWithoutChangingAReading) {
+  const std::vector<std::string> pieces = runPieces();
+  std::vector<std::string> texts = {"OpenLDAP-2.8 and JCG and UMich",
+                                    "LGPL-2.1+ and Kuchling-PD and Plumb-PD",
+                                    "GPL-3+ or Less, and X11",
+                                    "By obtaining, using, and/or copying this software",
+                                    "Janik | MIT",
+                                    "JCG and (MIT or Janik)",
+                                    "GPL-2+ with Janik exception, and JCG"};
+  const std::string_view joiners[] = {" and ", " or ", ", and ", " with ", " | ", "/", ", "};
+  for (std::size_t i = 0; i + 2 < pieces.size(); ++i) {
+    const std::string_view a = joiners[i % std::size(joiners)];
+    const std::string_view b = joiners[(i / 3) % std::size(joiners)];
+    texts.push_back(pieces[i] + std::string(a) + pieces[i + 1] + std::string(b) + pieces[i + 2]);
+    texts.push_back("JCG" + std::string(a) + pieces[i] + std::string(b) + pieces[(i * 7) % pieces.size()]);
+  }
+  for (const std::string& text : texts) {
+    for (const ReadOptions options : {ReadOptions{}, ReadOptions{true, true}}) {
+      EXPECT_EQ(readingText(readExpression(text, resolveRun, resolveException, options)),
+                readingText(readExpression(text, runWithoutFlag, resolveException, options)))
+          << text;
+    }
+  }
+  // And it does spare readings.
+  namesRead = 0;
+  (void)readExpression("OpenLDAP-2.8 and JCG and UMich", countedRun, resolveException);
+  const std::size_t spared = namesRead;
+  namesRead = 0;
+  (void)readExpression("OpenLDAP-2.8 and JCG and UMich", countedRunWithoutFlag, resolveException);
+  EXPECT_LT(spared, namesRead);
+}
+
+// No identifier holds a byte the expression reader ends a word at, nor one
+// that ends a key's word: a run of words across operators is never one.
+TEST(Screens, NoIdentifierHoldsAByteThatEndsAWord) {
+  for (const catalogue::LicenseRecord& r : catalogue::licenseRecords()) {
+    EXPECT_EQ(std::string_view(r.ID).find_first_of(" \t\n\v\f\r(),|/"), std::string_view::npos) << r.ID;
+  }
 }
 
 // A license joined to its exception is split only after the last word that
