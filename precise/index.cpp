@@ -343,6 +343,12 @@ Index::Index() {
       words.version = e.version;
       words.anyVersion = false;
     }
+    const auto place = static_cast<std::uint16_t>(exceptionIds.size());
+    if (words.keptBits == 0) {
+      exceptionIdsKeepingNoWord.push_back(place);
+    } else {
+      exceptionIdsByLowestBit[static_cast<std::size_t>(std::countr_zero(words.keptBits))].push_back(place);
+    }
     exceptionIds.push_back(std::move(words));
     // A name too long for the set is longer than any text looked up by it.
     if (const std::size_t length = unicode::toLower(r.Name).size(); length < exceptionNameLengths.size()) {

@@ -236,6 +236,12 @@ struct Index {
   std::size_t exceptionBlocks = 0;
   // Every exception's identifier words, deprecated ones too.
   std::vector<ExceptionIdWords> exceptionIds;
+  // Their places in `exceptionIds`, by the lowest bit of their keptBits, and
+  // apart those that keep no word: an identifier all of whose words a text
+  // writes is in the place of one of the text's bits, so that a text looks at
+  // a few identifiers rather than at every one.
+  std::array<std::vector<std::uint16_t>, 64> exceptionIdsByLowestBit;
+  std::vector<std::uint16_t> exceptionIdsKeepingNoWord;
   // The byte length of every exception's full name in lower case, as the
   // catalogue looks names up: text of another length is no such name.
   std::bitset<kExceptionNameLengthsKept> exceptionNameLengths;

@@ -424,27 +424,45 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
 // key among the words the split search may take, as any exception that fits
 // them, or that they write, must. A word that a key rewrites, or that holds
 // a digit and is no version, may stand for other words: any exception may
-// fit then.
+// fit then. The words are walked once: a word that no exception holds moves
+// the start of the split search past it, as joinedSplitsFrom() does, and
+// voids what the words before it told.
 [[gnu::noinline]] bool mayEndInJoinedException(std::string_view name, std::string_view lower) {
   if (name.size() > kLongestJoined) return false;
-  const std::size_t from = joinedSplitsFrom(name, lower);
   const Index& t = tables();
+  std::size_t from = 1;
   // More words than a key holds: any exception may fit.
   std::size_t hashes[48];
   std::size_t count = 0;
   std::string_view versions[48];
   std::size_t versionCount = 0;
   std::uint64_t bits = 0;
-  const bool plain = everyKeyWord(lower, [&](std::string_view w) {
-    if (static_cast<std::size_t>(w.data() - lower.data()) < from) return true;
-    if (holdsDigit(w)) {
-      if (!isVersion(w) || versionCount == std::size(versions)) return false;
-      versions[versionCount++] = trimmedVersion(w);
+  bool plain = true;  // no word since `from` may stand for other words
+  everyKeyWord(lower, [&](std::string_view w) {
+    const std::size_t at = static_cast<std::size_t>(w.data() - lower.data());
+    const bool digit = holdsDigit(w);
+    const std::size_t h = TextHash{}(w);
+    if (!digit && !t.allowedWords.mayHoldHashed(h)) {
+      from = at + w.size();
+      count = versionCount = 0;
+      bits = 0;
+      plain = true;
+      return true;
+    }
+    if (at < from || !plain) return true;
+    if (digit) {
+      if (!isVersion(w) || versionCount == std::size(versions)) {
+        plain = false;
+      } else {
+        versions[versionCount++] = trimmedVersion(w);
+      }
       return true;
     }
     if (w == "exception" || w == "exceptions" || w == "with") return true;  // a fit drops them
-    const std::size_t h = TextHash{}(w);
-    if (t.rewritten.mayHoldHashed(h) || count == std::size(hashes)) return false;
+    if (t.rewritten.mayHoldHashed(h) || count == std::size(hashes)) {
+      plain = false;
+      return true;
+    }
     hashes[count++] = h;
     bits |= wordBit(w);
     return true;
@@ -452,20 +470,29 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
   if (!plain) return true;
   const std::span<const std::size_t> written(hashes, count);
   const std::span<const std::string_view> writtenVersions(versions, versionCount);
-  for (const ExceptionIdWords& e : t.exceptionIds) {
-    if ((e.keptBits & ~bits) != 0) continue;
-    // An exception whose identifier keeps no word still needs a word it
-    // allows or its version: "exception" alone names none.
-    if (e.keptBits == 0 && (bits & e.allowedBits) == 0 &&
-        !(e.anyVersion ? versionCount > 0
-                       : !e.version.empty() && std::find(writtenVersions.begin(), writtenVersions.end(),
-                                                         e.version) != writtenVersions.end())) {
-      continue;
-    }
+  const auto allWritten = [&](const ExceptionIdWords& e) {
     const auto isWritten = [&](std::size_t h) {
       return std::find(written.begin(), written.end(), h) != written.end();
     };
-    if (std::all_of(e.kept.begin(), e.kept.end(), isWritten)) return true;
+    return std::all_of(e.kept.begin(), e.kept.end(), isWritten);
+  };
+  // An identifier that keeps a word is in the place of its lowest bit.
+  for (std::uint64_t left = bits; left != 0; left &= left - 1) {
+    for (const std::uint16_t place : t.exceptionIdsByLowestBit[static_cast<std::size_t>(std::countr_zero(left))]) {
+      const ExceptionIdWords& e = t.exceptionIds[place];
+      if ((e.keptBits & ~bits) == 0 && allWritten(e)) return true;
+    }
+  }
+  // One that keeps no word still needs a word it allows or its version:
+  // "exception" alone names none.
+  for (const std::uint16_t place : t.exceptionIdsKeepingNoWord) {
+    const ExceptionIdWords& e = t.exceptionIds[place];
+    if ((bits & e.allowedBits) != 0 ||
+        (e.anyVersion ? versionCount > 0
+                      : !e.version.empty() && std::find(writtenVersions.begin(), writtenVersions.end(),
+                                                        e.version) != writtenVersions.end())) {
+      return true;
+    }
   }
   // A full name keeps none of its identifier's words ("Unmodified Binary
   // Distribution exception" is UBDL-exception): looked up where

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <functional>
 #include <set>
@@ -272,6 +273,10 @@ TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing
       {"Janik-389-exception", true},
       {"MIT-directory-exception", true},
       {"GPL-2+-gpl2-exception", true},  // a glued version may stand for any word
+      // A word no exception holds ends what the words before it may be.
+      {"GPL-2+-gpl2-Janik-exception", false},
+      {"Janik-389-Janik-exception", false},
+      {"GPL-2+-gpl2-Janik-389-exception", true},
       {"SEE LICENSE IN janik.txt", true},
       {"Janik-2.0", false},  // a version beside an unknown word does not make it a name
       // Known words, but the first and the last are in no one name together.
@@ -482,6 +487,27 @@ TEST(Screens, EveryExceptionWordIsInTheExceptionWordSet) {
     for (const std::string& w : e.allowed) EXPECT_TRUE(t.allowedWords.mayHold(w)) << e.id << ": " << w;
   }
   for (const std::string_view w : rewrittenWords()) EXPECT_TRUE(t.allowedWords.mayHold(w)) << w;
+}
+
+// The split screen looks only at the identifiers in the places of a text's
+// word bits: every identifier that keeps a word must be in the place of its
+// lowest bit, and every other among those that keep none.
+TEST(Screens, EveryExceptionIdentifierIsInThePlaceOfItsLowestBit) {
+  const Index& t = tables();
+  std::vector<int> seen(t.exceptionIds.size(), 0);
+  for (std::size_t bit = 0; bit < 64; ++bit) {
+    for (const std::uint16_t place : t.exceptionIdsByLowestBit[bit]) {
+      ASSERT_LT(place, t.exceptionIds.size());
+      EXPECT_EQ(std::countr_zero(t.exceptionIds[place].keptBits), static_cast<int>(bit)) << place;
+      ++seen[place];
+    }
+  }
+  for (const std::uint16_t place : t.exceptionIdsKeepingNoWord) {
+    ASSERT_LT(place, t.exceptionIds.size());
+    EXPECT_EQ(t.exceptionIds[place].keptBits, 0u) << place;
+    ++seen[place];
+  }
+  for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], 1) << i;
 }
 
 // A fit looks only at the exceptions that allow each bit of the text's words:
