@@ -180,7 +180,11 @@ std::vector<std::string> exceptionsHolding(std::string_view text) {
       first = e.id;
       return true;
     }
-    if (holding.empty()) holding.emplace_back(first);
+    if (holding.empty()) {
+      // Several hold the words: room for as many as most such words have.
+      holding.reserve(8);
+      holding.emplace_back(first);
+    }
     holding.emplace_back(e.id);
     return true;
   });

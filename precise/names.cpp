@@ -434,7 +434,11 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
   // More words than a key holds: any exception may fit.
   std::size_t hashes[48];
   std::size_t count = 0;
-  std::string_view versions[48];
+  // Left uninitialised, as hashes are: only the first versionCount are read.
+  struct Version {
+    const char* data;
+    std::size_t size;
+  } versions[48];
   std::size_t versionCount = 0;
   std::uint64_t bits = 0;
   bool plain = true;  // no word since `from` may stand for other words
@@ -454,7 +458,8 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
       if (!isVersion(w) || versionCount == std::size(versions)) {
         plain = false;
       } else {
-        versions[versionCount++] = trimmedVersion(w);
+        const std::string_view v = trimmedVersion(w);
+        versions[versionCount++] = {v.data(), v.size()};
       }
       return true;
     }
@@ -469,7 +474,12 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
   });
   if (!plain) return true;
   const std::span<const std::size_t> written(hashes, count);
-  const std::span<const std::string_view> writtenVersions(versions, versionCount);
+  const auto versionWritten = [&](std::string_view version) {
+    for (std::size_t i = 0; i < versionCount; ++i) {
+      if (std::string_view(versions[i].data, versions[i].size) == version) return true;
+    }
+    return false;
+  };
   const auto allWritten = [&](const ExceptionIdWords& e) {
     const auto isWritten = [&](std::size_t h) {
       return std::find(written.begin(), written.end(), h) != written.end();
@@ -488,22 +498,22 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
   for (const std::uint16_t place : t.exceptionIdsKeepingNoWord) {
     const ExceptionIdWords& e = t.exceptionIds[place];
     if ((bits & e.allowedBits) != 0 ||
-        (e.anyVersion ? versionCount > 0
-                      : !e.version.empty() && std::find(writtenVersions.begin(), writtenVersions.end(),
-                                                        e.version) != writtenVersions.end())) {
+        (e.anyVersion ? versionCount > 0 : !e.version.empty() && versionWritten(e.version))) {
       return true;
     }
   }
   // A full name keeps none of its identifier's words ("Unmodified Binary
   // Distribution exception" is UBDL-exception): looked up where
   // joinedException() would look for it.
+  std::string_view looked;  // the last rest looked up: the split after a "with" leaves it again
   for (std::size_t at = from; at + 1 < name.size(); ++at) {
     if (!isWordSeparator(name[at])) continue;
     const std::string_view rest = restAfterSplit(name, at);
     // The name is ASCII and not longer than kLongestJoined: a rest of no
     // full name's length is none.
-    if (!t.exceptionNameLengths.test(rest.size())) continue;
+    if (!t.exceptionNameLengths.test(rest.size()) || rest.data() == looked.data()) continue;
     if (!catalogue::lookupExceptionName(rest).empty()) return true;
+    looked = rest;
   }
   return false;
 }
@@ -584,35 +594,17 @@ std::string render(const Reading& reading) {
 
 namespace {
 
-// Whether the last word before a closing "exception" that a key surely keeps
-// as written (as mayBeNamed() picks them) stands with the first, `first` its
-// hash, in some text of the tables. True where there is no such word but the
-// first.
-[[gnu::noinline]] bool mayPairBeforeException(std::string_view lower, std::size_t first) {
-  const Index& t = tables();
-  std::size_t kept = 0;  // such words, "exception" among them
-  std::size_t beforeLast = 0;
-  std::size_t last = 0;
-  everyKeyWord(lower, [&](std::string_view w) {
-    const std::size_t h = TextHash{}(w);
-    if (t.nameWords.mayHoldHashed(h) && !t.rewritten.mayHoldHashed(h) && !holdsDigit(w)) {
-      beforeLast = last;
-      last = h;
-      ++kept;
-    }
-    return true;
-  });
-  return kept < 3 || t.wordPairs.mayHold(first, beforeLast);
-}
-
 // The end of mayBeNamed() for a name that may end in "exception". `first`:
 // the hash of its first word kept as written, where the words are in the
 // tables and that word stands with the last in some text of them; empty
-// where the tables hold no reading of them as a name.
+// where the tables hold no reading of them as a name. `beforeLast`: the hash
+// of the last such word before the closing one, of `kept` such words in all,
+// "exception" among them: where there are more than two, it must stand with
+// the first in some text of the tables too.
 [[gnu::noinline]] bool exceptionScreen(std::string_view name, std::string_view lower, bool whole,
-                                       std::optional<std::size_t> first) {
+                                       std::optional<std::size_t> first, std::size_t beforeLast, std::size_t kept) {
   const bool exception = endsInException(lower);
-  if (first && (!exception || mayPairBeforeException(lower, *first))) return true;
+  if (first && (!exception || kept < 3 || tables().wordPairs.mayHold(*first, beforeLast))) return true;
   return whole && exception && mayEndInJoinedException(name, lower);
 }
 
@@ -666,6 +658,8 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   // last one takes the last place: fewer words are tested, never a wrong one.
   std::size_t kept[kPairedWords];
   std::size_t keptCount = 0;
+  std::size_t lastKept = 0;        // the last of them
+  std::size_t beforeLastKept = 0;  // and the one before it
   const bool known = everyKeyWord(
       lower,
       [&](std::string_view w) {
@@ -674,6 +668,8 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
         if (!t.rewritten.mayHoldHashed(h) && !holdsDigit(w)) {
           kept[keptCount < kPairedWords ? keptCount : kPairedWords - 1] = h;
           ++keptCount;
+          beforeLastKept = lastKept;
+          lastKept = h;
         }
         return true;
       },
@@ -689,7 +685,7 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   if (!known) {
     if (unknownWord != nullptr) *unknownWord = true;
     return lower.find(':') != std::string_view::npos || lower.find('/') != std::string_view::npos ||
-           (mayEndInException && exceptionScreen(name, lower, whole, std::nullopt));
+           (mayEndInException && exceptionScreen(name, lower, whole, std::nullopt, 0, 0));
   }
   // Every two words the key keeps as written stand together in the one text
   // or key the name can be. The runs the reader tries across operators take
@@ -697,7 +693,8 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   if (keptCount < 2) return true;
   const bool together = allPaired(std::span(kept, std::min(keptCount, kPairedWords)));
   if (!mayEndInException) return together;
-  return exceptionScreen(name, lower, whole, together ? std::optional<std::size_t>(kept[0]) : std::nullopt);
+  return exceptionScreen(name, lower, whole, together ? std::optional<std::size_t>(kept[0]) : std::nullopt,
+                         beforeLastKept, keptCount);
 }
 
 // `whole`: the name is the caller's, not a part of it being tried, so the

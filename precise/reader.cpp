@@ -970,10 +970,18 @@ class Reader {
     }
     // An exception cannot be dropped: the license and its exception are
     // refused together. The license's record is the last one made.
-    const std::string id = m.reading.license.ID;
-    reading_.mappings.pop_back();
+    // Each candidate is built in one string of its final size, before the
+    // record that holds the license's identifier goes.
+    const std::string_view id = m.reading.license.ID;
+    const std::vector<std::string>& exceptions = exception.error().candidates;
     std::vector<std::string> candidates;
-    for (const std::string& c : exception.error().candidates) candidates.push_back(id + " WITH " + c);
+    candidates.reserve(exceptions.size());
+    for (const std::string& c : exceptions) {
+      std::string& candidate = candidates.emplace_back();
+      candidate.reserve(id.size() + 6 + c.size());
+      candidate.append(id).append(" WITH ").append(c);
+    }
+    reading_.mappings.pop_back();
     const bool ambiguous = exception.error().doubt == Doubt::Ambiguous;
     values_.back() =
         refusedValue(all, exception.error().doubt,
