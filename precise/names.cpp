@@ -733,7 +733,7 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   if (whole && licenseUrl(lower, out)) return out;
   if (whole && joinedException(name, lower, out)) return out;
   if (whole && parenthesised(name, out)) return out;
-  return byKey(folded, !whole && !screened);
+  return byKey(folded, !whole || screened);
 }
 
 }  // namespace
@@ -753,7 +753,7 @@ NameResult resolveRun(std::string_view raw) { return resolve(unicode::trimSpace(
 // refuses the run, unless the rules it asks before the words apply: text
 // beyond ASCII, ":" or "/" anywhere (for classifier() and licenseUrl()),
 // an alias prefix at the start, and at the end a ")" (parenthesised()) or
-// the last letter of "exception(s)". A run that it refuses is no text of
+// "exception(s)". A run that it refuses is no text of
 // the tables either (each of them passes it, as the screen's tests say),
 // and, holding a blank, comma or parenthesis, no identifier.
 bool unknownWordsRuleOutRunsIn(std::string_view text) {
@@ -764,8 +764,11 @@ bool unknownWordsRuleOutRunsIn(std::string_view text) {
 bool runMayNameDespiteUnknownWord(std::string_view raw) {
   const std::string_view run = unicode::trimSpace(raw);
   if (run.empty()) return false;
-  const char last = unicode::asciiLower(run.back());
-  if (last == ')' || last == 'n' || last == 's') return true;
+  if (run.back() == ')') return true;
+  // Where the run ends in "exception(s)", the exception rules ask more than its words.
+  std::string_view end = run;
+  if (unicode::asciiLower(end.back()) == 's') end.remove_suffix(1);
+  if (end.size() >= 9 && startsWithIgnoringCase(end.substr(end.size() - 9), "exception")) return true;
   for (const auto& [prefix, result] : tables().aliasPrefixes) {
     if (startsWithIgnoringCase(run, prefix)) return true;
   }

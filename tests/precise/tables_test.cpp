@@ -299,6 +299,9 @@ TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing
 // applies: reading such runs is skipped, and skipping them changes nothing.
 std::vector<std::string> runPieces() {
   std::vector<std::string> pieces = {"JCG",
+                                     "Janik EXCEPTIONS",
+                                     "Classpath-exception",
+                                     "Janik-Less",
                                      "UMich",
                                      "Janik",
                                      "Janik-permissive",
