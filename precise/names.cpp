@@ -551,8 +551,8 @@ bool joinedException(std::string_view name, std::string_view lower, NameResult& 
 // `lower`: the name in lower case.
 // `filtered`: the key gives up at a word that is in no key of the tables,
 // as it matches none of them then, filtered or not. That pays for the parts
-// of a name that are tried, which are often none; a whole name is seldom
-// cut short by it, and one that passed mayBeNamed() even less.
+// of a name that are tried and for an expression's runs of words, which are
+// often none; a name read alone is seldom cut short by it.
 NameResult byKey(const LowerText& lower, bool filtered) {
   const Index& t = tables();
   const Key key = filtered ? lookupKeyOf(lower) : keyOf(lower);

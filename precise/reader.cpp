@@ -252,12 +252,21 @@ class Reader {
 
   // The words from token `first` to `last`, without the White_Space
   // characters that separate no words but that names are trimmed of.
-  Span spanOf(std::size_t first, std::size_t last) const {
+  // No token begins or ends in an ASCII blank: where both end bytes are
+  // ASCII there is nothing to trim, and the span is asked for on every run.
+  [[gnu::always_inline]] Span spanOf(std::size_t first, std::size_t last) const {
     const std::size_t offset = tokens_[first].offset;
     // Tokens lie inside the text, so only the length is bounded, as substr
     // would bound it.
-    const std::string_view words(text_.data() + offset,
-                                 std::min(tokens_[last].end() - offset, text_.size() - offset));
+    const std::size_t length = std::min(tokens_[last].end() - offset, text_.size() - offset);
+    if (length != 0 && static_cast<unsigned char>(text_[offset]) < 0x80 &&
+        static_cast<unsigned char>(text_[offset + length - 1]) < 0x80) {
+      return {offset, length};
+    }
+    return trimmedSpan(offset, length);
+  }
+  [[gnu::noinline]] Span trimmedSpan(std::size_t offset, std::size_t length) const {
+    const std::string_view words(text_.data() + offset, length);
     const std::string_view trimmed = unicode::trimSpace(words);
     if (trimmed.empty()) return {offset, words.size()};
     return {static_cast<std::size_t>(trimmed.data() - text_.data()), trimmed.size()};

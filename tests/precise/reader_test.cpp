@@ -345,6 +345,26 @@ TEST(PreciseTokens, AsciiBytesEndWordsAsTheSeparatorRuleSays) {
   }
 }
 
+// The reader takes a run of tokens whose end bytes are ASCII as its words
+// untrimmed: no token, compound or bound, begins or ends in a blank.
+TEST(PreciseTokens, NoTokenBeginsOrEndsInABlank) {
+  std::vector<Token> tokens;
+  for (int b = 0; b < 128; ++b) {
+    const std::string c(1, static_cast<char>(b));
+    for (const std::string& text :
+         {c + "MIT" + c + "and" + c + "GPL-2" + c, "GPL" + c + "(>=" + c + "2" + c + ")" + c,
+          "MIT" + c + "+" + c + "file" + c + "LICENSE" + c, "BSD" + c + "and" + c + "/" + c + "or" + c + "MIT",
+          c + "(" + c + "MIT" + c + ")" + c + "," + c + "|" + c}) {
+      tokenize(text, tokens);
+      for (const Token& t : tokens) {
+        ASSERT_GT(t.length, 0u) << "byte " << b;
+        EXPECT_EQ(unicode::separatorLength(text, t.offset), 0u) << "byte " << b << " token at " << t.offset;
+        EXPECT_EQ(unicode::separatorLength(text, t.end() - 1), 0u) << "byte " << b << " token at " << t.offset;
+      }
+    }
+  }
+}
+
 // Beyond ASCII the separator rule decides: NBSP separates words, other
 // White_Space (U+2028) is trimmed off a word or spaces alone, and letters
 // stay in their word.
