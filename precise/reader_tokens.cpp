@@ -111,12 +111,23 @@ void joinCompounds(std::string_view text, std::vector<Token>& tokens) {
   tokens.resize(out);
 }
 
+// Whether the four bytes from `at` are all bytes of a word: their kinds,
+// or-ed, are kWordByte, which is 0, only then. A word is told four bytes a
+// step, and where it ends, byte by byte.
+static_assert(kWordByte == 0);
+bool fourWordBytesAt(const char* at) noexcept {
+  const auto kind = [&](int k) { return kByteKind[static_cast<unsigned char>(at[k])]; };
+  return (kind(0) | kind(1) | kind(2) | kind(3)) == kWordByte;
+}
+
 }  // namespace
 
 bool isOneAsciiWord(std::string_view text) noexcept {
   if (text.empty()) return false;
-  for (const char c : text) {
-    if (kByteKind[static_cast<unsigned char>(c)] != kWordByte) return false;
+  std::size_t i = 0;
+  while (i + 4 <= text.size() && fourWordBytesAt(text.data() + i)) i += 4;
+  for (; i < text.size(); ++i) {
+    if (kByteKind[static_cast<unsigned char>(text[i])] != kWordByte) return false;
   }
   return classifyWord(text) == Mark::Word;
 }
@@ -171,6 +182,7 @@ void tokenize(std::string_view text, std::vector<Token>& tokens) {
       while (end < n) {
         // The ASCII fast path: one load a byte until the word ends or a
         // character beyond ASCII is met.
+        while (end + 4 <= n && fourWordBytesAt(data + end)) end += 4;
         while (end < n && kByteKind[static_cast<unsigned char>(data[end])] == kWordByte) ++end;
         if (end == n || kByteKind[static_cast<unsigned char>(data[end])] == kEndsWord) break;
         if (unicode::separatorLength(text, end) != 0) break;

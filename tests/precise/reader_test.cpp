@@ -335,13 +335,18 @@ TEST(PreciseExpression, JoinedWordsSplitOnlyIntoNames) {
 TEST(PreciseTokens, AsciiBytesEndWordsAsTheSeparatorRuleSays) {
   std::vector<Token> tokens;
   for (int b = 0; b < 128; ++b) {
-    const std::string text = std::string("a") + static_cast<char>(b) + "b";
-    tokenize(text, tokens);
-    const bool separates = unicode::separatorLength(text, 1) != 0;
-    const bool mark = std::string_view("(),|/").find(static_cast<char>(b)) != std::string_view::npos;
-    const std::size_t words = static_cast<std::size_t>(
-        std::count_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.mark == Mark::Word; }));
-    EXPECT_EQ(words, separates || mark ? 2u : 1u) << "byte " << b;
+    // Each place of a word's first eight bytes, which are looked at four a step.
+    for (std::size_t at = 1; at < 9; ++at) {
+      std::string text = "abcdefghij";
+      text[at] = static_cast<char>(b);
+      tokenize(text, tokens);
+      const bool separates = unicode::separatorLength(text, at) != 0;
+      const bool mark = std::string_view("(),|/").find(static_cast<char>(b)) != std::string_view::npos;
+      const std::size_t words = static_cast<std::size_t>(
+          std::count_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.mark == Mark::Word; }));
+      EXPECT_EQ(words, separates || mark ? 2u : 1u) << "byte " << b << " at " << at;
+      EXPECT_EQ(tokens.front().length, separates || mark ? at : text.size()) << "byte " << b << " at " << at;
+    }
   }
 }
 
@@ -401,9 +406,12 @@ TEST(PreciseTokens, OneWordIsOneWordToken) {
     tokenize(text, tokens);
     return tokens.size() == 1 && tokens[0].mark == Mark::Word && tokens[0].length == text.size();
   };
-  for (int b = 0; b < 128; ++b) {
-    const std::string text = std::string("a") + static_cast<char>(b) + "b";
-    EXPECT_EQ(isOneAsciiWord(text), oneWordToken(text)) << "byte " << b;
+  for (int b = 0; b < 256; ++b) {
+    for (std::size_t at = 0; at < 9; ++at) {
+      std::string text = "abcdefghij";
+      text[at] = static_cast<char>(b);
+      EXPECT_EQ(isOneAsciiWord(text), oneWordToken(text) && b < 0x80) << "byte " << b << " at " << at;
+    }
   }
   for (const std::string_view text : {"GPL-2+", "LGPL-2.1+_or_MPL-1.1", "and", "OR", "With", "+", "andor", "ors"}) {
     EXPECT_EQ(isOneAsciiWord(text), oneWordToken(text)) << text;
