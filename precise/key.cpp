@@ -147,30 +147,12 @@ constexpr std::uint32_t kSpelledOutFirst = firstLetters("glafnio");
 // Out of line, as most words begin with none of the letters above and are
 // pushed as they are by the caller.
 [[gnu::noinline]] void addSpelledOut(WordList& out, std::string_view w) {
-  if (w == "gpl") {
-    out.push("general");
-    out.push("public");
-  } else if (w == "lgpl") {
-    out.push("lesser");
-    out.push("general");
-    out.push("public");
-  } else if (w == "agpl") {
-    out.push("affero");
-    out.push("general");
-    out.push("public");
-  } else if (w == "gfdl" || w == "fdl") {
-    out.push("free");
-    out.push("documentation");
-  } else if (w == "niv") {
-    out.push("no");
-    out.push("invariants");
-  } else if (w == "invariant") {
-    out.push("invariants");
-  } else if (w == "openldap") {
-    out.push("oldap");  // the identifiers' abbreviation of the OpenLDAP Foundation's name
-  } else {
+  const std::span<const std::string_view> spelled = spelledOut(w);
+  if (spelled.empty()) {
     out.push(w);
+    return;
   }
+  for (const std::string_view s : spelled) out.push(s);
 }
 
 // The order of std::string_view (bytes compared as unsigned char), byte by

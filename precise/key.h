@@ -182,6 +182,29 @@ bool everyKeyWord(std::string_view text, Visit visit) {
 // count. Where such a word fails the key's word filter, the key is empty.
 bool keptAsWritten(std::string_view word);
 
+// The words makeKey spells a word as where it spells it out ("gpl" is
+// "general public"), or none where the word stands for itself. The stem of
+// a glued version ("gpl2") is spelled so too. Inline, so that a caller
+// compares the word with each constant in place.
+inline std::span<const std::string_view> spelledOut(std::string_view w) {
+  static constexpr std::string_view kGpl[] = {"general", "public"};
+  static constexpr std::string_view kLgpl[] = {"lesser", "general", "public"};
+  static constexpr std::string_view kAgpl[] = {"affero", "general", "public"};
+  static constexpr std::string_view kFdl[] = {"free", "documentation"};
+  static constexpr std::string_view kNiv[] = {"no", "invariants"};
+  static constexpr std::string_view kInvariant[] = {"invariants"};
+  // The identifiers' abbreviation of the OpenLDAP Foundation's name.
+  static constexpr std::string_view kOpenldap[] = {"oldap"};
+  if (w == "gpl") return kGpl;
+  if (w == "lgpl") return kLgpl;
+  if (w == "agpl") return kAgpl;
+  if (w == "gfdl" || w == "fdl") return kFdl;
+  if (w == "niv") return kNiv;
+  if (w == "invariant") return kInvariant;
+  if (w == "openldap") return kOpenldap;
+  return {};
+}
+
 // The words makeKey drops, merges, spells out or reads as a qualifier or a
 // count: every word without a digit that keptAsWritten refuses.
 std::span<const std::string_view> rewrittenWords();

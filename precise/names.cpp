@@ -422,11 +422,13 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
 // Whether joinedException() may find an exception at the end of the ASCII
 // name: false only where no exception's identifier has all the words of its
 // key among the words the split search may take, as any exception that fits
-// them, or that they write, must. A word that a key rewrites, or that holds
-// a digit and is no version, may stand for other words: any exception may
-// fit then. The words are walked once: a word that no exception holds moves
-// the start of the split search past it, as joinedSplitsFrom() does, and
-// voids what the words before it told.
+// them, or that they write, must. The words are taken as makeKeyParts()
+// spells them, or more: a version glued to a stem ("gpl2") as the version
+// beside the stem spelled out, and beside the word as written, whichever of
+// them the key keeps. A word that a key rewrites otherwise may stand for
+// other words: any exception may fit then. The words are walked once: a word
+// that no exception holds moves the start of the split search past it, as
+// joinedSplitsFrom() does, and voids what the words before it told.
 [[gnu::noinline]] bool mayEndInJoinedException(std::string_view name, std::string_view lower) {
   if (name.size() > kLongestJoined) return false;
   const Index& t = tables();
@@ -442,6 +444,27 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
   std::size_t versionCount = 0;
   std::uint64_t bits = 0;
   bool plain = true;  // no word since `from` may stand for other words
+  const auto addWord = [&](std::string_view w, std::size_t h) {
+    if (count == std::size(hashes)) {
+      plain = false;
+      return;
+    }
+    hashes[count++] = h;
+    bits |= wordBit(w);
+  };
+  const auto addSpelled = [&](std::string_view w) {
+    const std::span<const std::string_view> spelled = spelledOut(w);
+    if (spelled.empty()) addWord(w, TextHash{}(w));
+    for (const std::string_view s : spelled) addWord(s, TextHash{}(s));
+  };
+  const auto addVersion = [&](std::string_view v) {
+    if (versionCount == std::size(versions)) {
+      plain = false;
+      return;
+    }
+    v = trimmedVersion(v);
+    versions[versionCount++] = {v.data(), v.size()};
+  };
   everyKeyWord(lower, [&](std::string_view w) {
     const std::size_t at = static_cast<std::size_t>(w.data() - lower.data());
     const bool digit = holdsDigit(w);
@@ -455,21 +478,34 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
     }
     if (at < from || !plain) return true;
     if (digit) {
-      if (!isVersion(w) || versionCount == std::size(versions)) {
-        plain = false;
+      if (isVersion(w)) {
+        addVersion(w);
+      } else if (w.size() > 1 && w.front() == 'v' && isVersion(w.substr(1))) {
+        addVersion(w.substr(1));
       } else {
-        const std::string_view v = trimmedVersion(w);
-        versions[versionCount++] = {v.data(), v.size()};
+        std::size_t digitsAt = 0;
+        while (digitsAt < w.size() && unicode::isAsciiLower(w[digitsAt])) ++digitsAt;
+        if (digitsAt >= 2 && digitsAt < w.size() && isVersion(w.substr(digitsAt))) {
+          const std::string_view stem = w.substr(0, digitsAt);
+          addVersion(w.substr(digitsAt));
+          addSpelled(stem);
+          if (stem.size() > 2 && stem.back() == 'v') addSpelled(stem.substr(0, stem.size() - 1));
+        }
+        addWord(w, h);
       }
       return true;
     }
     if (w == "exception" || w == "exceptions" || w == "with") return true;  // a fit drops them
-    if (t.rewritten.mayHoldHashed(h) || count == std::size(hashes)) {
-      plain = false;
+    if (t.rewritten.mayHoldHashed(h)) {
+      const std::span<const std::string_view> spelled = spelledOut(w);
+      if (spelled.empty()) {
+        plain = false;
+        return true;
+      }
+      for (const std::string_view s : spelled) addWord(s, TextHash{}(s));
       return true;
     }
-    hashes[count++] = h;
-    bits |= wordBit(w);
+    addWord(w, h);
     return true;
   });
   if (!plain) return true;
@@ -521,9 +557,13 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
 // A license joined to its exception in one word: "GPL-2+-autoconf-exception",
 // "GPL-3+-WITH-BISON-EXCEPTION", "APACHE-2-LLVM-EXCEPTIONS". The license is
 // the shortest leading part that resolves on its own.
-bool joinedException(std::string_view name, std::string_view lower, NameResult& out) {
+// `screened`: the name is ASCII and the screen above is asked first, which
+// tells where the search would find nothing at a small part of its cost.
+[[gnu::noinline]] bool joinedException(std::string_view name, std::string_view lower, bool screened,
+                                       NameResult& out) {
   if (name.size() > kLongestJoined) return false;
   if (!endsInException(lower)) return false;
+  if (screened && !mayEndInJoinedException(name, lower)) return false;
   const std::size_t from = joinedSplitsFrom(name, lower);
   std::string_view noException;  // the last rest that names none
   for (std::size_t at = from; at + 1 < name.size(); ++at) {
@@ -731,7 +771,7 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   }
   if (whole && classifier(name, out)) return out;
   if (whole && licenseUrl(lower, out)) return out;
-  if (whole && joinedException(name, lower, out)) return out;
+  if (whole && endsInException(lower) && joinedException(name, lower, folded.ascii(), out)) return out;
   if (whole && parenthesised(name, out)) return out;
   return byKey(folded, !whole || screened);
 }
@@ -739,6 +779,20 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
 }  // namespace
 
 NameResult resolveName(std::string_view raw) { return resolve(unicode::trimSpace(raw), true); }
+
+bool mayBeJoinedToException(std::string_view raw) {
+  const std::string_view name = unicode::trimSpace(raw);
+  const LowerText folded(name);
+  return !folded.ascii() || mayEndInJoinedException(name, folded.view());
+}
+
+NameResult joinedToException(std::string_view raw) {
+  const std::string_view name = unicode::trimSpace(raw);
+  const LowerText folded(name);
+  NameResult out = unknown();
+  joinedException(name, folded.view(), false, out);
+  return out;
+}
 
 bool mayName(std::string_view raw) {
   const std::string_view name = unicode::trimSpace(raw);

@@ -68,6 +68,13 @@ using NameResult = tl::expected<Reading, Refusal>;
 // joined forms such as "GPL-2.0-with-classpath-exception" resolve here).
 NameResult resolveName(std::string_view name);
 
+// The split search for a license joined to its exception that resolveName
+// makes ("GPL-2+-autoconf-exception"), alone and without its screen; and
+// that screen, which is false only where the search finds nothing. For the
+// tests that show the screen sound.
+NameResult joinedToException(std::string_view name);
+bool mayBeJoinedToException(std::string_view name);
+
 // Whether resolveName(name) may be anything but a refusal as unknown with no
 // candidates: false only where a word of the name is in no listed
 // identifier, full name, alias or key, and no rule that reads a part of a

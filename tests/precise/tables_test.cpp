@@ -233,8 +233,36 @@ TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing
       }
     }
   }
+  // Versions glued to the words before them in the exception, as the split
+  // screen reads them ("GPL3", "GPLv3", "LGPL2.1"), after licenses that read.
+  for (const catalogue::ExceptionRecord& r : catalogue::exceptionRecords()) {
+    std::string glued(r.ID);
+    for (std::size_t i = 1; i + 1 < glued.size(); ++i) {
+      if (glued[i] == '-' && std::isdigit(static_cast<unsigned char>(glued[i + 1])) &&
+          std::isalpha(static_cast<unsigned char>(glued[i - 1]))) {
+        glued.erase(i, 1);
+      }
+    }
+    if (!LowerText(glued).view().ends_with("exception")) glued += "-exception";
+    for (const std::string_view license : {"GPL-2+", "GPL-3+", "LGPL-2.1+", "Apache-2.0", "Janik2"}) {
+      texts.push_back(std::string(license) + "-" + glued);
+      texts.push_back(std::string(license) + " with " + glued);
+    }
+  }
+  for (const std::string_view text :
+       {"Apache-2.0-with-GPL2-LGPL2-Exception", "GPL-3+-GPL3-linking-exception",
+        "GPL-3+ with GPLv3 linking exception", "LGPL-3+-LGPL3-linking-exception", "GPL2-gpl3-exception",
+        "GPLv2-classpath2-exception", "LGPL2.1-with-Qt-LGPL1.1-exception",
+        "GPL-3.0-or-later-with-GPL3-linking-exception", "GFDL1.3-niv1-exception", "GPL-2+-openldap2-exception",
+        "GPL-2+-gplv2-interface-exception", "x11vnc-openssl2-exception"}) {
+    texts.emplace_back(text);
+  }
   const Index& t = tables();
   for (const std::string& text : texts) {
+    // The split search finds nothing where its screen refuses.
+    if (!mayBeJoinedToException(text)) {
+      EXPECT_EQ(resultText(joinedToException(text)), "unknown row 0") << text;
+    }
     // A whole name's key is looked up unfiltered: where the filter would
     // have emptied it, the tables hold none of its forms either.
     const Key full = keyOf(text);
@@ -292,6 +320,19 @@ TEST(Screens, WhatTheNameScreenRefusesIsUnknownAndReadingThroughItChangesNothing
       {"MIT License (Janik)", true},
   };
   for (const Case& c : cases) EXPECT_EQ(mayName(c.text), c.may) << c.text;
+
+  // The split screen reads a version glued to a stem as the stem spelled out
+  // beside the version: "GPL3" holds the words of GPL-3.0-linking-exception.
+  const Case joined[] = {
+      {"Apache-2.0-with-GPL2-LGPL2-Exception", false},
+      {"LGPL-2.1+ with staticLink exception", false},
+      {"GPL-3+-GPL3-linking-exception", true},
+      {"GPL-3+-GPLv3-linking-exception", true},
+      {"GPL-2+-autoconf-exception", true},
+  };
+  for (const Case& c : joined) EXPECT_EQ(mayBeJoinedToException(c.text), c.may) << c.text;
+  EXPECT_EQ(resultText(joinedToException("GPL-3+-GPL3-linking-exception")),
+            "GPL-3.0-or-later WITH GPL-3.0-linking-exception how 4 row 0");
 }
 
 // A run of words across operators that holds, whole, a name with a word no
