@@ -100,8 +100,8 @@ struct Value {
   std::optional<Expression> tree;
   Span span;
   bool refused = false;
-  bool singleLicense = false;  // a bare License node, no exception yet
-  std::size_t mapping = 0;     // its record, when singleLicense
+  bool singleLicense = false;      // a bare License node, no exception yet
+  std::size_t mapping = SIZE_MAX;  // its record, when singleLicense and records are kept
 };
 
 enum class Op : std::uint8_t { Open, CommaAnd, CommaOr, CommaList, Or, AndOr, And };
@@ -213,7 +213,8 @@ class Reader {
     if (whole_ && *whole_) {
       const Reading name = **whole_;
       reading_.clear();
-      reading_.answer = licenseTree(reading_.mappings[addMapping(all, name)]);
+      reading_.answer =
+          options_.mappings ? licenseTree(reading_.mappings[addMapping(all, name)]) : Expression(name.license);
       return;
     }
     // A text the tables know as one name, but refuse, is refused as that.
@@ -326,13 +327,24 @@ class Reader {
     return refusedValue(span, refusal.doubt, ambiguous ? kNamesSeveral : unknownWhy, refusal.candidates);
   }
 
+  // Without ReadOptions::mappings no record is made: the tree is all a
+  // caller sees, and a license before "with" is found in it.
   Value mappedValue(Span span, const Reading& name, std::string detail = {}) {
     Value v;
     v.span = span;
-    v.mapping = addMapping(span, name, std::move(detail));
-    v.tree = licenseTree(reading_.mappings[v.mapping]);
+    if (options_.mappings) {
+      v.mapping = addMapping(span, name, std::move(detail));
+      v.tree = licenseTree(reading_.mappings[v.mapping]);
+    } else {
+      v.tree.emplace(name.license);
+    }
     v.singleLicense = name.license.Exception.empty();
     return v;
+  }
+
+  // The license of a value that is one, from its record where one is kept.
+  const License& licenseOf(const Value& v) const {
+    return v.mapping != SIZE_MAX ? reading_.mappings[v.mapping].reading.license : *v.tree->As<License>();
   }
 
   // Whether the tables know the words as a name, even one they refuse
@@ -470,7 +482,7 @@ class Reader {
   std::string_view licenseBeforeWith() const {
     const Value& license = values_.back();
     if (!license.singleLicense || license.refused) return {};
-    return reading_.mappings[license.mapping].reading.license.ID;
+    return licenseOf(license).ID;
   }
 
   // The longest run of tokens from `first` that the tables map as one name
@@ -963,16 +975,23 @@ class Reader {
       if (options_.refusedAsReference) license.tree = referenceTree(licenseRefOf(slice(all)));
       return true;
     }
-    Mapping& m = reading_.mappings[license.mapping];
+    Mapping* m = license.mapping != SIZE_MAX ? &reading_.mappings[license.mapping] : nullptr;
+    const std::string_view id = licenseOf(license).ID;
     const bool oneTerm = op.atLeast == SIZE_MAX && op.clarifier == SIZE_MAX && !op.whole &&
                          op.first == terms_[termAt_[op.first]].first && op.last == terms_[termAt_[op.first]].last;
     std::optional<ExceptionResult> fresh;
-    if (!oneTerm) fresh.emplace(readException_(slice(words), m.reading.license.ID));
-    const ExceptionResult& exception = fresh ? *fresh : termException(termAt_[op.first], m.reading.license.ID);
+    if (!oneTerm) fresh.emplace(readException_(slice(words), id));
+    const ExceptionResult& exception = fresh ? *fresh : termException(termAt_[op.first], id);
     if (exception) {
-      m.reading.license.Exception = exceptionIdentifier(*exception);
-      m.words = all;
-      license.tree = licenseTree(m);
+      if (m != nullptr) {
+        m->reading.license.Exception = exceptionIdentifier(*exception);
+        m->words = all;
+        license.tree = licenseTree(*m);
+      } else {
+        License licensed = licenseOf(license);
+        licensed.Exception = exceptionIdentifier(*exception);
+        license.tree = Expression(std::move(licensed));
+      }
       license.span = all;
       license.singleLicense = false;
       return true;
@@ -981,7 +1000,6 @@ class Reader {
     // refused together. The license's record is the last one made.
     // Each candidate is built in one string of its final size, before the
     // record that holds the license's identifier goes.
-    const std::string_view id = m.reading.license.ID;
     const std::vector<std::string>& exceptions = exception.error().candidates;
     std::vector<std::string> candidates;
     candidates.reserve(exceptions.size());
@@ -990,7 +1008,7 @@ class Reader {
       candidate.reserve(id.size() + 6 + c.size());
       candidate.append(id).append(" WITH ").append(c);
     }
-    reading_.mappings.pop_back();
+    if (m != nullptr) reading_.mappings.pop_back();
     const bool ambiguous = exception.error().doubt == Doubt::Ambiguous;
     values_.back() =
         refusedValue(all, exception.error().doubt,

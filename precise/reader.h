@@ -57,8 +57,8 @@ struct ReadOptions {
   // Turn each refused part into a LicenseRef- of its own words instead of
   // refusing the whole text.
   bool refusedAsReference = false;
-  // The mappings are wanted; without them a text of one name may leave its
-  // record out (the answer is all a caller without an account needs).
+  // The mappings are wanted; without them the reading makes no records (the
+  // answer is all a caller without an account needs).
   bool mappings = true;
 };
 

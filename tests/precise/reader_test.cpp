@@ -270,6 +270,37 @@ TEST(PreciseExpression, PlainOperatorsKeepEveryRecord) {
   EXPECT_FALSE(read("MIT, Expat").answer);
 }
 
+// Without the mappings the general reading keeps no records: its answers
+// and refusals are those of a reading with them, "with" and all.
+TEST(PreciseExpression, AReadingWithoutRecordsAnswersAsOneWithThem) {
+  const auto refusalsOf = [](const ExpressionReading& r) {
+    std::string out;
+    for (const RefusedPart& p : r.refusals) {
+      out += std::to_string(p.words.Offset) + "+" + std::to_string(p.words.Length) + " " + std::string(p.why) +
+             " " + p.keptAs;
+      for (const std::string& c : p.candidates) out += " " + c;
+      out += "; ";
+    }
+    return out;
+  };
+  for (const std::string_view text :
+       {"(GPL-2+ with Autoconf exception) or MIT", "(MIT or X11) with Autoconf exception",
+        "GPL-2+ with Janik exception or MIT", "GPL-2+ with GCC exception and (MIT)",
+        "GPL (>= 2) with Classpath exception", "GPL-2.0-with-classpath-exception with Autoconf exception",
+        "MIT/Apache-2.0 with Autoconf exception", "GPL v2 or later", "(GPL v2 or later)", "GPL-1+ or Artistic-1",
+        "LGPL-2.1+_or_MPL-1.1 and (MIT)", "MIT + file LICENSE or (X11)",
+        "BSD License (BSD-3-clause) with Autoconf exception", "MIT and/or GPL-2", "Janik, (MIT)",
+        "Apache License, Version 2.0 with Autoconf exception", "public-domain or (MIT)"}) {
+    for (const bool references : {false, true}) {
+      const ExpressionReading kept = read(text, ReadOptions{references, true});
+      const ExpressionReading bare = read(text, ReadOptions{references, false});
+      EXPECT_EQ(bare.answer ? bare.answer->String() : "refused", kept.answer ? kept.answer->String() : "refused")
+          << text;
+      EXPECT_EQ(refusalsOf(bare), refusalsOf(kept)) << text;
+    }
+  }
+}
+
 TEST(PreciseExpression, RefusedPartsAsReferencesWhenAsked) {
   const ReadOptions refs{true};
   const std::pair<std::string_view, std::string_view> cases[] = {
