@@ -155,10 +155,14 @@ std::vector<std::string> exceptionsHolding(std::string_view text) {
   const LowerText lower(text);
   KeyParts parts;
   WrittenWords written;
-  std::vector<std::string> holding;
-  if (!exceptionKeyParts(lower, parts) || parts.qualifier != Qualifier::None) return holding;
+  if (!exceptionKeyParts(lower, parts)) return {};
   exceptionWords(parts, written);
-  if (written.count == 0) return holding;
+  return exceptionsHolding(parts, written);
+}
+
+std::vector<std::string> exceptionsHolding(const KeyParts& parts, const WrittenWords& written) {
+  std::vector<std::string> holding;
+  if (parts.qualifier != Qualifier::None || written.count == 0) return holding;
   const auto allIn = [](const std::string_view* first, std::size_t count, const std::vector<std::string>& list) {
     for (std::size_t i = 0; i < count; ++i) {
       if (std::find(list.begin(), list.end(), first[i]) == list.end()) return false;

@@ -309,6 +309,9 @@ bool exceptionKeyParts(const LowerText& lower, KeyParts& parts);
 // tell anything) and for one that says "only" or "or later", as a license
 // does and no exception.
 std::vector<std::string> exceptionsHolding(std::string_view text);
+// The same, of a text whose key parts (made by exceptionKeyParts) and words
+// are at hand.
+std::vector<std::string> exceptionsHolding(const KeyParts& parts, const WrittenWords& written);
 
 // Lower-cased words of an exception's text, without "exception(s)", and
 // its versions.

@@ -279,13 +279,9 @@ bool licenseUrl(std::string_view lower, NameResult& out) {
 // The listed exceptions whose words fit the text's, in the list's order,
 // before a license narrows them: `fit` is called with each until it
 // returns false.
+// `written`: the text's words, as exceptionWords() takes them from its key.
 template <class Fit>
-void exceptionFits(std::string_view text, Fit fit) {
-  const LowerText lower(text);
-  KeyParts parts;
-  WrittenWords written;
-  if (!exceptionKeyParts(lower, parts)) return;
-  exceptionWords(parts, written);
+void exceptionFitsOf(const WrittenWords& written, Fit fit) {
   const std::span<const std::string_view> versions(written.versions, written.versionCount);
   // "exception" alone names none: every exception would fit it.
   if (written.count == 0 && versions.empty()) return;
@@ -319,10 +315,23 @@ void exceptionFits(std::string_view text, Fit fit) {
   forEachExceptionAllowing(written.bits, tryOne);
 }
 
+template <class Fit>
+void exceptionFits(std::string_view text, Fit fit) {
+  const LowerText lower(text);
+  KeyParts parts;
+  WrittenWords written;
+  if (!exceptionKeyParts(lower, parts)) return;
+  exceptionWords(parts, written);
+  exceptionFitsOf(written, fit);
+}
+
 // The refusal of words that no exception fits: ambiguous where several
 // exceptions hold them, as one alone is not named by them either.
-[[gnu::cold, gnu::noinline]] tl::expected<std::string_view, Refusal> refusalOfWords(std::string_view text) {
-  std::vector<std::string> holding = exceptionsHolding(text);
+// `parts`: the text's key parts, or none where it has no key.
+[[gnu::cold, gnu::noinline]] tl::expected<std::string_view, Refusal> refusalOfWords(const KeyParts* parts,
+                                                                                    const WrittenWords& written) {
+  if (parts == nullptr) return unknown();
+  std::vector<std::string> holding = exceptionsHolding(*parts, written);
   if (holding.size() < 2) return unknown();
   return tl::unexpected(Refusal{Doubt::Ambiguous, std::move(holding), 0});
 }
@@ -833,18 +842,26 @@ tl::expected<std::string_view, Refusal> resolveException(std::string_view raw, s
   const std::string_view text = unicode::trimSpace(raw);
   if (text.empty()) return unknown();
   if (const std::string_view id = catalogue::lookupException(text); !id.empty()) return currentException(id);
+  // The text is keyed once, for its fits and, where none fits, its refusal.
+  const LowerText lower(text);
+  KeyParts parts;
+  WrittenWords written;
+  const bool keyed = exceptionKeyParts(lower, parts);
   FitList list;
-  exceptionFits(text, [&](std::string_view id) {
-    list.push(id);
-    return true;
-  });
+  if (keyed) {
+    exceptionWords(parts, written);
+    exceptionFitsOf(written, [&](std::string_view id) {
+      list.push(id);
+      return true;
+    });
+  }
   const std::span<const std::string_view> fits = list.view();
   if (fits.size() == 1) return fits.front();
   // The list's full name, where its words fit none or several ("Macros and
   // Inline Functions Exception", "Autoconf generic exception"); a name that
   // fits one fits its own (tested), so it is looked up only here.
   if (const std::string_view id = catalogue::lookupExceptionName(text); !id.empty()) return currentException(id);
-  if (fits.empty()) return refusalOfWords(text);
+  if (fits.empty()) return refusalOfWords(keyed ? &parts : nullptr, written);
   // Several versions fit: the list's own pairings in its deprecated
   // identifiers decide, by the license's version where they differ.
   std::string_view base = license;
