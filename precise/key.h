@@ -177,6 +177,25 @@ bool everyKeyWord(std::string_view text, Visit visit) {
   return everyKeyWord(text, visit, [](char) { return true; });
 }
 
+// The words everyKeyWord visits, from the last to the first, until `visit`
+// returns false; false then. For a caller that needs only the words after
+// the last of some kind.
+template <class Visit>
+bool everyKeyWordBackward(std::string_view text, Visit visit) {
+  std::size_t i = text.size();
+  while (i > 0) {
+    if (kEndsKeyWord[static_cast<unsigned char>(text[i - 1])]) {
+      --i;
+      continue;
+    }
+    std::size_t end = i;
+    while (i > 0 && !kEndsKeyWord[static_cast<unsigned char>(text[i - 1])]) --i;
+    while (end > i && text[end - 1] == '.') --end;  // a trailing dot is never part of a word
+    if (end != i && !visit(std::string_view(text.data() + i, end - i))) return false;
+  }
+  return true;
+}
+
 // Whether makeKey keeps a word as it is written: it holds no digit, and
 // makeKey neither drops it, spells it out nor reads it as a qualifier or a
 // count. Where such a word fails the key's word filter, the key is empty.

@@ -435,9 +435,10 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
 // spells them, or more: a version glued to a stem ("gpl2") as the version
 // beside the stem spelled out, and beside the word as written, whichever of
 // them the key keeps. A word that a key rewrites otherwise may stand for
-// other words: any exception may fit then. The words are walked once: a word
-// that no exception holds moves the start of the split search past it, as
-// joinedSplitsFrom() does, and voids what the words before it told.
+// other words: any exception may fit then. The words are walked from the
+// last: the first word that no exception holds is where the split search
+// starts, as joinedSplitsFrom() finds it, and the words before it are not
+// looked at.
 [[gnu::noinline]] bool mayEndInJoinedException(std::string_view name, std::string_view lower) {
   if (name.size() > kLongestJoined) return false;
   const Index& t = tables();
@@ -452,7 +453,7 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
   } versions[48];
   std::size_t versionCount = 0;
   std::uint64_t bits = 0;
-  bool plain = true;  // no word since `from` may stand for other words
+  bool plain = true;  // no word after `from` may stand for other words
   const auto addWord = [&](std::string_view w, std::size_t h) {
     if (count == std::size(hashes)) {
       plain = false;
@@ -474,18 +475,16 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
     v = trimmedVersion(v);
     versions[versionCount++] = {v.data(), v.size()};
   };
-  everyKeyWord(lower, [&](std::string_view w) {
+  everyKeyWordBackward(lower, [&](std::string_view w) {
     const std::size_t at = static_cast<std::size_t>(w.data() - lower.data());
     const bool digit = holdsDigit(w);
     const std::size_t h = TextHash{}(w);
     if (!digit && !t.allowedWords.mayHoldHashed(h)) {
       from = at + w.size();
-      count = versionCount = 0;
-      bits = 0;
-      plain = true;
-      return true;
+      return false;
     }
-    if (at < from || !plain) return true;
+    // The first word stays with the license: the search splits after it.
+    if (at == 0) return false;
     if (digit) {
       if (isVersion(w)) {
         addVersion(w);
@@ -502,20 +501,20 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
         }
         addWord(w, h);
       }
-      return true;
+      return plain;
     }
     if (w == "exception" || w == "exceptions" || w == "with") return true;  // a fit drops them
     if (t.rewritten.mayHoldHashed(h)) {
       const std::span<const std::string_view> spelled = spelledOut(w);
       if (spelled.empty()) {
         plain = false;
-        return true;
+        return false;
       }
       for (const std::string_view s : spelled) addWord(s, TextHash{}(s));
-      return true;
+      return plain;
     }
     addWord(w, h);
-    return true;
+    return plain;  // a word that may stand for others decides: no word before it is looked at
   });
   if (!plain) return true;
   const std::span<const std::size_t> written(hashes, count);

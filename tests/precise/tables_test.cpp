@@ -84,6 +84,31 @@ TEST(AliasTable, EveryRowIsReachedByItsOwnText) {
 // Keys live in a fixed buffer, and text whose key would not fit is taken to
 // name nothing: that holds only while every key the tables are built from
 // fits with room to spare (a name's key plus a qualifier).
+// The split screen walks a name's words from the last.
+TEST(Keys, TheWordsWalkedBackwardAreTheWordsWalkedForward) {
+  for (const std::string_view text :
+       {"", "gpl-2.0+ with gcc-exception-3.1", "  a..b. c.. ...", "+gpl+ +", "lgpl-2.1_or_mpl-1.1", "x. y-:z;(w)",
+        "a", ".", "2.0.", "expat/mit, \"bsd\" [x] 'y' ~z"}) {
+    std::vector<std::string_view> forward;
+    std::vector<std::string_view> backward;
+    everyKeyWord(text, [&](std::string_view w) {
+      forward.push_back(w);
+      return true;
+    });
+    everyKeyWordBackward(text, [&](std::string_view w) {
+      backward.push_back(w);
+      return true;
+    });
+    std::reverse(backward.begin(), backward.end());
+    ASSERT_EQ(backward.size(), forward.size()) << text;
+    for (std::size_t i = 0; i < forward.size(); ++i) {
+      // The same words, at the same places.
+      EXPECT_EQ(backward[i].data(), forward[i].data()) << text;
+      EXPECT_EQ(backward[i].size(), forward[i].size()) << text;
+    }
+  }
+}
+
 TEST(Keys, EveryTableKeyFitsTheFixedBuffer) {
   std::size_t longest = 0;
   const auto measure = [&](std::string_view text) {
