@@ -368,19 +368,83 @@ std::string_view currentException(std::string_view id) {
   return id;
 }
 
-// Whether some license could take the words as its exception: where this is
-// false, resolveException refuses them as unknown whatever the license.
-bool mayNameException(std::string_view raw) {
-  const std::string_view text = unicode::trimSpace(raw);
-  if (text.empty()) return false;
-  if (!catalogue::lookupException(text).empty()) return true;
-  bool fits = false;
-  exceptionFits(text, [&](std::string_view) {
-    fits = true;
-    return false;  // one is enough
-  });
-  return fits || !catalogue::lookupExceptionName(text).empty();
-}
+// An exception's text, read once both for whether some license could take
+// it and for the exception it is for one: the identifier it writes, or the
+// listed exceptions its words fit, before a license narrows them. `text` is
+// trimmed and not empty.
+class ExceptionText {
+ public:
+  explicit ExceptionText(std::string_view text) : text_(text), named_(catalogue::lookupException(text)) {
+    if (!named_.empty()) return;
+    const LowerText& lower = lower_.emplace(text);
+    keyed_ = exceptionKeyParts(lower, parts_);
+    if (!keyed_) return;
+    exceptionWords(parts_, written_);
+    exceptionFitsOf(written_, [&](std::string_view id) {
+      fits_.push(id);
+      return true;
+    });
+  }
+  ExceptionText(const ExceptionText&) = delete;
+  ExceptionText& operator=(const ExceptionText&) = delete;
+
+  // Whether some license could take the words as its exception: where this
+  // is false, forLicense refuses them as unknown whatever the license.
+  bool mayName() const {
+    return !named_.empty() || !fits_.view().empty() || !catalogue::lookupExceptionName(text_).empty();
+  }
+
+  // The exception the text names for `license`, a canonical identifier.
+  tl::expected<std::string_view, Refusal> forLicense(std::string_view license) const {
+    if (!named_.empty()) return currentException(named_);
+    const std::span<const std::string_view> fits = fits_.view();
+    if (fits.size() == 1) return fits.front();
+    // The list's full name, where its words fit none or several ("Macros and
+    // Inline Functions Exception", "Autoconf generic exception"); a name that
+    // fits one fits its own (tested), so it is looked up only here.
+    if (const std::string_view id = catalogue::lookupExceptionName(text_); !id.empty()) return currentException(id);
+    if (fits.empty()) return refusalOfWords(keyed_ ? &parts_ : nullptr, written_);
+    // Several versions fit: the list's own pairings in its deprecated
+    // identifiers decide, by the license's version where they differ.
+    std::string_view base = license;
+    if (base.ends_with('+')) base.remove_suffix(1);
+    for (std::string_view suffix : {"-only", "-or-later"}) {
+      if (base.ends_with(suffix)) base.remove_suffix(suffix.size());
+    }
+    // Each decides where it holds one exception: its first, and whether
+    // another differs from it, is all that is kept.
+    std::string_view paired;
+    std::string_view pairedForLicense;
+    bool severalPaired = false;
+    bool severalForLicense = false;
+    for (const Pairing& p : tables().pairings) {
+      if (std::find(fits.begin(), fits.end(), p.exception) == fits.end()) continue;
+      if (paired.empty()) {
+        paired = p.exception;
+      } else if (p.exception != paired) {
+        severalPaired = true;
+      }
+      if (p.licenseBase != base) continue;
+      if (pairedForLicense.empty()) {
+        pairedForLicense = p.exception;
+      } else if (p.exception != pairedForLicense) {
+        severalForLicense = true;
+      }
+    }
+    if (!pairedForLicense.empty() && !severalForLicense) return pairedForLicense;
+    if (pairedForLicense.empty() && !paired.empty() && !severalPaired) return paired;
+    return ambiguous(std::vector<std::string>(fits.begin(), fits.end()));
+  }
+
+ private:
+  std::string_view text_;
+  std::string_view named_;
+  std::optional<LowerText> lower_;  // what the key parts view
+  KeyParts parts_;
+  WrittenWords written_;
+  bool keyed_ = false;
+  FitList fits_;
+};
 
 bool isWordSeparator(char c) { return c == '-' || c == '_' || c == ' '; }
 
@@ -579,13 +643,16 @@ std::size_t joinedSplitsFrom(std::string_view name, std::string_view lower) {
     const std::string_view rest = restAfterSplit(name, at);
     // The license is read only where the rest can be an exception at all;
     // the rest after "with" is the rest of the split after it too.
-    if (rest.data() == noException.data() || !mayNameException(rest)) {
+    if (rest.data() == noException.data()) continue;
+    const std::string_view words = unicode::trimSpace(rest);
+    std::optional<ExceptionText> read;
+    if (words.empty() || !read.emplace(words).mayName()) {
       noException = rest;
       continue;
     }
     const NameResult license = resolve(name.substr(0, at), false);
     if (!license || !license->license.Exception.empty()) continue;
-    const auto exception = resolveException(rest, license->license.ID);
+    const auto exception = read->forLicense(license->license.ID);
     if (!exception) continue;
     Reading reading = *license;
     reading.license.Exception = exceptionIdentifier(*exception);
@@ -840,57 +907,7 @@ bool runMayNameDespiteUnknownWord(std::string_view raw) {
 tl::expected<std::string_view, Refusal> resolveException(std::string_view raw, std::string_view license) {
   const std::string_view text = unicode::trimSpace(raw);
   if (text.empty()) return unknown();
-  if (const std::string_view id = catalogue::lookupException(text); !id.empty()) return currentException(id);
-  // The text is keyed once, for its fits and, where none fits, its refusal.
-  const LowerText lower(text);
-  KeyParts parts;
-  WrittenWords written;
-  const bool keyed = exceptionKeyParts(lower, parts);
-  FitList list;
-  if (keyed) {
-    exceptionWords(parts, written);
-    exceptionFitsOf(written, [&](std::string_view id) {
-      list.push(id);
-      return true;
-    });
-  }
-  const std::span<const std::string_view> fits = list.view();
-  if (fits.size() == 1) return fits.front();
-  // The list's full name, where its words fit none or several ("Macros and
-  // Inline Functions Exception", "Autoconf generic exception"); a name that
-  // fits one fits its own (tested), so it is looked up only here.
-  if (const std::string_view id = catalogue::lookupExceptionName(text); !id.empty()) return currentException(id);
-  if (fits.empty()) return refusalOfWords(keyed ? &parts : nullptr, written);
-  // Several versions fit: the list's own pairings in its deprecated
-  // identifiers decide, by the license's version where they differ.
-  std::string_view base = license;
-  if (base.ends_with('+')) base.remove_suffix(1);
-  for (std::string_view suffix : {"-only", "-or-later"}) {
-    if (base.ends_with(suffix)) base.remove_suffix(suffix.size());
-  }
-  // Each decides where it holds one exception: its first, and whether
-  // another differs from it, is all that is kept.
-  std::string_view paired;
-  std::string_view pairedForLicense;
-  bool severalPaired = false;
-  bool severalForLicense = false;
-  for (const Pairing& p : tables().pairings) {
-    if (std::find(fits.begin(), fits.end(), p.exception) == fits.end()) continue;
-    if (paired.empty()) {
-      paired = p.exception;
-    } else if (p.exception != paired) {
-      severalPaired = true;
-    }
-    if (p.licenseBase != base) continue;
-    if (pairedForLicense.empty()) {
-      pairedForLicense = p.exception;
-    } else if (p.exception != pairedForLicense) {
-      severalForLicense = true;
-    }
-  }
-  if (!pairedForLicense.empty() && !severalForLicense) return pairedForLicense;
-  if (pairedForLicense.empty() && !paired.empty() && !severalPaired) return paired;
-  return ambiguous(std::vector<std::string>(fits.begin(), fits.end()));
+  return ExceptionText(text).forLicense(license);
 }
 
 }  // namespace spdxkit::precise
