@@ -151,15 +151,6 @@ bool exceptionKeyParts(const LowerText& lower, KeyParts& parts) {
   return makeKeyParts(lower, isVersionedStem, mayBeExceptionWord, parts);
 }
 
-std::vector<std::string> exceptionsHolding(std::string_view text) {
-  const LowerText lower(text);
-  KeyParts parts;
-  WrittenWords written;
-  if (!exceptionKeyParts(lower, parts)) return {};
-  exceptionWords(parts, written);
-  return exceptionsHolding(parts, written);
-}
-
 std::vector<std::string> exceptionsHolding(const KeyParts& parts, const WrittenWords& written) {
   std::vector<std::string> holding;
   if (parts.qualifier != Qualifier::None || written.count == 0) return holding;

@@ -307,10 +307,8 @@ bool exceptionKeyParts(const LowerText& lower, KeyParts& parts);
 // exception" is a part of six names and names none of them. Empty for a
 // text of no word (a number or "exception" alone is a part of too many to
 // tell anything) and for one that says "only" or "or later", as a license
-// does and no exception.
-std::vector<std::string> exceptionsHolding(std::string_view text);
-// The same, of a text whose key parts (made by exceptionKeyParts) and words
-// are at hand.
+// does and no exception. `parts` are the text's key parts, made by
+// exceptionKeyParts, and `written` its words.
 std::vector<std::string> exceptionsHolding(const KeyParts& parts, const WrittenWords& written);
 
 // Lower-cased words of an exception's text, without "exception(s)", and

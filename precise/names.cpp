@@ -529,18 +529,13 @@ std::string render(const Reading& reading) {
 
 namespace {
 
-// The end of mayBeNamed() for a name that may end in "exception". `first`:
-// the hash of its first word kept as written, where the words are in the
-// tables and that word stands with the last in some text of them; empty
-// where the tables hold no reading of them as a name. `beforeLast`: the hash
-// of the last such word before the closing one, of `kept` such words in all,
-// "exception" among them: where there are more than two, it must stand with
-// the first in some text of the tables too.
-[[gnu::noinline]] bool exceptionScreen(std::string_view name, std::string_view lower, bool whole,
-                                       std::optional<std::size_t> first, std::size_t beforeLast, std::size_t kept) {
-  const bool exception = endsInException(lower);
-  if (first && (!exception || kept < 3 || tables().wordPairs.mayHold(*first, beforeLast))) return true;
-  return whole && exception && mayEndInJoinedException(name, lower);
+// The end of mayBeNamed() for a name that may end in "exception".
+// `together`: the words are in the tables, and every two that a key keeps
+// as written stand together in some text of them. Otherwise only a license
+// joined to its exception may read it.
+[[gnu::noinline]] bool exceptionScreen(std::string_view name, std::string_view lower, bool whole, bool together) {
+  if (together) return true;
+  return whole && endsInException(lower) && mayEndInJoinedException(name, lower);
 }
 
 // The words of a name mayBeNamed() tests in pairs, at most: every two of
@@ -590,21 +585,24 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   bool partRead = false;
   // The hashes of the words that surely stand in a key as written: no digit,
   // and not a word the bloom of rewritten ones may hold. Past the room, the
-  // last one takes the last place: fewer words are tested, never a wrong one.
+  // last two take the last two places, as the word before a closing
+  // "exception" must stand with the first too: fewer words are tested,
+  // never a wrong one.
   std::size_t kept[kPairedWords];
   std::size_t keptCount = 0;
-  std::size_t lastKept = 0;        // the last of them
-  std::size_t beforeLastKept = 0;  // and the one before it
   const bool known = everyKeyWord(
       lower,
       [&](std::string_view w) {
         const std::size_t h = TextHash{}(w);
         if (!t.nameWords.mayHoldHashed(h)) return holdsDigit(w);
         if (!t.rewritten.mayHoldHashed(h) && !holdsDigit(w)) {
-          kept[keptCount < kPairedWords ? keptCount : kPairedWords - 1] = h;
+          if (keptCount < kPairedWords) {
+            kept[keptCount] = h;
+          } else {
+            kept[kPairedWords - 2] = kept[kPairedWords - 1];
+            kept[kPairedWords - 1] = h;
+          }
           ++keptCount;
-          beforeLastKept = lastKept;
-          lastKept = h;
         }
         return true;
       },
@@ -620,7 +618,7 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   if (!known) {
     if (unknownWord != nullptr) *unknownWord = true;
     return lower.find(':') != std::string_view::npos || lower.find('/') != std::string_view::npos ||
-           (mayEndInException && exceptionScreen(name, lower, whole, std::nullopt, 0, 0));
+           (mayEndInException && exceptionScreen(name, lower, whole, false));
   }
   // Every two words the key keeps as written stand together in the one text
   // or key the name can be. The runs the reader tries across operators take
@@ -628,8 +626,7 @@ bool mayBeNamed(std::string_view name, const LowerText& folded, bool whole = tru
   if (keptCount < 2) return true;
   const bool together = allPaired(std::span(kept, std::min(keptCount, kPairedWords)));
   if (!mayEndInException) return together;
-  return exceptionScreen(name, lower, whole, together ? std::optional<std::size_t>(kept[0]) : std::nullopt,
-                         beforeLastKept, keptCount);
+  return exceptionScreen(name, lower, whole, together);
 }
 
 // `whole`: the name is the caller's, not a part of it being tried, so the
