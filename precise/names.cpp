@@ -699,9 +699,9 @@ NameResult resolveRun(std::string_view raw) { return resolve(unicode::trimSpace(
 // refuses the run, unless the rules it asks before the words apply: text
 // beyond ASCII, ":" or "/" anywhere (for classifier() and licenseUrl()),
 // an alias prefix at the start, and at the end a ")" (parenthesised()) or
-// "exception(s)". A run that it refuses is no text of
-// the tables either (each of them passes it, as the screen's tests say),
-// and, holding a blank, comma or parenthesis, no identifier.
+// "exception(s)". A run that it refuses is no text of the tables either
+// (each of them passes it, as the screen's tests say), and, holding a
+// blank, comma or parenthesis, no identifier.
 bool unknownWordsRuleOutRunsIn(std::string_view text) {
   return unicode::isAscii(text) && text.find(':') == std::string_view::npos &&
          text.find('/') == std::string_view::npos;
